@@ -1,0 +1,2 @@
+-- The demo game's menu script.
+print("Kestrovan demo menus")

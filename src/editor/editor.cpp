@@ -1,0 +1,8 @@
+// Script functions of the map editor.
+#include "editor/editor.h"
+
+#include "kestrovan/script.h"
+
+void EditorScriptRegister()
+{
+}

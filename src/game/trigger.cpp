@@ -1,0 +1,8 @@
+// Script functions of triggers.
+#include "game/trigger.h"
+
+#include "kestrovan/script.h"
+
+void RegisterTriggerScriptFunctions()
+{
+}

@@ -1,0 +1,5 @@
+// Triggers.
+#pragma once
+
+// Registers the script functions of triggers.
+void RegisterTriggerScriptFunctions();

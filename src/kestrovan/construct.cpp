@@ -1,0 +1,8 @@
+// Script functions of constructions.
+#include "kestrovan/construct.h"
+
+#include "kestrovan/script.h"
+
+void RegisterConstructionScript()
+{
+}

@@ -1,0 +1,5 @@
+// Constructions.
+#pragma once
+
+// Registers the script functions of constructions.
+void RegisterConstructionScript();

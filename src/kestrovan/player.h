@@ -1,0 +1,5 @@
+// Players.
+#pragma once
+
+// Registers the script functions of players.
+void PlayerScriptRegister();

@@ -1,0 +1,287 @@
+// The script host: the one script state, protected calls, running files.
+#include "kestrovan/script.h"
+
+#include <csignal>
+#include <cmath>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <cerrno>
+#include <unistd.h>
+
+#include "kestrovan/iolib.h"
+#include "kestrovan/kestrovan.h"
+#include "kestrovan/module_hooks.h"
+#include "bindings/bindings.h"
+
+lua_State *Lua = nullptr;
+std::string CurrentLuaPath;
+int InStartScript = 0;
+
+void LuaErrorAt(lua_State *l, const char *file, int line, const char *msg)
+{
+	printf("%s:%d: %s\n", file, line, msg);
+	fflush(stdout);
+	luaL_error(l, "%s", msg);
+	abort(); // luaL_error does not return
+}
+
+/*----------------------------------------------------------------------------
+--  Argument conversions
+----------------------------------------------------------------------------*/
+
+const char *ScriptToString(lua_State *l, int index)
+{
+	if (lua_type(l, index) != LUA_TSTRING) {
+		luaL_typerror(l, index, lua_typename(l, LUA_TSTRING));
+	}
+	return lua_tostring(l, index);
+}
+
+int ScriptToNumber(lua_State *l, int index)
+{
+	if (lua_type(l, index) != LUA_TNUMBER) {
+		luaL_typerror(l, index, lua_typename(l, LUA_TNUMBER));
+	}
+	// Truncate toward zero; values beyond the 32-bit range saturate and NaN
+	// reads as 0, so no script value converts with undefined behaviour.
+	const double value = lua_tonumber(l, index);
+	if (std::isnan(value)) {
+		return 0;
+	}
+	if (value >= 2147483647.0) {
+		return INT_MAX;
+	}
+	if (value <= -2147483648.0) {
+		return INT_MIN;
+	}
+	return static_cast<int>(value);
+}
+
+int ScriptToBoolean(lua_State *l, int index)
+{
+	if (lua_type(l, index) != LUA_TBOOLEAN) {
+		luaL_typerror(l, index, lua_typename(l, LUA_TBOOLEAN));
+	}
+	return lua_toboolean(l, index) ? 1 : 0;
+}
+
+/*----------------------------------------------------------------------------
+--  Protected calls
+----------------------------------------------------------------------------*/
+
+// Appends the call stack to an error message when the debug library is open.
+static int ScriptTraceback(lua_State *l)
+{
+	lua_getglobal(l, "debug");
+	if (!lua_istable(l, -1)) {
+		lua_pop(l, 1);
+		return 1;
+	}
+	lua_getfield(l, -1, "traceback");
+	if (!lua_isfunction(l, -1)) {
+		lua_pop(l, 2);
+		return 1;
+	}
+	lua_pushvalue(l, 1);
+	lua_pushinteger(l, 2);
+	lua_call(l, 2, 1);
+	return 1;
+}
+
+static void ScriptInterruptHook(lua_State *l, lua_Debug *)
+{
+	lua_sethook(l, nullptr, 0, 0);
+	luaL_error(l, "interrupted!");
+}
+
+// Ctrl-C during a script call: the next hook event raises "interrupted!" on
+// the main thread; a second Ctrl-C ends the process by the default action.
+static void ScriptInterruptSignal(int)
+{
+	signal(SIGINT, SIG_DFL);
+	lua_sethook(Lua, ScriptInterruptHook, LUA_MASKCALL | LUA_MASKRET | LUA_MASKCOUNT, 1);
+}
+
+void ScriptHandleError(int status)
+{
+	if (status == 0) {
+		return;
+	}
+	const char *msg = lua_tostring(Lua, -1);
+	fprintf(stderr, "%s\n", msg ? msg : "(error with no message)");
+	fflush(stderr);
+	exit(1);
+}
+
+int ScriptCall(int narg, bool clear)
+{
+	const int base = lua_gettop(Lua) - narg;
+	lua_pushcfunction(Lua, ScriptTraceback);
+	lua_insert(Lua, base);
+	signal(SIGINT, ScriptInterruptSignal);
+	const int status = lua_pcall(Lua, narg, clear ? 0 : LUA_MULTRET, base);
+	signal(SIGINT, SIG_DFL);
+	lua_remove(Lua, base);
+	ScriptHandleError(status);
+	return 0;
+}
+
+/*----------------------------------------------------------------------------
+--  Running files and texts
+----------------------------------------------------------------------------*/
+
+void ReadWholeFile(const std::string &file, char **text, int *size)
+{
+	*text = nullptr;
+	*size = 0;
+	CFileStream fp;
+	if (fp.Open(file.c_str(), CL_OPEN_READ) == -1) {
+		fprintf(stderr, "Can't open file '%s': %s\n", file.c_str(), strerror(errno));
+		return;
+	}
+	size_t capacity = 10000;
+	size_t count = 0;
+	char *buf = new (std::nothrow) char[capacity];
+	if (!buf) {
+		fprintf(stderr, "Out of memory\n");
+		FatalExit(-1);
+	}
+	for (;;) {
+		const int read = fp.Read(buf + count, capacity - count);
+		if (read < 0) {
+			// A damaged stream is a failure, never data.
+			fprintf(stderr, "Can't read file '%s'\n", file.c_str());
+			delete[] buf;
+			fp.Close();
+			return;
+		}
+		count += read;
+		if (count < capacity) {
+			break;
+		}
+		char *bigger = new (std::nothrow) char[capacity * 2];
+		if (!bigger) {
+			fprintf(stderr, "Out of memory\n");
+			FatalExit(-1);
+		}
+		memcpy(bigger, buf, capacity);
+		delete[] buf;
+		buf = bigger;
+		capacity *= 2;
+	}
+	fp.Close();
+	*text = buf;
+	*size = static_cast<int>(count);
+}
+
+int ScriptRunFile(const std::string &file)
+{
+	const std::string previous = CurrentLuaPath;
+	CurrentLuaPath = file;
+	char *buf;
+	int size;
+	ReadWholeFile(file, &buf, &size);
+	if (!buf) {
+		CurrentLuaPath = previous;
+		return -1;
+	}
+	const int status = luaL_loadbuffer(Lua, buf, size, file.c_str());
+	delete[] buf;
+	if (status == 0) {
+		ScriptCall(0, true);
+	} else {
+		ScriptHandleError(status);
+	}
+	CurrentLuaPath = previous;
+	return 0;
+}
+
+int ScriptRunString(const std::string &text)
+{
+	const int status = luaL_loadbuffer(Lua, text.data(), text.size(), text.c_str());
+	if (status == 0) {
+		ScriptCall(0, true);
+	} else {
+		ScriptHandleError(status);
+	}
+	return 0;
+}
+
+void ScriptCollectGarbage()
+{
+	lua_gc(Lua, LUA_GCCOLLECT, 0);
+}
+
+void LoadStartScript()
+{
+	InStartScript = 1;
+	char buf[4096];
+	FindDataFile(StartScriptName, buf, sizeof(buf));
+	if (!ResolveReadableName(buf, sizeof(buf))) {
+		printf("Maybe you need to specify another gamepath with '-d /path/to/datadir'?\n");
+		FatalExit(-1);
+	}
+	ShowLoadingText("Script %s\n", buf);
+	ScriptRunFile(buf);
+	InStartScript = 0;
+	ScriptCollectGarbage();
+}
+
+/*----------------------------------------------------------------------------
+--  Creating the script state
+----------------------------------------------------------------------------*/
+
+// The modules' script registrations, in the order in which they run. A later
+// registration under a name replaces an earlier one, so the order matters.
+static void (*const ModuleScriptRegistrations[])() = {
+	RegisterCommandsScript,         // command log and replay
+	IconScriptRegister,             // icons
+	MissileScriptRegister,          // missiles
+	PlayerScriptRegister,           // players
+	RegisterTilesetScript,          // tileset
+	RegisterMapScript,              // map
+	RegisterPathfinderScript,       // path finder
+	RegisterConstructionScript,     // constructions
+	DecorationScriptRegister,       // decorations
+	UnitTypeScriptRegister,         // unit types
+	UpgradeScriptRegister,          // upgrades
+	DependencyScriptRegister,       // dependencies
+	SelectionScriptRegister,        // selection
+	GroupScriptRegister,            // control groups
+	UnitScriptRegister,             // units
+	RegisterSoundScript,            // sound
+	UserInterfaceScriptRegister,    // user interface
+	AiScriptRegister,               // computer players
+	RegisterTriggerScriptFunctions, // triggers
+	SpellScriptRegister,            // spells
+	EditorScriptRegister,           // editor
+};
+
+void InitScriptHost()
+{
+	Lua = luaL_newstate();
+
+	// The standard libraries: base (with coroutines), table, string, math and
+	// debug; io, os and package stay closed.
+	static const luaL_Reg libs[] = {
+		{"", luaopen_base},         {LUA_TABLIBNAME, luaopen_table},
+		{LUA_STRLIBNAME, luaopen_string}, {LUA_MATHLIBNAME, luaopen_math},
+		{LUA_DBLIBNAME, luaopen_debug},
+	};
+	for (const luaL_Reg &lib : libs) {
+		lua_pushcfunction(Lua, lib.func);
+		lua_pushstring(Lua, lib.name);
+		lua_call(Lua, 1, 0);
+	}
+
+	OpenScriptApiBindings(Lua);
+	lua_settop(Lua, 0);
+
+	RegisterCoreScriptFunctions(Lua);
+	RegisterExpressionScriptFunctions(Lua);
+	for (auto registration : ModuleScriptRegistrations) {
+		registration();
+	}
+	RegisterLateCoreScriptFunctions(Lua);
+}

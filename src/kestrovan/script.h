@@ -1,0 +1,52 @@
+// The one script state and the conventions every script function follows.
+#pragma once
+
+#include <string>
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
+}
+
+// The process's one script state; created by InitScriptHost, never closed.
+extern lua_State *Lua;
+// The script file ScriptRunFile is running now (restored when it ends).
+extern std::string CurrentLuaPath;
+// 1 while the start script runs.
+extern int InStartScript;
+
+// Standard argument failure: "file:line: msg" on standard output, then the
+// script error msg. Used by every script function.
+#define LuaError(L, msg) LuaErrorAt((L), __FILE__, __LINE__, (msg))
+// The standard check of a script function's argument count.
+#define LuaCheckArgs(L, n)                                                    \
+  do {                                                                        \
+    if (lua_gettop(L) != (n)) LuaError((L), "incorrect argument");            \
+  } while (0)
+
+[[noreturn]] void LuaErrorAt(lua_State *l, const char *file, int line, const char *msg);
+
+void InitScriptHost();
+int ScriptCall(int narg, bool clear);
+void ScriptHandleError(int status);
+int ScriptRunFile(const std::string &file);
+int ScriptRunString(const std::string &text);
+void ScriptCollectGarbage();
+void LoadStartScript();
+
+// Reads a whole file (plain or gzip) into a new buffer the caller frees with
+// delete[]; text is null and size 0 when it cannot be opened.
+void ReadWholeFile(const std::string &file, char **text, int *size);
+
+// Argument conversions; each insists on the exact script type.
+const char *ScriptToString(lua_State *l, int index);
+int ScriptToNumber(lua_State *l, int index);
+int ScriptToBoolean(lua_State *l, int index);
+
+// Registers the engine core's own script functions (before the modules').
+void RegisterCoreScriptFunctions(lua_State *l);
+// Registers LoadMap and SyncRand (after the modules').
+void RegisterLateCoreScriptFunctions(lua_State *l);
+// Registers the expression builders Add ... If.
+void RegisterExpressionScriptFunctions(lua_State *l);

@@ -1,0 +1,5 @@
+// The selection.
+#pragma once
+
+// Registers the script functions of the selection.
+void SelectionScriptRegister();

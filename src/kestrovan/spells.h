@@ -1,0 +1,5 @@
+// Spells.
+#pragma once
+
+// Registers the script functions of spells.
+void SpellScriptRegister();

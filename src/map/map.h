@@ -1,0 +1,5 @@
+// The map.
+#pragma once
+
+// Registers the script functions of the map.
+void RegisterMapScript();

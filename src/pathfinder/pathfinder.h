@@ -1,0 +1,5 @@
+// The path finder.
+#pragma once
+
+// Registers the script functions of the path finder.
+void RegisterPathfinderScript();

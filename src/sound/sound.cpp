@@ -1,0 +1,8 @@
+// Script functions of sounds.
+#include "sound/sound.h"
+
+#include "kestrovan/script.h"
+
+void RegisterSoundScript()
+{
+}

@@ -1,0 +1,5 @@
+// Sounds.
+#pragma once
+
+// Registers the script functions of sounds.
+void RegisterSoundScript();

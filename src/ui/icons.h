@@ -1,0 +1,5 @@
+// Icons.
+#pragma once
+
+// Registers the script functions of icons.
+void IconScriptRegister();

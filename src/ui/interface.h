@@ -1,0 +1,5 @@
+// The user interface.
+#pragma once
+
+// Registers the script functions of the user interface.
+void UserInterfaceScriptRegister();

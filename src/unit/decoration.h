@@ -1,0 +1,5 @@
+// Decorations.
+#pragma once
+
+// Registers the script functions of decorations.
+void DecorationScriptRegister();

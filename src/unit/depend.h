@@ -1,0 +1,5 @@
+// Dependency rules.
+#pragma once
+
+// Registers the script functions of dependency rules.
+void DependencyScriptRegister();

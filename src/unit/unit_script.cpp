@@ -1,0 +1,8 @@
+// Script functions of units.
+#include "unit/unit.h"
+
+#include "kestrovan/script.h"
+
+void UnitScriptRegister()
+{
+}

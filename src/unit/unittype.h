@@ -1,0 +1,28 @@
+// Unit types.
+#pragma once
+
+#include <string>
+
+#include "kestrovan/limits.h"
+
+// One player's statistics of a unit type: variable values and costs.
+class CUnitStats
+{
+public:
+	int Costs[MaxCosts] = {};
+};
+
+// One unit type, defined by DefineUnitType.
+class CUnitType
+{
+public:
+	std::string Ident; // "unit-..."
+	std::string Name;  // shown to the player
+	int Slot = 0;      // index in the type list
+	int TileWidth = 1; // size in fields
+	int TileHeight = 1;
+	CUnitStats Stats[PlayerMax]; // per player
+};
+
+// Registers the script functions of unit types.
+void UnitTypeScriptRegister();

@@ -1,0 +1,73 @@
+// The script host's argument conversions and protected running.
+#include <climits>
+
+#include <gtest/gtest.h>
+
+#include "kestrovan/script.h"
+#include "support/test_support.h"
+
+namespace {
+
+int CallToNumber(lua_State *l)
+{
+	lua_pushinteger(l, ScriptToNumber(l, 1));
+	return 1;
+}
+
+int CallToString(lua_State *l)
+{
+	lua_pushstring(l, ScriptToString(l, 1));
+	return 1;
+}
+
+struct ConversionCase {
+	const char *expression;
+	const char *expected; // result as text, or the start of the error
+};
+
+} // namespace
+
+TEST(ScriptHost, ConversionsCheckTypesAndRange)
+{
+	lua_State *l = EnsureScriptHost();
+	lua_register(l, "ToNumber", CallToNumber);
+	lua_register(l, "ToString", CallToString);
+	const ConversionCase cases[] = {
+		{"ToNumber(3.9)", "3"},
+		{"ToNumber(-3.9)", "-3"},
+		{"ToNumber(1e12)", "2147483647"},
+		{"ToNumber(-1e12)", "-2147483648"},
+		{"ToNumber(0/0)", "0"},
+		{"ToNumber('5')", "bad argument #1 to 'ToNumber' (number expected, got string)"},
+		{"ToString('x')", "x"},
+		{"ToString(5)", "bad argument #1 to 'ToString' (string expected, got number)"},
+	};
+	for (const ConversionCase &c : cases) {
+		const std::string chunk = std::string("result = tostring(") + c.expression + ")";
+		std::string err = RunScriptProtected(l, chunk);
+		if (err.empty()) {
+			lua_getglobal(l, "result");
+			EXPECT_STREQ(c.expected, lua_tostring(l, -1)) << c.expression;
+			lua_pop(l, 1);
+		} else {
+			EXPECT_NE(std::string::npos, err.find(c.expected)) << c.expression << ": " << err;
+		}
+	}
+}
+
+TEST(ScriptHost, OnlyTheChosenLibrariesAreOpen)
+{
+	lua_State *l = EnsureScriptHost();
+	EXPECT_EQ("", RunScriptProtected(l,
+		"assert(type(coroutine) == 'table' and type(table) == 'table')\n"
+		"assert(type(string) == 'table' and type(math) == 'table' and type(debug) == 'table')\n"
+		"assert(io == nil and os == nil and package == nil)"));
+}
+
+TEST(ScriptHost, RunFileOfMissingFileRestoresPath)
+{
+	EnsureScriptHost();
+	CurrentLuaPath = "before.lua";
+	EXPECT_EQ(-1, ScriptRunFile("/nonexistent/missing.lua"));
+	EXPECT_EQ("before.lua", CurrentLuaPath);
+}
