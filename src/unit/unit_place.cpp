@@ -8,8 +8,6 @@
 #include "unit/unit_sight.h"
 #include "unit/unittype.h"
 
-extern int SaveGameLoading;
-
 // Calls f on every on-map field the unit covers.
 template <typename F>
 static void ForEachCoveredField(const CUnit &unit, F f)
