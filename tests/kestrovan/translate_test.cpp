@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "kestrovan/translate.h"
+#include "kestrovan/run_command.h"
 #include "support/test_support.h"
 
 namespace {
@@ -14,21 +15,6 @@ std::string WriteFile(const std::string &path, const std::string &text)
 {
 	std::ofstream(path, std::ios::binary) << text;
 	return path;
-}
-
-// Runs a shell command and returns its standard output; it must succeed.
-std::string Run(const std::string &command)
-{
-	FILE *pipe = popen(command.c_str(), "r");
-	EXPECT_NE(pipe, nullptr);
-	std::string out;
-	char buf[4096];
-	size_t n;
-	while ((n = fread(buf, 1, sizeof(buf), pipe)) > 0) {
-		out.append(buf, n);
-	}
-	EXPECT_EQ(pclose(pipe), 0) << command;
-	return out;
 }
 
 std::string FromHex(const std::string &hex)
@@ -44,7 +30,7 @@ std::string FromHex(const std::string &hex)
 std::vector<std::string> GettextTranslations(const std::string &po, const std::vector<std::string> &ids)
 {
 	const std::string mo = po + ".mo";
-	Run("msgfmt -o '" + mo + "' '" + po + "'");
+	RunCommand("msgfmt -o '" + mo + "' '" + po + "'");
 	std::string hexIds;
 	for (const std::string &id : ids) {
 		for (unsigned char ch : id) {
@@ -54,7 +40,7 @@ std::vector<std::string> GettextTranslations(const std::string &po, const std::v
 		}
 		hexIds += ' ';
 	}
-	const std::string out = Run(
+	const std::string out = RunCommand(
 	    "python3 -c 'import gettext,sys\n"
 	    "t = gettext.GNUTranslations(open(sys.argv[1], \"rb\"))\n"
 	    "for h in sys.argv[2:]: print(t.gettext(bytes.fromhex(h).decode()).encode().hex())' '" +
