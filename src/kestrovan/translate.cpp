@@ -27,7 +27,7 @@ const char *Translate(const char *text)
 	return it->second.c_str();
 }
 
-const std::string &Translate(const std::string &text)
+std::string Translate(const std::string &text)
 {
 	const auto it = Catalogue.find(text);
 	if (it == Catalogue.end() || it->second.empty()) {
