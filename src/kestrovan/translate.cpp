@@ -101,7 +101,7 @@ static bool FormatArguments(const char *format, std::string &types)
 		} else if (conversion == 'p') {
 			types += 'p';
 		} else {
-			return false;  // %n, a cut-off specification, or unknown
+			return false;  // %n, a cut-off conversion, or an unknown one
 		}
 	}
 	return true;

@@ -173,7 +173,7 @@ TEST(TranslateFormat, AcceptsOnlyMatchingConversions)
 	    {"%s", "%n%s", false},                       // writes through a pointer
 	    {"%1$s", "%1$s", false},                     // positional
 	    {"%d", "%*d", false},
-	    {"%s", "%s %", false},                       // cut-off specification
+	    {"%s", "%s %", false},                       // a cut-off conversion
 	    {"Done", "Fertig", true},
 	};
 	for (const auto &c : cases) {
