@@ -2,13 +2,17 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "kestrovan/limits.h"
+#include "unit/unit_variables.h"
 
 // One player's statistics of a unit type: variable values and costs.
 class CUnitStats
 {
 public:
+	// One entry per defined unit variable; empty until first used.
+	std::vector<CUnitVariable> Variables;
 	int Costs[MaxCosts] = {};
 };
 
@@ -21,6 +25,7 @@ public:
 	int Slot = 0;      // index in the type list
 	int TileWidth = 1; // size in fields
 	int TileHeight = 1;
+	std::vector<CUnitVariable> Variable; // default variables, by index
 	CUnitStats Stats[PlayerMax]; // per player
 };
 
