@@ -2,13 +2,17 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "kestrovan/limits.h"
+#include "unit/unit_variables.h"
 
 // One player's statistics of a unit type: variable values and costs.
 class CUnitStats
 {
 public:
+	// One entry per defined unit variable; empty until first used.
+	std::vector<CUnitVariable> Variables;
 	int Costs[MaxCosts] = {};
 };
 
@@ -25,6 +29,7 @@ public:
 	bool Building = false;  // counts against the building limit
 	int Demand = 0;         // supply a unit of the type uses
 	int MovementMask = 0;   // derived: map-field flags that block a unit
+	std::vector<CUnitVariable> Variable; // default variables, by index
 	CUnitStats Stats[PlayerMax]; // per player
 };
 
