@@ -62,6 +62,24 @@ int UnitTypeIdByIdent(const std::string &ident)
 	return type ? type->Slot : -1;
 }
 
+void ExtendUnitTypeDefinitionArrays()
+{
+	for (CUnitType *type : UnitTypes) {
+		ExtendVariableArray(type->Variable);
+		ExtendFlagArray(type->BoolFlag);
+		ExtendFlagArray(type->CanTargetFlag);
+		// Absent arrays stay absent: "not a transporter", "not filled yet".
+		if (!type->CanTransport.empty()) {
+			ExtendFlagArray(type->CanTransport);
+		}
+		for (CUnitStats &stats : type->Stats) {
+			if (!stats.Variables.empty()) {
+				ExtendVariableArray(stats.Variables);
+			}
+		}
+	}
+}
+
 void ResizeUnitTypeSpellArrays(int count)
 {
 	for (CUnitType *type : UnitTypes) {

@@ -8,6 +8,7 @@
 
 #include "kestrovan/limits.h"
 #include "unit/unit_variables.h"
+#include "unit/unittype_stand_ins.h"
 
 class CAnimations;
 class CBuildRestrictionAnd;
@@ -246,6 +247,9 @@ CUnitType *NewUnitTypeSlot(const std::string &ident);
 CUnitType *UnitTypeByIdent(const std::string &ident);
 int UnitTypeIdByIdent(const std::string &ident); // -1 when unknown
 
+// Widens every type's arrays sized by the number of variables or flags to
+// the current counts (new entries zero); runs when scripts define more.
+void ExtendUnitTypeDefinitionArrays();
 // Widens every type's spell lists to count entries (new ones 0); called when
 // a spell is defined.
 void ResizeUnitTypeSpellArrays(int count);

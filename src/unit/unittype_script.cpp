@@ -112,9 +112,10 @@ void UnitTypeScriptRegister()
 {
 	lua_register(Lua, "DefineUnitType", VsfDefineUnitType);
 	lua_register(Lua, "DefineUnitStats", VsfDefineUnitStats);
-	lua_register(Lua, "DefineBoolFlags", VsfDefineBoolFlags);
-	lua_register(Lua, "DefineVariables", VsfDefineVariables);
+	VariableScriptRegister(Lua); // DefineBoolFlags, DefineVariables
 	lua_register(Lua, "DefineDecorations", VsfDefineDecorations);
+	// Types made before a variable or flag is defined get room for it.
+	AddDefinitionGrowthHook(ExtendUnitTypeDefinitionArrays);
 	// The built-in variables and flags exist before any script defines more.
 	InitDefinedVariables();
 	lua_register(Lua, "UnitType", VsfUnitType);
@@ -122,5 +123,5 @@ void UnitTypeScriptRegister()
 	lua_register(Lua, "GetUnitTypeIdent", VsfGetUnitTypeIdent);
 	lua_register(Lua, "GetUnitTypeName", VsfGetUnitTypeName);
 	lua_register(Lua, "SetUnitTypeName", VsfSetUnitTypeName);
-	lua_register(Lua, "DefineAnimations", VsfDefineAnimations);
+	AnimationScriptRegister(Lua); // DefineAnimations
 }
