@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kestrovan/player.h"
+#include "kestrovan/util.h"
 #include "map/map.h"
 #include "unit/unit.h"
 #include "unit/unit_sight.h"
@@ -198,16 +199,6 @@ void MarkSightArea(const CPlayer &player, int x, int y, int w, int h, int range,
 	}
 }
 
-// Integer square root, rounded down.
-static int VisionSqrt(int n)
-{
-	int r = 0;
-	while ((r + 1) * (r + 1) <= n) {
-		++r;
-	}
-	return r;
-}
-
 void InitVisionTable()
 {
 	FreeVisionTable();
@@ -219,7 +210,7 @@ void InitVisionTable()
 	std::vector<unsigned char> dist(256 * 256);
 	for (int y = 0; y < 256; ++y) {
 		for (int x = 0; x < 256; ++x) {
-			dist[x + y * 256] = (unsigned char)VisionSqrt(x * x + y * y);
+			dist[x + y * 256] = (unsigned char)IntSqrt(x * x + y * y);
 		}
 	}
 	auto onCircle = [&dist](int x, int y, int k) {

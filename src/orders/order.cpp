@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "unit/animation.h"
 #include "unit/unit.h"
+#include "unit/unittype.h"
 
 void COrder::ResetToStill()
 {
@@ -98,4 +100,10 @@ void MoveOrder(CUnit &unit, int from, int to)
 	} else {
 		std::rotate(first + to, first + from, first + from + 1);
 	}
+}
+
+bool CanMove(const CUnit &unit)
+{
+	const CAnimations *anims = unit.Type->Animations;
+	return anims && anims->Move;
 }

@@ -1,16 +1,11 @@
 // Units: the unit object, the pool of unit objects and the live-unit tables.
 #pragma once
 
-<<<<<<< HEAD
 #include <cstdint>
 #include <vector>
 
 #include "kestrovan/limits.h"
 #include "orders/order.h"
-=======
-#include <vector>
-
->>>>>>> expressions
 #include "unit/unit_variables.h"
 
 class CUnitType;
@@ -85,7 +80,6 @@ union CUnitOrderData {
 class CUnit
 {
 public:
-<<<<<<< HEAD
 	// Takes a counted reference; nothing while a saved game loads (the saved
 	// counts already hold every holder).
 	void IncreaseRefs();
@@ -180,19 +174,6 @@ public:
 	      AutoRepair(0)
 	{
 	}
-=======
-	// Synchronised game state.
-	CUnitType *Type = nullptr; // what the unit is
-	CPlayer *Player = nullptr; // owner
-	int X = 0;                 // tile position of the top-left field
-	int Y = 0;
-	// The unit's variables, by variable index; widened when scripts define
-	// more variables.
-	std::vector<CUnitVariable> Variable;
-
-	// Derived: the owner's statistics of the unit's type.
-	CUnitStats *Stats = nullptr;
->>>>>>> expressions
 };
 
 // Live units, compact: Units[0 .. NumUnits-1]. Each unit's UnitSlot points

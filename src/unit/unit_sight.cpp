@@ -6,15 +6,8 @@
 #include "kestrovan/player.h"
 #include "map/map.h"
 #include "unit/unit.h"
+#include "unit/unit_variables.h"
 #include "unit/unittype.h"
-
-// Predefined unit variables read here, by their fixed indexes.
-enum {
-	SightRangeIndex = 14,
-	RadarRangeIndex = 20,
-	RadarJammerRangeIndex = 21,
-	InvisibleIndex = 26,
-};
 
 static const CUnitVariable *StatVariable(const CUnit &unit, int index)
 {
@@ -46,7 +39,7 @@ void UpdateUnitSightRange(CUnit &unit)
 	} else if (unit.Container) {
 		unit.CurrentSightRange = unit.Container->CurrentSightRange;
 	} else {
-		const CUnitVariable *sight = StatVariable(unit, SightRangeIndex);
+		const CUnitVariable *sight = StatVariable(unit, SIGHTRANGE_INDEX);
 		unit.CurrentSightRange = sight ? sight->Max : 0;
 	}
 	ForEachInside(unit, [](CUnit &inside) { UpdateUnitSightRange(inside); });
@@ -89,11 +82,11 @@ static void ApplyUnitSight(CUnit &unit, const SightMarkers &m)
 		return;
 	}
 	const int w = unit.Type->TileWidth, h = unit.Type->TileHeight;
-	const CUnitVariable *radar = StatVariable(unit, RadarRangeIndex);
+	const CUnitVariable *radar = StatVariable(unit, RADAR_INDEX);
 	if (radar && radar->Value) {
 		MarkSightArea(*unit.Player, unit.X, unit.Y, w, h, radar->Value, m.Radar);
 	}
-	const CUnitVariable *jammer = StatVariable(unit, RadarJammerRangeIndex);
+	const CUnitVariable *jammer = StatVariable(unit, RADARJAMMER_INDEX);
 	if (jammer && jammer->Value) {
 		MarkSightArea(*unit.Player, unit.X, unit.Y, w, h, jammer->Value, m.Jammer);
 	}
@@ -286,7 +279,7 @@ void UnitsOnTileUnmarkSeen(const CPlayer &player, int x, int y, int cloak)
 // Invisible units show only to their owner and those sharing both ways.
 static bool HiddenByInvisibility(const CUnit &unit, const CPlayer &player)
 {
-	return UnitVariableValue(unit, InvisibleIndex) != 0 && unit.Player != &player &&
+	return UnitVariableValue(unit, INVISIBLE_INDEX) != 0 && unit.Player != &player &&
 	       !player.IsBothSharedVision(*unit.Player);
 }
 

@@ -1,12 +1,15 @@
 // What the unit types need of modules that are not merged yet.
 #include "unit/unittype_stand_ins.h"
 
-std::string DefaultResourceNames[MaxCosts];
-int DefaultIncomes[MaxCosts];
-int TilePixelWidth = 16;
-int TilePixelHeight = 16;
+// Weak: the owning modules' definitions win where they are merged.
+#define STAND_IN __attribute__((weak))
 
-std::string ScriptStringLiteral(const std::string &text)
+STAND_IN std::string DefaultResourceNames[MaxCosts];
+STAND_IN int DefaultIncomes[MaxCosts];
+STAND_IN int TilePixelWidth = 16;
+STAND_IN int TilePixelHeight = 16;
+
+STAND_IN std::string ScriptStringLiteral(const std::string &text)
 {
 	std::string out = "\"";
 	for (const char c : text) {
@@ -20,7 +23,7 @@ std::string ScriptStringLiteral(const std::string &text)
 	return out + "\"";
 }
 
-bool PlayerSlotSaved(int)
+STAND_IN bool PlayerSlotSaved(int)
 {
 	return true;
 }
