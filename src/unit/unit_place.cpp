@@ -31,9 +31,16 @@ void UnmarkUnitFieldFlags(const CUnit &unit)
 {
 	const int flags = unit.Type->FieldFlags;
 	ForEachCoveredField(unit, [&unit, flags](CMapField &mf) {
-		mf.Flags &= ~flags;
-		// Others still standing here keep their flags; a dying unit gives
-		// its fields up.
+		// The unit's flags go, and so do those of dying units still listed
+		// here, so that a dying unit no longer blocks; the others standing
+		// here put theirs back.
+		int clear = flags;
+		for (const CUnit *other : mf.UnitCache) {
+			if (other != &unit && other->CurrentAction() == UnitActionDie) {
+				clear |= other->Type->FieldFlags;
+			}
+		}
+		mf.Flags &= ~clear;
 		for (const CUnit *other : mf.UnitCache) {
 			if (other != &unit && other->CurrentAction() != UnitActionDie) {
 				mf.Flags |= other->Type->FieldFlags;

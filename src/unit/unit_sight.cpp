@@ -70,12 +70,16 @@ static const SightMarkers MarkOn = {MarkSight, MarkCloakDetection, MarkRadar, Ma
 static const SightMarkers MarkOff = {UnmarkSight, UnmarkCloakDetection, UnmarkRadar,
                                      UnmarkRadarJammer};
 
+// A unit's sight is on the map exactly while the unit, or its outermost
+// container, is placed: passengers of a host that left the map see nothing
+// until the host is placed again, and marking or unmarking them meanwhile
+// changes nothing, so the counters cannot be taken off twice.
 static void ApplyUnitSight(CUnit &unit, const SightMarkers &m)
 {
-	if (!unit.Player) {
+	CUnit &outer = *GetFirstContainer(unit);
+	if (!unit.Player || outer.Removed) {
 		return;
 	}
-	CUnit &outer = *GetFirstContainer(unit);
 	UnitSightRecursive(unit, outer.X, outer.Y, outer.Type->TileWidth, outer.Type->TileHeight,
 	                   m.Sight, m.Cloak);
 	if (unit.Container || unit.IsUnusable()) {
