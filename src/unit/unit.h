@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <SDL.h>
+
 #include "kestrovan/limits.h"
 #include "orders/order.h"
 #include "unit/unit_variables.h"
@@ -121,7 +123,7 @@ public:
 	CPlayer *Player = nullptr;    // sync: owner
 	CUnitStats *Stats = nullptr;  // derived: the type's stats of the owner
 	int CurrentSightRange = 0;    // derived: sight range in force
-	const void *Colors = nullptr; // display: the owner's unit colours
+	const std::vector<SDL_Color> *Colors = nullptr; // display: the owner's colours
 
 	signed char IX = 0, IY = 0;   // sync: pixel offset while moving
 	int Frame = 0;                // sync: -f-1 = frame f mirrored

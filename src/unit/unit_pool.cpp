@@ -142,6 +142,7 @@ void AssignUnitToPlayer(CUnit &unit, CPlayer &player)
 	}
 	unit.Player = &player;
 	unit.Stats = &type.Stats[player.Index];
+	unit.Colors = &player.ColorTable;
 	if (!SaveGameLoading && !unit.Stats->Variables.empty()) {
 		unit.Variable = unit.Stats->Variables;
 	}

@@ -321,3 +321,34 @@ TEST_F(UnitSightTest, DyingUnitsDoNotBlock)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UnitSightTest, RevealExploresAndShowsNeutralUnits)
+{
+	Players[4].Type = PlayerNeutral;
+	CUnit *mine = MakeUnitAndPlace(8, 8, MakeType({2, 2, 0, 0, 0, true, false, false, true}), &Players[4]);
+	Map.Field(0, 0)->Visible[1] = 3;
+	Map.Reveal();
+	EXPECT_EQ(Map.Field(0, 0)->Visible[1], 3);
+	EXPECT_EQ(Map.Field(5, 5)->Visible[1], 1);
+	EXPECT_EQ(Map.Field(5, 5)->Visible[15], 1);
+	EXPECT_EQ(mine->Seen.ByPlayer, 0x1F); // players 0-4 are in use
+	EXPECT_TRUE(mine->IsVisibleAsGoal(Players[1]));
+	EXPECT_FALSE(mine->IsVisible(Players[1]));
+	EXPECT_TRUE(mine->IsVisibleOnMinimap());
+}
+
+TEST_F(UnitSightTest, FlagsOfUnseenUnitsAreFilteredOut)
+{
+	CUnit *hidden = MakeUnitAndPlace(3, 3, MakeType({}), &Players[1]);
+	const int mask = FieldLandUnit | FieldBuilding;
+	EXPECT_EQ(FilterFlagsByVisibility(Players[0], 3, 3, mask), FieldBuilding);
+	EXPECT_EQ(FilterFlagsByVisibility(Players[1], 3, 3, mask), mask);
+	EXPECT_EQ(FilterFlagsByVisibility(Players[0], -1, 3, mask), mask);
+	MakeUnitAndPlace(4, 3, MakeType({1, 1, 2}), &Players[0]);
+	EXPECT_EQ(FilterFlagsByVisibility(Players[0], 3, 3, mask), mask);
+	EXPECT_TRUE(hidden->IsVisibleOnMap(Players[0]));
+}
+
+} // namespace
