@@ -241,43 +241,46 @@ static void ForEachViewer(const CPlayer &player, F f)
 	}
 }
 
-void UnitsOnTileMarkSeen(const CPlayer &player, int x, int y, int cloak)
+// Visits, last listed first, the units on field (x, y) whose visibility to
+// player the markers of the given kind (cloak 1: cloak detection, 0: sight)
+// decide. Fog changes never alter the field's list, so it is walked in place.
+template <typename F>
+static void ForEachUnitMarkedBy(const CPlayer &player, int x, int y, int cloak, F f)
 {
-	// A copy: going out of fog may not change the list, but the list is
-	// walked last to first like every host does.
 	const std::vector<CUnit *> &cache = Map.Field(x, y)->UnitCache;
 	for (size_t i = cache.size(); i-- > 0;) {
-		CUnit &unit = *cache[i];
-		if (SeenByCloakDetection(unit, player) != (cloak != 0)) {
-			continue;
+		if (SeenByCloakDetection(*cache[i], player) == (cloak != 0)) {
+			f(*cache[i]);
 		}
+	}
+}
+
+void UnitsOnTileMarkSeen(const CPlayer &player, int x, int y, int cloak)
+{
+	ForEachUnitMarkedBy(player, x, y, cloak, [&player](CUnit &unit) {
 		ForEachViewer(player, [&unit](const CPlayer &viewer) {
 			if (!unit.IsVisible(viewer)) {
 				UnitGoesOutOfFog(unit, viewer);
 			}
 		});
 		++unit.VisCount[player.Index];
-	}
+	});
 }
 
 void UnitsOnTileUnmarkSeen(const CPlayer &player, int x, int y, int cloak)
 {
-	const std::vector<CUnit *> &cache = Map.Field(x, y)->UnitCache;
-	for (size_t i = cache.size(); i-- > 0;) {
-		CUnit &unit = *cache[i];
-		if (SeenByCloakDetection(unit, player) != (cloak != 0)) {
-			continue;
-		}
-		assert(unit.VisCount[player.Index] > 0);
-		if (unit.VisCount[player.Index] == 0 || --unit.VisCount[player.Index] != 0) {
-			continue;
+	ForEachUnitMarkedBy(player, x, y, cloak, [&player](CUnit &unit) {
+		unsigned char &count = unit.VisCount[player.Index];
+		assert(count > 0);
+		if (count == 0 || --count != 0) {
+			return;
 		}
 		ForEachViewer(player, [&unit](const CPlayer &viewer) {
 			if (!unit.IsVisible(viewer)) {
 				UnitGoesUnderFog(unit, viewer);
 			}
 		});
-	}
+	});
 }
 
 // Invisible units show only to their owner and those sharing both ways.
