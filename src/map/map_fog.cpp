@@ -144,7 +144,9 @@ void MarkSightArea(const CPlayer &player, int x, int y, int w, int h, int range,
 	if (range > MaxSightRange) {
 		range = MaxSightRange;
 	}
-	assert(VisionLookup);
+	if (!VisionLookup) {
+		InitVisionTable(); // marking outside a game, as the editor does
+	}
 	const int mw = Map.Info.MapWidth;
 	const int mh = Map.Info.MapHeight;
 	const int end = x + w;

@@ -209,6 +209,12 @@ static void DeleteOrders(CUnit &unit)
 void ReleaseUnit(CUnit &unit)
 {
 	assert(unit.Type);
+	if (unit.Destroyed && unit.Refs > 0) {
+		// Released twice while references are out: the last DecreaseRefs
+		// releases it, not this call.
+		assert(!"unit released twice");
+		return;
+	}
 	if (!unit.Destroyed) {
 		unit.Destroyed = 1;
 		if (unit.Container) {
