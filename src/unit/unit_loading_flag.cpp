@@ -1,2 +1,3 @@
-// Set while a saved game is being started.
-int SaveGameLoading;
+// Set while a saved game is being started. Weak: the main loop's own
+// definition wins once it is merged.
+__attribute__((weak)) int SaveGameLoading;

@@ -129,7 +129,7 @@ TEST_F(UnitPoolTest, OwnerCounts)
 	UnitTypeHumanWall = &wall;
 	const struct {
 		const char *name;
-		TestTypeSpec spec;
+		TestTypeShape shape;
 		bool wall;
 		int units, buildings, numBuildings, inTable;
 	} cases[] = {
@@ -144,7 +144,7 @@ TEST_F(UnitPoolTest, OwnerCounts)
 		p.Clear();
 		p.Index = 2;
 		p.Type = PlayerComputer;
-		CUnitType &t = c.wall ? wall : MakeType(c.spec);
+		CUnitType &t = c.wall ? wall : MakeType(c.shape);
 		t.Demand = 3;
 		CUnit *u = MakeUnit(t, &p);
 		ASSERT_NE(u, nullptr);

@@ -128,7 +128,7 @@ protected:
 // are all back to nothing.
 TEST_F(UnitSightTest, RandomisedChangesStayBalanced)
 {
-	const TestTypeSpec specs[] = {
+	const TestTypeShape shapes[] = {
 	    {1, 1, 3},                                   // scout
 	    {1, 1, 2, 0, 0, false, true},                // detects cloak
 	    {2, 2, 4, 6, 0, true, false, false, true},   // radar building, remembered under fog
@@ -137,7 +137,7 @@ TEST_F(UnitSightTest, RandomisedChangesStayBalanced)
 	    {2, 2, 5, 2, 1, false, true},                // transporter
 	};
 	std::vector<CUnitType *> types;
-	for (const TestTypeSpec &s : specs) {
+	for (const TestTypeShape &s : shapes) {
 		types.push_back(&MakeType(s));
 	}
 	Players[1].SharedVision = 1 << 2;
