@@ -106,8 +106,14 @@ public:
 		return (Field(x, y)->Flags & (FieldWall | FieldHuman)) == FieldWall;
 	}
 
-	// Sets every field's SeenTile to its Tile.
+	// Sets every field's SeenTile to its Tile, then, once the tileset has its
+	// tile-type table, fixes the real and the seen wall tiles column by
+	// column.
 	void ResetSeenTiles();
+	// The wall frame of field (x, y) from its wall neighbours: the real one
+	// from the flags, the seen one from the remembered tiles.
+	void FixWallTile(int x, int y);
+	void FixSeenWallTile(int x, int y);
 
 	// What player sees of field (x, y): 0 unexplored, 1 explored, 2 and more
 	// seen now, with the vision of players sharing both ways and the fog
