@@ -1,12 +1,8 @@
-// What the unit types need of modules that are not merged yet.
+// Stand-ins for what the unit types need of modules not merged yet; weak, so
+// that the owner's definitions take their place at link time.
 #include "unit/unittype_stand_ins.h"
 
-std::string DefaultResourceNames[MaxCosts];
-int DefaultIncomes[MaxCosts];
-int TilePixelWidth = 16;
-int TilePixelHeight = 16;
-
-std::string ScriptStringLiteral(const std::string &text)
+__attribute__((weak)) std::string ScriptStringLiteral(const std::string &text)
 {
 	std::string out = "\"";
 	for (const char c : text) {
@@ -18,9 +14,4 @@ std::string ScriptStringLiteral(const std::string &text)
 		}
 	}
 	return out + "\"";
-}
-
-bool PlayerSlotSaved(int)
-{
-	return true;
 }
