@@ -24,6 +24,9 @@ public:
 
 	// Derived: the owner's statistics of the unit's type.
 	CUnitStats *Stats = nullptr;
+
+	// Set only while UnitCacheSelect collects; clear at all other times.
+	bool CacheMark = false;
 };
 
 // Registers the script functions of units.
