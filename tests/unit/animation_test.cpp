@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kestrovan/player_services.h"
 #include "kestrovan/script.h"
 #include "support/test_support.h"
 #include "unit/animation.h"
@@ -86,6 +87,21 @@ TEST_F(AnimationTest, EveryStepKindParses)
 	}
 	EXPECT_EQ(AnimationNone, steps.back()[1].Type); // the terminating step
 	EXPECT_EQ(nullptr, set->Move);
+}
+
+TEST_F(AnimationTest, HarvestKeysNameTheirResource)
+{
+	const std::string saved = DefaultResourceNames[2];
+	DefaultResourceNames[2] = "wood";
+	const std::string err = RunScriptProtected(l,
+		"DefineAnimations('animations-peon', {Harvest_wood = {'wait 3'}})");
+	DefaultResourceNames[2] = saved;
+	ASSERT_EQ("", err);
+	const CAnimations *set = AnimationsByIdent("animations-peon");
+	ASSERT_NE(nullptr, set);
+	ASSERT_NE(nullptr, set->Harvest[2]);
+	EXPECT_EQ(3, set->Harvest[2]->Data1);
+	EXPECT_EQ(nullptr, set->Harvest[1]);
 }
 
 TEST_F(AnimationTest, GotosResolveToTheirLabels)

@@ -8,6 +8,8 @@
 #include "kestrovan/script.h"
 #include "support/test_support.h"
 #include "unit/unit_variables.h"
+#include "unit/unittype.h"
+#include "unit/unittype_fixture.h"
 
 namespace {
 
@@ -165,4 +167,36 @@ TEST(VariableComponents, ComponentWordsAndValues)
 	var.Value = 2000000000;
 	var.Max = 2000000000;
 	EXPECT_EQ(100, VariableComponentValue(var, VariablePercent));
+}
+
+TEST_F(UnitTypeTest, DefinitionsAfterTheUnitTypesWidenTheirArrays)
+{
+	Define("DefineUnitType('unit-boat', {CanTransport = {'LandUnit', 'only'}, Armor = 3})\n"
+	       "DefineUnitType('unit-rock', {})");
+	InitUnitTypes(1); // fills every player's statistics
+	Define("DefineVariables('Shield', {Max = 50}) DefineBoolFlags('Organic')");
+	const size_t variables = VariableNames.size();
+	const size_t flags = BoolFlagNames.size();
+	ASSERT_EQ(30u, variables);
+	ASSERT_EQ(26u, flags);
+
+	const CUnitType *boat = UnitTypeByIdent("unit-boat");
+	const CUnitType *rock = UnitTypeByIdent("unit-rock");
+	ASSERT_TRUE(boat && rock);
+	for (const CUnitType *type : {boat, rock}) {
+		ASSERT_EQ(variables, type->Variable.size()) << type->Ident;
+		ASSERT_EQ(flags, type->BoolFlag.size()) << type->Ident;
+		ASSERT_EQ(flags, type->CanTargetFlag.size()) << type->Ident;
+		for (const CUnitStats &stats : type->Stats) {
+			ASSERT_EQ(variables, stats.Variables.size()) << type->Ident;
+			EXPECT_EQ(0, stats.Variables.back().Max);
+		}
+		EXPECT_EQ(0, type->Variable.back().Max); // zero, not the new default
+		EXPECT_EQ(0, type->BoolFlag.back());
+	}
+	EXPECT_EQ(3, boat->Variable[ARMOR_INDEX].Max);
+	ASSERT_EQ(flags, boat->CanTransport.size());
+	EXPECT_EQ(FlagConditionOn, boat->CanTransport[LANDUNIT_INDEX]);
+	EXPECT_EQ(0, boat->CanTransport.back());
+	EXPECT_TRUE(rock->CanTransport.empty()); // still no transporter
 }
