@@ -131,6 +131,7 @@ TEST_F(ExpressionTest, NumbersEvaluate)
 		// Nothing to read: no unit, no font.
 		{"AttackerVar('HitPoints')", "0"},
 		{"{'VideoTextLength', {Text = 'abc'}}", "0"},
+		{"{'VideoTextLength', {}}", "0"},
 	};
 	Check("EvalNumber", cases, sizeof(cases) / sizeof(*cases));
 }
