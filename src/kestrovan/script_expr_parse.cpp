@@ -115,6 +115,14 @@ static Expr *ParseExpressionTable(lua_State *l, const ExprKind<Expr, KindCode> (
 	ExprError(l, "unknow condition '%s'", name ? name : luaL_typename(l, -1));
 }
 
+// Every level of nesting keeps a few values on the script stack, which does
+// not grow by itself: room is made for them, and a tree too deep for the
+// script stack is a script error ("stack overflow (...)").
+static void ReserveParseStack(lua_State *l)
+{
+	luaL_checkstack(l, 8, "expression nested too deeply");
+}
+
 // Element i of the operand table on top, parsed into a child.
 static void ReadNumberAt(lua_State *l, int i, std::unique_ptr<NumberExpr> &child)
 {
@@ -134,7 +142,6 @@ static void ReadStringAt(lua_State *l, int i, std::unique_ptr<StringExpr> &child
 
 // Each operand parser reads the operand value on top of the stack (popped)
 // into the node already made for its kind.
-
 // {a, b}: both parsed as numbers, left first.
 static void ParseNumberPair(lua_State *l, NumberExpr &expr)
 {
@@ -241,6 +248,7 @@ static const ExprKind<NumberExpr, NumberExprKind> NumberKinds[] = {
 
 NumberExpr *ParseNumber(lua_State *l)
 {
+	ReserveParseStack(l);
 	switch (lua_type(l, -1)) {
 		case LUA_TNUMBER: {
 			NumberExpr *expr = new NumberExpr;
@@ -376,6 +384,7 @@ static const ExprKind<StringExpr, StringExprKind> StringKinds[] = {
 
 StringExpr *ParseString(lua_State *l)
 {
+	ReserveParseStack(l);
 	switch (lua_type(l, -1)) {
 		case LUA_TSTRING: {
 			StringExpr *expr = new StringExpr;

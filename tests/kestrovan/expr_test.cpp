@@ -246,6 +246,18 @@ TEST_F(ExpressionTest, BuildersMakeTheDocumentedTables)
 	Check("type", errors, sizeof(errors) / sizeof(*errors));
 }
 
+TEST_F(ExpressionTest, DeeplyNestedExpressionsParse)
+{
+	// Each level of nesting holds a few values on the script stack.
+	ASSERT_EQ("", RunScriptProtected(l,
+		"local e = 1 for i = 1, 2000 do e = Add(e, 1) end deep = e\n"
+		"local s = 'x' for i = 1, 2000 do s = Concat(s, 'y') end deeptext = s"));
+	EXPECT_EQ("2001", Run("EvalNumber", "deep"));
+	EXPECT_EQ(2001u, Run("EvalString", "deeptext").size());
+	ASSERT_EQ("", RunScriptProtected(l, "local e = 1 for i = 1, 50000 do e = Add(e, 1) end deep = e"));
+	EXPECT_NE(std::string::npos, Run("EvalNumber", "deep").find("expression nested too deeply"));
+}
+
 TEST_F(ExpressionTest, RandDrawsFromTheSynchronisedGenerator)
 {
 	// The generator's first numbers are 34661, 19015, 31877, 62867, 1453.
