@@ -193,8 +193,7 @@ void UpdateUnitTypeStats(int reset)
 void LoadUnitTypes()
 {
 	for (CUnitType *type : UnitTypes) {
-		// The icon is looked up by name once icons are defined at all.
-		type->Icon.Icon = nullptr;
+		type->Icon.Load();
 		// A type without a missile name fires nothing.
 		type->Missile.Missile =
 			type->Missile.Name.empty() ? nullptr : MissileTypeByName(type->Missile.Name);

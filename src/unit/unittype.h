@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kestrovan/limits.h"
+#include "ui/icons.h"
 #include "unit/unit_variables.h"
 #include "unit/unittype_stand_ins.h"
 
@@ -15,7 +16,6 @@ class CBuildRestrictionAnd;
 class CConstruction;
 class CFileStream;
 class CGraphic;
-class CIcon;
 class CPlayerColorGraphic;
 class CSound;
 class MissileType;
@@ -49,13 +49,6 @@ struct CUnitTypeSounds
 	UnitTypeSound Harvest[MaxCosts]; // by resource
 	UnitTypeSound Help;
 	UnitTypeSound Dead;
-};
-
-// A reference to an icon by name, resolved before each game.
-struct UnitTypeIcon
-{
-	std::string Name;
-	CIcon *Icon = nullptr;
 };
 
 // A reference to a missile type by name, resolved before each game.
@@ -136,7 +129,7 @@ public:
 	CAnimations *Animations = nullptr; // null: the type has no animations
 	int StillFrame = 0;                // derived from the Still animation
 
-	UnitTypeIcon Icon;
+	IconConfig Icon;
 	UnitTypeMissile Missile;
 	UnitTypeMissile Explosion; // set together with ExplodeWhenKilled
 	std::string CorpseName;

@@ -53,6 +53,30 @@ TEST_F(UnitTypeTest, TypesWithoutAnimationsOrMissileArePrepared)
 	EXPECT_EQ(1, UnitTypeIdByIdent("unit-human-wall"));
 }
 
+TEST_F(UnitTypeTest, StillFrameComesFromTheStillAnimation)
+{
+	struct StillCase {
+		const char *steps;
+		int stillFrame; // with 8 directions
+	};
+	const StillCase cases[] = {
+		{"'wait 2', 'frame 5', 'exact-frame 1'", 9},
+		{"'wait 2', 'exact-frame 3', 'frame 1'", 3},
+		{"'wait 2', 'wait 3'", 4},
+	};
+	for (const StillCase &c : cases) {
+		Define(std::string("DefineAnimations('animations-s', {Still = {") + c.steps + "}})"
+		       "DefineUnitType('unit-s', {Animations = 'animations-s', NumDirections = 8})");
+		InitUnitTypes(1);
+		EXPECT_EQ(c.stillFrame, UnitTypeByIdent("unit-s")->StillFrame) << c.steps;
+	}
+	// A set without a Still animation stands in the middle heading.
+	Define("DefineAnimations('animations-m', {Move = {'move 2'}})"
+	       "DefineUnitType('unit-s', {Animations = 'animations-m', NumDirections = 6})");
+	InitUnitTypes(1);
+	EXPECT_EQ(3, UnitTypeByIdent("unit-s")->StillFrame);
+}
+
 TEST_F(UnitTypeTest, PlayerStatisticsStartFromDefaultsAndChangeApart)
 {
 	Define("DefineUnitType('unit-w', {Costs = {'time', 30, 'gold', 50}, HitPoints = 40})");
