@@ -208,8 +208,9 @@ void PlayersEachCycle();
 // then the computer player's second.
 void PlayersEachSecond(int player);
 
-// Where shown notices go: the message line with the map position, unless a
-// caller (the tests) puts another receiver here.
+// Where shown notices go: a minimap marker when x is not -1 and the message
+// line with the map position, unless a caller (the tests) puts another
+// receiver here.
 extern void (*PlayerNoticeSink)(int x, int y, const char *text);
 
 // Set by the rescue check when no rescue player exists; CleanPlayers clears it.

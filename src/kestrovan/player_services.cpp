@@ -38,3 +38,7 @@ STAND_IN CUnitType *UnitTypeByIdent(const std::string &)
 STAND_IN void SetMessageEvent(int, int, const char *, ...)
 {
 }
+
+STAND_IN void AddMinimapEvent(int, int)
+{
+}

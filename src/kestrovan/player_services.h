@@ -43,3 +43,5 @@ extern int NumUnits; // live units in the game
 CUnitType *UnitTypeByIdent(const std::string &ident);
 
 void SetMessageEvent(int x, int y, const char *format, ...) __attribute__((format(printf, 3, 4)));
+// CMinimap::AddEvent of UI.Minimap: an attack marker at tile (x, y).
+void AddMinimapEvent(int x, int y);
