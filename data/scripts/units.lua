@@ -1,8 +1,12 @@
 -- The demo game's first unit types: a worker, a fighter, a hall and a gold
--- mine. Pixel sizes are given for full-size art; the engine halves them.
--- Needs the resource names "time", "gold", "wood" and "stone".
+-- mine. Pixel sizes are given for full-size art; the engine halves them, so
+-- a 32-pixel person fills one 16-pixel field. Needs the resource names
+-- "time", "gold", "wood" and "stone".
+--
+-- The persons' images hold five headings (north to south, the others are
+-- mirrored) in three rows: standing, left foot, right foot.
 
--- Walking one field: eight steps of two pixels between two frames.
+-- Walking one field: eight steps of two pixels on alternate feet.
 local function WalkCycle(first, second)
   local steps = {}
   for i = 1, 4 do
@@ -19,13 +23,13 @@ end
 DefineAnimations("animations-worker", {
   Still = {"frame 0", "wait 4", "frame 0", "wait 1"},
   Move = WalkCycle(5, 10),
-  Attack = {"unbreakable begin", "frame 15", "wait 4", "frame 20", "attack",
+  Attack = {"unbreakable begin", "frame 5", "wait 4", "frame 10", "attack",
     "sound worker-hit", "wait 4", "frame 0", "wait 8", "unbreakable end", "wait 1"},
-  Harvest_gold = {"frame 15", "wait 6", "frame 20", "wait 6"},
-  Harvest_wood = {"frame 15", "wait 5", "frame 20", "sound worker-chop", "wait 5"},
-  Repair = {"frame 15", "wait 5", "frame 20", "wait 5"},
-  Build = {"frame 15", "wait 5", "frame 20", "wait 5"},
-  Death = {"unbreakable begin", "frame 25", "wait 3", "frame 30", "wait 100",
+  Harvest_gold = {"frame 5", "wait 6", "frame 10", "wait 6"},
+  Harvest_wood = {"frame 5", "wait 5", "frame 10", "sound worker-chop", "wait 5"},
+  Repair = {"frame 5", "wait 5", "frame 10", "wait 5"},
+  Build = {"frame 5", "wait 5", "frame 10", "wait 5"},
+  Death = {"unbreakable begin", "frame 0", "wait 3", "frame 5", "wait 100",
     "unbreakable end", "wait 1"},
 })
 
@@ -33,10 +37,10 @@ DefineAnimations("animations-fighter", {
   Still = {"frame 0", "wait 4", "random-goto 20 look", "goto end", "label look",
     "random-rotate 1", "wait 8", "label end", "frame 0", "wait 1"},
   Move = WalkCycle(5, 10),
-  Attack = {"unbreakable begin", "frame 15", "wait 3", "frame 20", "wait 2", "attack",
-    "sound fighter-swing", "frame 15", "wait 3", "frame 0", "wait 16", "unbreakable end",
+  Attack = {"unbreakable begin", "frame 5", "wait 3", "frame 10", "wait 2", "attack",
+    "sound fighter-swing", "frame 5", "wait 3", "frame 0", "wait 16", "unbreakable end",
     "wait 1"},
-  Death = {"unbreakable begin", "frame 25", "wait 3", "frame 30", "wait 100",
+  Death = {"unbreakable begin", "frame 0", "wait 3", "frame 5", "wait 100",
     "unbreakable end", "wait 1"},
 })
 
@@ -62,11 +66,10 @@ DefineUnitType("unit-worker", {
   RepairRange = 1, RepairHp = 4,
   CanGatherResources = {
     {"resource-id", "gold", "resource-step", 100, "resource-capacity", 100,
-     "wait-at-resource", 150, "wait-at-depot", 150, "harvest-from-outside",
-     "file-when-loaded", "units/worker_gold.png"},
+     "wait-at-resource", 150, "wait-at-depot", 150, "harvest-from-outside"},
     {"resource-id", "wood", "resource-step", 2, "resource-capacity", 100,
      "wait-at-resource", 24, "wait-at-depot", 150, "terrain-harvester",
-     "lose-resources", "file-when-loaded", "units/worker_wood.png"}},
+     "lose-resources"}},
   Sounds = {"selected", "worker-selected", "acknowledge", "worker-ack",
     "ready", "worker-ready", "help", "basic-help", "dead", "basic-dead",
     "harvest", "wood", "worker-chop"},
@@ -91,13 +94,13 @@ DefineUnitType("unit-fighter", {
 
 DefineUnitType("unit-hall", {
   Name = "Hall",
-  Image = {"file", "buildings/hall.png", "size", {96, 96}},
+  Image = {"file", "units/town-hall.png", "size", {64, 64}},
   Animations = "animations-building", Icon = "icon-hall",
   Construction = "construction-hall",
   Costs = {"time", 255, "gold", 1200, "wood", 800},
   RepairCosts = {"gold", 1, "wood", 1},
   HitPoints = 1200, DrawLevel = 20,
-  TileSize = {3, 3}, BoxSize = {95, 95},
+  TileSize = {2, 2}, BoxSize = {63, 63},
   SightRange = 4, Armor = 20, Priority = 35, AnnoyComputerFactor = 45,
   Points = 200, Supply = 8,
   BurnPercent = 50, BurnDamageRate = 1,
@@ -108,10 +111,10 @@ DefineUnitType("unit-hall", {
 
 DefineUnitType("unit-gold-mine", {
   Name = "Gold Mine",
-  Image = {"file", "neutral/gold_mine.png", "size", {96, 96}},
+  Image = {"file", "units/gold-mine.png", "size", {64, 64}},
   Animations = "animations-building", Icon = "icon-gold-mine",
   HitPoints = 25500, DrawLevel = 20,
-  TileSize = {3, 3}, BoxSize = {95, 95},
+  TileSize = {2, 2}, BoxSize = {63, 63},
   SightRange = 1, Priority = 0,
   Type = "land", Building = true, VisibleUnderFog = true,
   Indestructible = 1, CanHarvest = true, GivesResource = "gold",

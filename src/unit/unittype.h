@@ -62,6 +62,11 @@ struct UnitTypeMissile
 class ResourceInfo
 {
 public:
+	ResourceInfo() = default;
+	~ResourceInfo();
+	ResourceInfo(const ResourceInfo &) = delete;
+	ResourceInfo &operator=(const ResourceInfo &) = delete;
+
 	std::string FileWhenLoaded; // image while carrying this resource
 	std::string FileWhenEmpty;  // image while returning empty
 	int HarvestFromOutside = 0; // 1: gathers standing next to the resource
@@ -254,6 +259,9 @@ void UpdateUnitTypeStats(int reset);
 // Resolves names and loads the images of the types before a game.
 void LoadUnitTypes();
 void LoadUnitTypeSprite(CUnitType &type);
+// Gives a type's image back to the image cache and clears the pointer.
+void FreeUnitTypeImage(CGraphic *&image);
+void FreeUnitTypeImage(CPlayerColorGraphic *&image);
 
 // The image frame DrawUnitType shows for an animation frame: frames below 0
 // are mirrored headings. Sets mirror when the frame is drawn flipped.

@@ -104,6 +104,26 @@ TEST_F(UnitTypeTest, PlayerStatisticsStartFromDefaultsAndChangeApart)
 	EXPECT_EQ(40, t->Stats[3].Variables[0].Value);
 }
 
+TEST_F(UnitTypeTest, DefinitionsAddedLaterWidenExistingTypes)
+{
+	Define("DefineUnitType('unit-early', {CanTransport = {}})");
+	InitUnitTypes(1);
+	Define("DefineVariables('Morale', {Max = 5}) DefineBoolFlags('Mounted')");
+	const CUnitType *t = UnitTypeByIdent("unit-early");
+	const size_t variables = VariableNames.size();
+	const size_t flags = BoolFlagNames.size();
+	EXPECT_EQ(variables, t->Variable.size());
+	EXPECT_EQ(variables, t->Stats[9].Variables.size());
+	EXPECT_EQ(flags, t->BoolFlag.size());
+	EXPECT_EQ(flags, t->CanTargetFlag.size());
+	EXPECT_EQ(flags, t->CanTransport.size());
+	EXPECT_EQ(0, t->CanTransport.back());
+	Define("DefineUnitType('unit-early', {Morale = 3, Mounted = true, CanTargetFlag = {'Mounted', 'only'}})");
+	EXPECT_EQ(3, t->Variable[variables - 1].Value);
+	EXPECT_EQ(1, t->BoolFlag[flags - 1]);
+	EXPECT_EQ(2, t->CanTargetFlag[flags - 1]);
+}
+
 TEST_F(UnitTypeTest, DefineUnitStatsChecksItsArguments)
 {
 	Define("DefineUnitType('unit-w', {})");
