@@ -6,6 +6,7 @@
 
 #include "kestrovan/iolib.h"
 #include "kestrovan/player.h"
+#include "unit/build_restriction.h"
 #include "unit/unittype_script.h"
 #include "unittype_fixture.h"
 
@@ -51,6 +52,22 @@ TEST_F(UnitTypeTest, TypesWithoutAnimationsOrMissileArePrepared)
 	EXPECT_EQ(nullptr, UnitTypeOrcWall);
 	EXPECT_EQ(-1, UnitTypeIdByIdent("unit-orc-wall"));
 	EXPECT_EQ(1, UnitTypeIdByIdent("unit-human-wall"));
+}
+
+TEST_F(UnitTypeTest, LoadingResolvesNamesOfOtherTypes)
+{
+	Define("DefineUnitType('unit-tower', {Corpse = 'unit-ruin', BuildingRules = {{'ontop', {Type = 'unit-ruin'},"
+	       " 'distance', {Type = 'unit-tower', Distance = 2}}}})"
+	       "DefineUnitType('unit-ruin', {Corpse = 'unit-none'})");
+	InitUnitTypes(1);
+	LoadUnitTypes();
+	const CUnitType *tower = UnitTypeByIdent("unit-tower");
+	const CUnitType *ruin = UnitTypeByIdent("unit-ruin");
+	EXPECT_EQ(ruin, tower->CorpseType);
+	EXPECT_EQ(nullptr, ruin->CorpseType);
+	const auto &rules = tower->BuildingRules.at(0)->And;
+	EXPECT_EQ(ruin, dynamic_cast<CBuildRestrictionOnTop &>(*rules.at(0)).Parent);
+	EXPECT_EQ(tower, dynamic_cast<CBuildRestrictionDistance &>(*rules.at(1)).RestrictType);
 }
 
 TEST_F(UnitTypeTest, StillFrameComesFromTheStillAnimation)
