@@ -6,3 +6,8 @@
 void EditorScriptRegister()
 {
 }
+
+bool EditorIsEditing()
+{
+	return false;
+}
