@@ -6,3 +6,7 @@
 void MissileScriptRegister()
 {
 }
+
+void MissileActions()
+{
+}

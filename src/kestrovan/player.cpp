@@ -6,3 +6,13 @@
 void PlayerScriptRegister()
 {
 }
+
+int NumPlayers = 0;
+
+void PlayersEachCycle()
+{
+}
+
+void PlayersEachSecond(int)
+{
+}

@@ -10,6 +10,7 @@
 #include "kestrovan/script.h"
 #include "platform/platform_menu.h"
 #include "sound/sound.h"
+#include "sound/sound_server.h"
 #include "ui/interface.h"
 #include "video/video.h"
 

@@ -6,3 +6,8 @@
 void RegisterMapScript()
 {
 }
+
+int TilePixelWidth = 16;
+int TilePixelHeight = 16;
+int RevealMapOnStart = 0;
+int ReplayRevealMap = 0;
