@@ -386,9 +386,13 @@ static int ListDirectoryOf(lua_State *l, ListKind kind)
 	const std::string path = text;
 	std::string full;
 	if (start == 1) {
+		// Without HOME the user's directory is <GameName>/ in the working
+		// directory; with no game name either it is the working directory
+		// itself, never the root of the file system.
 		const std::string rest = path.substr(1);
+		const std::string user = GameName.empty() ? "." : GameName;
 		full = getenv("HOME") && !GameName.empty() ? "./home/" + GameName + "/" + rest
-		                                           : GameName + "/" + rest;
+		                                           : user + "/" + rest;
 	} else {
 		full = KestrovanLibPath + "/" + path;
 	}

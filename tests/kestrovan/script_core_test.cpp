@@ -191,7 +191,13 @@ TEST(CoreScriptFunctions, DirectoryListingsAndFiles)
 		{"result = #ListDirectory('nothere')", "0"},
 		{"result = LibraryPath(1, 2)", root.c_str()},
 	};
+	// Without HOME and a game name, "~" is the working directory, never "/".
+	unsetenv("HOME");
+	GameName.clear();
+	const std::string rootName = "result = #ListDirectory('~tmp')"; // /tmp holds this test's files
 	RunCases(std::begin(cases), std::end(cases));
+	const ScriptCase home[] = {{rootName.c_str(), "0"}};
+	RunCases(std::begin(home), std::end(home));
 	const std::string load = "result = LoadBuffer('" + file + "')";
 	const std::string nothing = "result = select('#', LoadBuffer('" + root + "/none.lua'))";
 	const ScriptCase files[] = {
