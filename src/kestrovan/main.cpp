@@ -5,6 +5,8 @@
 #include "kestrovan/kestrovan.h"
 #include "kestrovan/script.h"
 #include "kestrovan/util.h"
+#include "sound/sound_server.h"
+#include "video/video.h"
 
 int main(int argc, char **argv)
 {
@@ -16,6 +18,12 @@ int main(int argc, char **argv)
 	InitSyncRandom();
 	InitScriptHost();
 	LoadStartScript();
+	InitVideo();
+	InitSoundServer(); // without a device the engine runs silent
+	SetClipping(0, 0, Video.Width - 1, Video.Height - 1);
+	Video.ClearScreen();
+	InvalidateScreen();
+	FlushScreen();
 	char buf[1024];
 	ScriptRunFile(FindDataFile("scripts/guichan.lua", buf, sizeof(buf)));
 	return 0;
