@@ -11,6 +11,7 @@ const char *StartScriptName = "scripts/kestrovan.lua";
 const char *EditorStartScript = "scripts/editor.lua";
 char LocalPlayerName[16];
 int MenusActive = 0;
+std::string GameName;
 
 void Exit(int code)
 {

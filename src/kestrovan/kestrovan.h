@@ -13,6 +13,8 @@ extern const char *StartScriptName;    // -c, default "scripts/kestrovan.lua"
 extern const char *EditorStartScript;  // -E, default "scripts/editor.lua"
 extern char LocalPlayerName[16];       // -N, USER or "Anonymous"
 extern int MenusActive;                // 1 while the menus are up
+// SetGameName; the user's directory is ./home/<GameName>/.
+extern std::string GameName;
 
 [[noreturn]] void Exit(int code);
 [[noreturn]] void FatalExit(int code);
