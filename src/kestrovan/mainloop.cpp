@@ -181,8 +181,8 @@ void GameMainLoop()
 	LoopSteps.NetworkQuit();
 	LoopSteps.CloseCommandLog();
 	GodMode = false;
-	RevealMapOnStart = 0;
-	ReplayRevealMap = 0;
+	RevealMapOnStart = false;
+	ReplayRevealMap = false;
 	GamePaused = false;
 	SetCallbacks(previous);
 }

@@ -352,13 +352,3 @@ CPlayer *VsfGetPlayer(lua_State *l, int narg)
 void PlayerScriptRegister()
 {
 }
-
-int NumPlayers = 0;
-
-void PlayersEachCycle()
-{
-}
-
-void PlayersEachSecond(int)
-{
-}

@@ -110,8 +110,3 @@ int LoadMapPresentation(const std::string &name)
 void RegisterMapScript()
 {
 }
-
-int TilePixelWidth = 16;
-int TilePixelHeight = 16;
-int RevealMapOnStart = 0;
-int ReplayRevealMap = 0;

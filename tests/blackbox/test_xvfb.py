@@ -42,9 +42,9 @@ class RealXServer(EngineTestCase):
         read_end, write_end = os.pipe()
         # A white root window, so that the engine's black screen stands out.
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "640x480x24", "-wr",
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "640x480x24", "-wr", "-noreset",
              "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         os.close(write_end)
         with os.fdopen(read_end) as f:
             number = f.readline().strip()
@@ -54,8 +54,13 @@ class RealXServer(EngineTestCase):
 
     def tearDown(self):
         self.xvfb.terminate()
-        self.xvfb.wait(timeout=30)
+        self.xvfb.communicate(timeout=30)
         super().tearDown()
+
+    def server_state(self):
+        """For failure messages: whether our X server still runs."""
+        code = self.xvfb.poll()
+        return "Xvfb on %s %s" % (self.display, "runs" if code is None else "ended with %d" % code)
 
     def screenshot(self):
         out = subprocess.run(["import", "-display", self.display, "-window", "root", "-depth", "8", "ppm:-"],
@@ -105,13 +110,13 @@ class RealXServer(EngineTestCase):
                 engine.kill()
                 engine.wait()
         self.assertEqual((320, 240, True), area)
-        self.assertEqual(0, engine.returncode, err)
+        self.assertEqual(0, engine.returncode, err + self.server_state())
         self.assertIn("menu up\nmenu done\n", out)
 
     def test_demo_data_runs_under_x(self):
         result = subprocess.run([BIN, "-d", DATA], cwd=self.cwd, env=self.env,
                                 capture_output=True, text=True, timeout=120)
-        self.assertEqual(0, result.returncode, result.stderr)
+        self.assertEqual(0, result.returncode, result.stderr + self.server_state())
         self.assertIn("Kestrovan demo menus", result.stdout)
 
 

@@ -216,8 +216,8 @@ TEST_F(GameLoop, StateAfterTheLoop)
 	DuringFrame = [] {
 		during = GetCallbacks();
 		GodMode = true;
-		RevealMapOnStart = 1;
-		ReplayRevealMap = 1;
+		RevealMapOnStart = true;
+		ReplayRevealMap = true;
 		GamePaused = true;
 		SaveGameLoading = 1;
 	};
@@ -227,8 +227,8 @@ TEST_F(GameLoop, StateAfterTheLoop)
 	EXPECT_NE(nullptr, during->NetworkEvent);
 	EXPECT_EQ(before, GetCallbacks());
 	EXPECT_FALSE(GodMode);
-	EXPECT_EQ(0, RevealMapOnStart);
-	EXPECT_EQ(0, ReplayRevealMap);
+	EXPECT_FALSE(RevealMapOnStart);
+	EXPECT_FALSE(ReplayRevealMap);
 	EXPECT_FALSE(GamePaused);
 	EXPECT_FALSE(GameRunning);
 
