@@ -113,11 +113,15 @@ class RealXServer(EngineTestCase):
         self.assertEqual(0, engine.returncode, err + self.server_state())
         self.assertIn("menu up\nmenu done\n", out)
 
-    def test_demo_data_runs_under_x(self):
-        result = subprocess.run([BIN, "-d", DATA], cwd=self.cwd, env=self.env,
+    def test_demo_data_runs_under_x_without_a_sound_device(self):
+        # A desktop with a display but no audio device: the engine runs
+        # silent, and loads no kernel module.
+        env = dict(self.env, SDL_AUDIODRIVER="no-such-driver")
+        result = subprocess.run([BIN, "-d", DATA], cwd=self.cwd, env=env,
                                 capture_output=True, text=True, timeout=120)
         self.assertEqual(0, result.returncode, result.stderr + self.server_state())
         self.assertIn("Kestrovan demo menus", result.stdout)
+        self.assertNotIn("MMUhack", result.stderr)
 
 
 if __name__ == "__main__":
