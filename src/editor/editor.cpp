@@ -11,5 +11,5 @@ void EditorScriptRegister()
 
 bool EditorIsEditing()
 {
-	return false;
+	return Editor.Running == EditorEditing;
 }

@@ -12,6 +12,7 @@
 #include "sound/music.h"
 #include "ui/game_screen.h"
 #include "ui/input.h"
+#include "ui/interface.h"
 #include "unit/unit.h"
 #include "video/cursor.h"
 #include "video/events.h"
@@ -147,6 +148,7 @@ void GameMainLoop()
 
 	SetVideoSync();
 	const int startSpeed = VideoSyncSpeed;
+	GameCursor = UI.PointCursor;
 	GameRunning = true;
 	// In a replay of a multi-player game the commands of the current cycle
 	// run before the first pass.
@@ -181,8 +183,8 @@ void GameMainLoop()
 	LoopSteps.NetworkQuit();
 	LoopSteps.CloseCommandLog();
 	GodMode = false;
-	RevealMapOnStart = 0;
-	ReplayRevealMap = 0;
+	RevealMapOnStart = false;
+	ReplayRevealMap = false;
 	GamePaused = false;
 	SetCallbacks(previous);
 }

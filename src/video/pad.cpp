@@ -121,15 +121,24 @@ void MovePointerByPad(unsigned long now)
 	InputMouseY = std::max(0, std::min(InputMouseY, Video.Height - 1));
 }
 
-void SwitchKeyMap(int map, const char *message)
-{
-	PadKeyMap = map;
-	SetMessage("%s", message);
-}
-
 bool HasTouchscreen()
 {
 	return PlatformPointerDevice() == PointerTouchscreen;
+}
+
+// The release of bit moves to key map next and says so on screen.
+void SwitchKeyMapOnRelease(uint32_t bit, int next)
+{
+	static const char *const names[] = {
+		"Keymap 0: Dpad, Scroll Lock",
+		"Keymap 1: Dpad, Scroll Assigned",
+		"Keymap 2: Touchscreen, Right Handed",
+		"Keymap 3: Touchscreen, Left Handed",
+	};
+	if (NewlyReleased(bit)) {
+		PadKeyMap = next;
+		SetMessage("%s", names[next]);
+	}
 }
 
 // Key map 0's choice of a command button with the volume buttons.
@@ -229,9 +238,7 @@ void HandlePadKeyMap0(unsigned long now)
 	MapToMouse(PadB, LeftButton);
 	MapToMouse(PadX, RightButton);
 	MapToKey(PadStart, KeyF10);
-	if (NewlyReleased(PadSelect)) {
-		SwitchKeyMap(1, "Keymap 1: Dpad, Scroll Assigned");
-	}
+	SwitchKeyMapOnRelease(PadSelect, 1);
 }
 
 void HandlePadKeyMap1(unsigned long now)
@@ -241,13 +248,7 @@ void HandlePadKeyMap1(unsigned long now)
 	MapToMouse(PadL, LeftButton);
 	MapToMouse(PadR, RightButton);
 	MapToKey(PadStart, KeyF10);
-	if (NewlyReleased(PadSelect)) {
-		if (HasTouchscreen()) {
-			SwitchKeyMap(2, "Keymap 2: Touchscreen, Right Handed");
-		} else {
-			SwitchKeyMap(0, "Keymap 0: Dpad, Scroll Lock");
-		}
-	}
+	SwitchKeyMapOnRelease(PadSelect, HasTouchscreen() ? 2 : 0);
 }
 
 void HandlePadKeyMap2(unsigned long)
@@ -256,13 +257,7 @@ void HandlePadKeyMap2(unsigned long)
 	MapToMouse(PadL, LeftButton);
 	MapToMouse(PadVolumeUp | PadVolumeDown, RightButton);
 	MapToKey(PadStart, KeyF10);
-	if (NewlyReleased(PadSelect)) {
-		if (HasTouchscreen()) {
-			SwitchKeyMap(3, "Keymap 3: Touchscreen, Left Handed");
-		} else {
-			SwitchKeyMap(0, "Keymap 0: Dpad, Scroll Lock");
-		}
-	}
+	SwitchKeyMapOnRelease(PadSelect, HasTouchscreen() ? 3 : 0);
 }
 
 void HandlePadKeyMap3(unsigned long)
@@ -271,9 +266,7 @@ void HandlePadKeyMap3(unsigned long)
 	MapToMouse(PadR, LeftButton);
 	MapToMouse(PadStart | PadSelect, RightButton);
 	MapToKey(PadVolumeUp, KeyF10);
-	if (NewlyReleased(PadVolumeDown)) {
-		SwitchKeyMap(0, "Keymap 0: Dpad, Scroll Lock");
-	}
+	SwitchKeyMapOnRelease(PadVolumeDown, 0);
 }
 
 void HandlePadMenu(unsigned long now)

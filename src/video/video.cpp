@@ -124,7 +124,12 @@ void InitVideoSdl()
 	fflush(stderr);
 
 	InitMmuHack();
-	atexit(UnloadMmuHack);
+	// One unload at exit is enough however often the screen is set up.
+	static bool unloadRegistered = false;
+	if (!unloadRegistered) {
+		unloadRegistered = true;
+		atexit(UnloadMmuHack);
+	}
 }
 
 void InitVideo()

@@ -12,6 +12,8 @@
 #include "network/netgame.h"
 #include "platform/platform.h"
 #include "ui/input.h"
+#include "ui/interface.h"
+#include "video/cursor.h"
 #include "video/events.h"
 #include "video/pad.h"
 #include "video/video_support.h"
@@ -216,19 +218,24 @@ TEST_F(GameLoop, StateAfterTheLoop)
 	DuringFrame = [] {
 		during = GetCallbacks();
 		GodMode = true;
-		RevealMapOnStart = 1;
-		ReplayRevealMap = 1;
+		RevealMapOnStart = true;
+		ReplayRevealMap = true;
 		GamePaused = true;
 		SaveGameLoading = 1;
 	};
+	static int pointCursor;
+	UI.PointCursor = reinterpret_cast<CCursor *>(&pointCursor);
+	GameCursor = nullptr;
 	RunFrames(1);
+	EXPECT_EQ(UI.PointCursor, GameCursor);
+	UI.PointCursor = nullptr;
 	EXPECT_NE(before, during); // the game's record was installed
 	ASSERT_NE(nullptr, during);
 	EXPECT_NE(nullptr, during->NetworkEvent);
 	EXPECT_EQ(before, GetCallbacks());
 	EXPECT_FALSE(GodMode);
-	EXPECT_EQ(0, RevealMapOnStart);
-	EXPECT_EQ(0, ReplayRevealMap);
+	EXPECT_FALSE(RevealMapOnStart);
+	EXPECT_FALSE(ReplayRevealMap);
 	EXPECT_FALSE(GamePaused);
 	EXPECT_FALSE(GameRunning);
 
