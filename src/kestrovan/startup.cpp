@@ -40,6 +40,7 @@ void InitAndRunMenus()
 	Video.ClearScreen();
 
 	// No game yet: no players until a game creates them.
+	ThisPlayer = nullptr;
 	NumPlayers = 0;
 
 	FontsAndInterfaceInit();
