@@ -7,6 +7,7 @@
 TitleScreen **TitleScreens = nullptr;
 CUserInterface UI;
 int ButtonAreaUnderCursor = -1;
+CUnit *UnitUnderCursor = nullptr;
 
 void UserInterfaceScriptRegister()
 {
@@ -33,6 +34,20 @@ void InitButtons()
 }
 
 void CleanButtons()
+{
+}
+
+// No command buttons exist yet, so there is no panel to rebuild and no
+// placement to leave.
+void UpdateButtonPanel()
+{
+}
+
+void CancelBuildingMode()
+{
+}
+
+void EndBuildingPlacement()
 {
 }
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+class CCursor;
 class CFont;
 
 // One text line of a title screen.
@@ -32,6 +33,9 @@ extern TitleScreen **TitleScreens;
 class CUserInterface
 {
 public:
+	// Display-only state.
+	CCursor *PointCursor = nullptr; // the cursor over the map and the menus
+
 	// Loads all graphics of the interface and the cursors.
 	void Load();
 };
@@ -40,6 +44,9 @@ extern CUserInterface UI;
 
 // The screen area under the cursor; -1 none.
 extern int ButtonAreaUnderCursor;
+class CUnit;
+// The unit under the pointer; null when none.
+extern CUnit *UnitUnderCursor;
 
 // Registers the script functions of the user interface.
 void UserInterfaceScriptRegister();
@@ -53,6 +60,12 @@ void CleanMessages();
 void InitButtons();
 // Deletes every command-button definition.
 void CleanButtons();
+// Rebuilds the command buttons for the local player's selection.
+void UpdateButtonPanel();
+// Leaves any targeting or building placement: point cursor, level 0.
+void CancelBuildingMode();
+// Ends the placement of a building: no building at the cursor, level 0.
+void EndBuildingPlacement();
 // The widget toolkit's graphics, input and gui objects.
 void InitGuichan(int width, int height);
 void FreeGuichan();

@@ -237,3 +237,7 @@ void UnitHeadingFromDeltaXY(CUnit &unit, int dx, int dy);
 
 // Registers the script functions of units.
 void UnitScriptRegister();
+
+// Rescue check: rescuable units near a rescuer's units change owner. Once a
+// second from the game loop.
+void RescueUnits();
