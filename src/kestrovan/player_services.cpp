@@ -30,6 +30,10 @@ std::string DefaultResourceNames[MaxCosts];
 std::string DefaultActions[MaxCosts];
 #endif
 
+STAND_IN void SetMessageEvent(int, int, const char *, ...)
+{
+}
+
 STAND_IN CUnitType *UnitTypeByIdent(const std::string &)
 {
 	return nullptr;

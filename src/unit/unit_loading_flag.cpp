@@ -1,0 +1,2 @@
+// Set while a saved game is being started.
+int SaveGameLoading;
