@@ -39,10 +39,6 @@ STAND_IN CUnitType *UnitTypeByIdent(const std::string &)
 	return nullptr;
 }
 
-STAND_IN void SetMessageEvent(int, int, const char *, ...)
-{
-}
-
 STAND_IN void AddMinimapEvent(int, int)
 {
 }

@@ -5,6 +5,7 @@
 #include "kestrovan/construct.h"
 #include "kestrovan/kestrovan.h"
 #include "kestrovan/missile.h"
+#include "map/map.h"
 #include "unit/animation.h"
 #include "unit/build_restriction.h"
 
@@ -123,19 +124,26 @@ void InitUnitTypes(int reset_player_stats)
 	UnitTypeOrcWall = UnitTypeByIdent("unit-orc-wall");
 }
 
-// Map-field flags: land 0x0010, coast 0x0020, water 0x0040, no-building
-// 0x0080, unpassable 0x0100, land unit 0x1000, air unit 0x2000, sea unit
-// 0x4000, building 0x8000.
+// The map-field flags that block each kind of unit.
+enum {
+	// Buildings and units of every kind on the ground or the sea.
+	BlockedByUnits = FieldBuilding | FieldSeaUnit | FieldLandUnit,
+	FlyMask = FieldAirUnit,
+	// A naval transporter may enter coast fields to load and unload.
+	NavalTransporterMask = BlockedByUnits | FieldLand,
+	NavalMask = BlockedByUnits | FieldBlocked | FieldCoast | FieldLand,
+	LandMask = BlockedByUnits | FieldBlocked | FieldWater | FieldCoast,
+};
+
 static int MovementMaskOf(const CUnitType &type)
 {
 	switch (type.UnitKind) {
 	case UnitTypeFly:
-		return 0x2000;
+		return FlyMask;
 	case UnitTypeNaval:
-		// A naval transporter may enter coast fields to load and unload.
-		return type.CanTransport.empty() ? 0xD130 : 0xD010;
+		return type.CanTransport.empty() ? NavalMask : NavalTransporterMask;
 	case UnitTypeLand:
-		return 0xD160;
+		return LandMask;
 	default:
 		return 0;
 	}
@@ -144,16 +152,17 @@ static int MovementMaskOf(const CUnitType &type)
 static int FieldFlagsOf(const CUnitType &type)
 {
 	if (type.Building || type.ShoreBuilding) {
-		const bool hasHitPoints = !type.Variable.empty() && type.Variable[0].Max != 0;
-		return hasHitPoints ? 0x8000 : 0x0080;
+		// A building without hit points only keeps others from building there.
+		const bool hasHitPoints = !type.Variable.empty() && type.Variable[HP_INDEX].Max != 0;
+		return hasHitPoints ? FieldBuilding : FieldNoBuilding;
 	}
 	switch (type.UnitKind) {
 	case UnitTypeLand:
-		return 0x1000;
+		return FieldLandUnit;
 	case UnitTypeFly:
-		return 0x2000;
+		return FieldAirUnit;
 	case UnitTypeNaval:
-		return 0x4000;
+		return FieldSeaUnit;
 	default:
 		return 0;
 	}
@@ -173,9 +182,9 @@ void UpdateUnitTypeStats(int reset)
 		type->MovementMask = MovementMaskOf(*type);
 		if (type->Building || type->ShoreBuilding) {
 			if (type->ShoreBuilding) {
-				type->MovementMask = 0xD010;
+				type->MovementMask = NavalTransporterMask;
 			}
-			type->MovementMask |= 0x0080;
+			type->MovementMask |= FieldNoBuilding;
 		}
 		type->FieldFlags = FieldFlagsOf(*type);
 	}

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "kestrovan/iolib.h"
+#include "kestrovan/player.h"
 #include "unit/unit_variables.h"
 #include "unit/unittype.h"
 #include "unit/unittype_script.h"
@@ -45,7 +46,7 @@ void SaveUnitTypes(CFileStream &file)
 	for (const CUnitType *type : UnitTypes) {
 		file.Printf("\n");
 		for (int j = 0; j < PlayerMax; ++j) {
-			if (PlayerSlotSaved(j)) {
+			if (Players[j].Type != PlayerNobody) {
 				SaveStats(file, *type, j);
 			}
 		}

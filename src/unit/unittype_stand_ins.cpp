@@ -1,4 +1,5 @@
-// What the unit types need of modules that are not merged yet.
+// Stand-ins for what the unit types need of modules not merged yet; weak, so
+// that the owner's definitions take their place at link time.
 #include "unit/unittype_stand_ins.h"
 
 // Weak: the owning modules' definitions win where they are merged.

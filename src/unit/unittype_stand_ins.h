@@ -1,18 +1,17 @@
-// What the unit types need of modules that are not merged yet; each entry
-// goes once its owner lands.
+// What the unit types need of modules that are not merged yet. Where the
+// owner's header exists it is used; otherwise the owner's declaration stands
+// here and the weak stand-in in unittype_stand_ins.cpp gives way to the
+// owner's definition.
 #pragma once
 
 #include <string>
 
-#include "kestrovan/limits.h"
+// The core's resource tables (DefaultResourceNames, DefaultIncomes).
+#include "kestrovan/player_services.h"
 
-// The core's resource tables: index = resource, "" = not defined.
-extern std::string DefaultResourceNames[MaxCosts];
-extern int DefaultIncomes[MaxCosts];
+#if __has_include("kestrovan/script_literal.h")
+#include "kestrovan/script_literal.h"
+#else
 // The text as a script string literal, quotes included, escaped.
 std::string ScriptStringLiteral(const std::string &text);
-// The map's tile size in pixels.
-extern int TilePixelWidth;
-extern int TilePixelHeight;
-// Whether saved games hold the statistics of that player slot.
-bool PlayerSlotSaved(int player);
+#endif

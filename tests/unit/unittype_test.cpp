@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "kestrovan/iolib.h"
+#include "kestrovan/player.h"
 #include "unit/unittype_script.h"
 #include "unittype_fixture.h"
 
@@ -180,8 +181,13 @@ TEST_F(UnitTypeTest, SavedSectionReadsBackToTheSameBytes)
 	// An unnamed cost slot holds a cost that no name could read back.
 	quoted->Stats[4].Costs[5] = 55;
 
+	// Slots nobody plays are left out.
+	const int savedType = Players[6].Type;
+	Players[6].Type = PlayerNobody;
 	const std::string dir = MakeTempDir();
 	const std::string first = SaveSection(dir + "/first.lua");
+	EXPECT_EQ(std::string::npos, first.find("DefineUnitStats(\"unit-b\", 6,"));
+	EXPECT_NE(std::string::npos, first.find("DefineUnitStats(\"unit-b\", 7,"));
 	EXPECT_NE(std::string::npos, first.find("--- MODULE: unittypes"));
 	EXPECT_NE(std::string::npos, first.find("DefineUnitStats(\"unit-\\\"q\\\\\", 4,\n"
 	                                        "  \"HitPoints\", {Value = 17, Max = 30, Increase = 0, Enable = true},\n"));
@@ -205,6 +211,7 @@ TEST_F(UnitTypeTest, SavedSectionReadsBackToTheSameBytes)
 	EXPECT_EQ(-2, quoted->Stats[0].Variables[29].Increase);
 
 	const std::string second = SaveSection(dir + "/second.lua");
+	Players[6].Type = savedType;
 	EXPECT_EQ(first, second);
 	std::remove((dir + "/first.lua").c_str());
 	std::remove((dir + "/second.lua").c_str());
