@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kestrovan/limits.h"
+#include "ui/icons.h"
 #include "unit/unit_variables.h"
 #include "unit/unittype_stand_ins.h"
 
@@ -15,7 +16,6 @@ class CBuildRestrictionAnd;
 class CConstruction;
 class CFileStream;
 class CGraphic;
-class CIcon;
 class CPlayerColorGraphic;
 class CSound;
 class MissileType;
@@ -51,13 +51,6 @@ struct CUnitTypeSounds
 	UnitTypeSound Dead;
 };
 
-// A reference to an icon by name, resolved before each game.
-struct UnitTypeIcon
-{
-	std::string Name;
-	CIcon *Icon = nullptr;
-};
-
 // A reference to a missile type by name, resolved before each game.
 struct UnitTypeMissile
 {
@@ -69,6 +62,11 @@ struct UnitTypeMissile
 class ResourceInfo
 {
 public:
+	ResourceInfo() = default;
+	~ResourceInfo();
+	ResourceInfo(const ResourceInfo &) = delete;
+	ResourceInfo &operator=(const ResourceInfo &) = delete;
+
 	std::string FileWhenLoaded; // image while carrying this resource
 	std::string FileWhenEmpty;  // image while returning empty
 	int HarvestFromOutside = 0; // 1: gathers standing next to the resource
@@ -136,7 +134,7 @@ public:
 	CAnimations *Animations = nullptr; // null: the type has no animations
 	int StillFrame = 0;                // derived from the Still animation
 
-	UnitTypeIcon Icon;
+	IconConfig Icon;
 	UnitTypeMissile Missile;
 	UnitTypeMissile Explosion; // set together with ExplodeWhenKilled
 	std::string CorpseName;
@@ -261,6 +259,9 @@ void UpdateUnitTypeStats(int reset);
 // Resolves names and loads the images of the types before a game.
 void LoadUnitTypes();
 void LoadUnitTypeSprite(CUnitType &type);
+// Gives a type's image back to the image cache and clears the pointer.
+void FreeUnitTypeImage(CGraphic *&image);
+void FreeUnitTypeImage(CPlayerColorGraphic *&image);
 
 // The image frame DrawUnitType shows for an animation frame: frames below 0
 // are mirrored headings. Sets mirror when the frame is drawn flipped.

@@ -141,7 +141,7 @@ static void ReadImage(lua_State *l, CUnitType &type, bool redefinition)
 	}
 	if (redefinition) {
 		// The next game loads the image again.
-		type.Sprite = nullptr;
+		FreeUnitTypeImage(type.Sprite);
 	}
 }
 
@@ -170,7 +170,7 @@ static void ReadShadow(lua_State *l, CUnitType &type, bool redefinition)
 		}
 	}
 	if (redefinition) {
-		type.ShadowSprite = nullptr;
+		FreeUnitTypeImage(type.ShadowSprite);
 	}
 }
 
