@@ -80,7 +80,6 @@ union CUnitOrderData {
 class CUnit
 {
 public:
-<<<<<<< HEAD
 	// Takes a counted reference; nothing while a saved game loads (the saved
 	// counts already hold every holder).
 	void IncreaseRefs();
@@ -175,26 +174,6 @@ public:
 	      AutoRepair(0)
 	{
 	}
-=======
-	// Synchronised game state.
-	CUnitType *Type = nullptr; // what the unit is
-	CPlayer *Player = nullptr; // owner
-	int X = 0;                 // tile position of the top-left field
-	int Y = 0;
-	int Slot = 0;            // number in the unit pool
-	int BoardCount = 0;      // units aboard
-	int ResourcesHeld = 0;   // goods carried, or left in a resource site
-	int CurrentResource = 0; // resource being harvested, 0 none
-	// The unit's variables, by variable index; widened when scripts define
-	// more variables.
-	std::vector<CUnitVariable> Variable;
-
-	// Derived: the owner's statistics of the unit's type.
-	CUnitStats *Stats = nullptr;
-
-	// Set only while UnitCacheSelect collects; clear at all other times.
-	bool CacheMark = false;
->>>>>>> expressions
 };
 
 // Live units, compact: Units[0 .. NumUnits-1]. Each unit's UnitSlot points
