@@ -2,7 +2,15 @@
 // that the owner's definitions take their place at link time.
 #include "unit/unittype_stand_ins.h"
 
-__attribute__((weak)) std::string ScriptStringLiteral(const std::string &text)
+// Weak: the owning modules' definitions win where they are merged.
+#define STAND_IN __attribute__((weak))
+
+STAND_IN std::string DefaultResourceNames[MaxCosts];
+STAND_IN int DefaultIncomes[MaxCosts];
+STAND_IN int TilePixelWidth = 16;
+STAND_IN int TilePixelHeight = 16;
+
+STAND_IN std::string ScriptStringLiteral(const std::string &text)
 {
 	std::string out = "\"";
 	for (const char c : text) {
@@ -14,4 +22,9 @@ __attribute__((weak)) std::string ScriptStringLiteral(const std::string &text)
 		}
 	}
 	return out + "\"";
+}
+
+STAND_IN bool PlayerSlotSaved(int)
+{
+	return true;
 }
