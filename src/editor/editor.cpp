@@ -1,7 +1,9 @@
-// Script functions of the map editor.
+// The map editor.
 #include "editor/editor.h"
 
 #include "kestrovan/script.h"
+
+CEditor Editor;
 
 void EditorScriptRegister()
 {

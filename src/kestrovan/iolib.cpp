@@ -1,42 +1,67 @@
-// The file layer (first cut: plain and gzip reading, simple lookup).
+// CFileStream: one file read or written plainly or through gzip.
 #include "kestrovan/iolib.h"
 
 #include <cerrno>
 #include <cstdarg>
-#include <cstring>
-#include <unistd.h>
-#include <vector>
 
-#include "kestrovan/kestrovan.h"
+#include "kestrovan/util.h"
 
 std::string CurrentMapPath;
 
 CFileStream::~CFileStream()
 {
-	Close();
+	if (kind != ClfClosed) {
+		Close();
+	}
+}
+
+// Prints the name that could not be opened; the caller finishes the line.
+static int OpenFailed(const std::string &name)
+{
+	fprintf(stderr, "%s in ", name.c_str());
+	fflush(stderr);
+	return -1;
 }
 
 int CFileStream::Open(const char *name, int flags)
 {
+	if (kind != ClfClosed) {
+		Close();
+	}
 	if (flags & CL_OPEN_READ) {
-		char buf[4096];
-		snprintf(buf, sizeof(buf), "%s", name);
-		if (!ResolveReadableName(buf, sizeof(buf))) {
-			fprintf(stderr, "%s in ", name);
-			return -1;
+		FILE *plain = fopen(name, "rb");
+		if (!plain) {
+			// Missing: try the compressed twin.
+			const std::string gzname = std::string(name) + ".gz";
+			cl_gz = gzopen(gzname.c_str(), "rb");
+			if (!cl_gz) {
+				return OpenFailed(gzname);
+			}
+			kind = ClfGzip;
+			return 0;
 		}
-		cl_gz = gzopen(buf, "rb");
-		if (!cl_gz) {
-			fprintf(stderr, "%s in ", name);
-			return -1;
+		unsigned char magic[2];
+		if (fread(magic, 1, 2, plain) == 2 && magic[0] == 0x1F) {
+			fclose(plain);
+			cl_gz = gzopen(name, "rb");
+			if (cl_gz) {
+				kind = ClfGzip;
+				return 0;
+			}
+			plain = fopen(name, "rb");
+			if (!plain) {
+				return OpenFailed(name);
+			}
 		}
-		kind = ClfGzip;
+		rewind(plain);
+		cl_plain = plain;
+		kind = ClfPlain;
 		return 0;
 	}
 	if (flags & CL_OPEN_WRITE) {
 		if (flags & CL_WRITE_GZ) {
-			std::string gzname = std::string(name) + ".gz";
-			cl_gz = gzopen(gzname.c_str(), "wb9");
+			const std::string gzname = std::string(name) + ".gz";
+			cl_gz = gzopen(gzname.c_str(), "wb");
 			if (cl_gz) {
 				kind = ClfGzip;
 				return 0;
@@ -44,25 +69,21 @@ int CFileStream::Open(const char *name, int flags)
 		}
 		cl_plain = fopen(name, "wb");
 		if (!cl_plain) {
-			fprintf(stderr, "%s in ", name);
-			return -1;
+			return OpenFailed((flags & CL_WRITE_GZ) ? std::string(name) + ".gz" : name);
 		}
 		kind = ClfPlain;
 		return 0;
 	}
-	errno = EINVAL;
 	return -1;
 }
 
 int CFileStream::Close()
 {
 	int ret = -1;
-	if (kind == ClfPlain) {
-		ret = fclose(cl_plain);
-	} else if (kind == ClfGzip) {
-		ret = gzclose(cl_gz);
-	} else {
-		errno = EBADF;
+	switch (kind) {
+		case ClfPlain: ret = fclose(cl_plain); break;
+		case ClfGzip: ret = gzclose(cl_gz); break;
+		default: errno = EBADF; break;
 	}
 	kind = ClfClosed;
 	cl_plain = nullptr;
@@ -72,63 +93,83 @@ int CFileStream::Close()
 
 int CFileStream::Read(void *buf, size_t len)
 {
-	if (kind == ClfPlain) {
-		return static_cast<int>(fread(buf, 1, len, cl_plain));
+	switch (kind) {
+		case ClfPlain: {
+			const size_t got = fread(buf, 1, len, cl_plain);
+			return got < len && ferror(cl_plain) ? -1 : static_cast<int>(got);
+		}
+		case ClfGzip: {
+			const int got = gzread(cl_gz, buf, static_cast<unsigned>(len));
+			if (got < 0) {
+				return -1;
+			}
+			// zlib hands out what it decoded before a cut-off or a bad
+			// check value and reports the fault only through gzerror.
+			if (static_cast<size_t>(got) < len) {
+				int err = Z_OK;
+				gzerror(cl_gz, &err);
+				if (err != Z_OK && err != Z_STREAM_END) {
+					errno = EIO;
+					return -1;
+				}
+			}
+			return got;
+		}
+		default:
+			errno = EBADF;
+			return 0;
 	}
-	if (kind == ClfGzip) {
-		return gzread(cl_gz, buf, static_cast<unsigned>(len));
-	}
-	errno = EBADF;
-	return 0;
 }
 
 int CFileStream::Printf(const char *format, ...)
 {
+	if (kind == ClfClosed) {
+		errno = EBADF;
+		return -1;
+	}
+	std::string text;
 	va_list ap;
 	va_start(ap, format);
-	va_list copy;
-	va_copy(copy, ap);
-	const int len = vsnprintf(nullptr, 0, format, copy);
-	va_end(copy);
-	std::vector<char> text(len + 1);
-	vsnprintf(text.data(), text.size(), format, ap);
+	const bool formatted = FormatToString(text, format, ap);
 	va_end(ap);
+	if (!formatted) {
+		fputs("printf Could not format the text ", stderr);
+		fflush(stderr);
+		return -1;
+	}
+	if (text.empty()) {
+		return 0;
+	}
 	if (kind == ClfPlain) {
-		return static_cast<int>(fwrite(text.data(), 1, len, cl_plain));
+		return fwrite(text.data(), text.size(), 1, cl_plain) == 1 ? static_cast<int>(text.size()) : -1;
 	}
-	if (kind == ClfGzip) {
-		return gzwrite(cl_gz, text.data(), len);
-	}
-	errno = EBADF;
-	return -1;
+	const int written = gzwrite(cl_gz, text.data(), static_cast<unsigned>(text.size()));
+	return written > 0 ? written : -1;
 }
 
-int ResolveReadableName(char *name, size_t size)
+long CFileStream::Seek(long offset, int origin)
 {
-	if (access(name, R_OK) == 0) {
-		return 1;
+	switch (kind) {
+		case ClfPlain: return fseek(cl_plain, offset, origin);
+		case ClfGzip: return gzseek(cl_gz, offset, origin);
+		default: errno = EBADF; return -1;
 	}
-	std::string gz = std::string(name) + ".gz";
-	if (access(gz.c_str(), R_OK) == 0 && gz.size() < size) {
-		memcpy(name, gz.c_str(), gz.size() + 1);
-		return 1;
-	}
-	return 0;
 }
 
-char *FindDataFile(const char *file, char *buffer, size_t size)
+long CFileStream::Tell()
 {
-	snprintf(buffer, size, "%s", file);
-	if (*file == '/' || ResolveReadableName(buffer, size)) {
-		return buffer;
+	switch (kind) {
+		case ClfPlain: return ftell(cl_plain);
+		case ClfGzip: return gztell(cl_gz);
+		default: errno = EBADF; return -1;
 	}
-	std::string candidate = KestrovanLibPath + "/" + file;
-	if (candidate.size() < size) {
-		snprintf(buffer, size, "%s", candidate.c_str());
-		if (ResolveReadableName(buffer, size)) {
-			return buffer;
-		}
+}
+
+int CFileStream::Flush()
+{
+	switch (kind) {
+		case ClfPlain: return fflush(cl_plain);
+		case ClfGzip: return gzflush(cl_gz, Z_SYNC_FLUSH);
+		default: errno = EBADF; return -1;
 	}
-	snprintf(buffer, size, "%s", file);
-	return buffer;
 }

@@ -1,0 +1,4 @@
+// The per-cycle unit actions.
+#include "orders/actions.h"
+
+unsigned SyncHash;
