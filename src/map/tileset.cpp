@@ -3,17 +3,7 @@
 
 #include <algorithm>
 
-// Field flag bits the tables are built from (the same bits as the map's).
-namespace {
-enum : unsigned short {
-	FieldHuman = 0x0008,
-	FieldCoast = 0x0020,
-	FieldWater = 0x0040,
-	FieldWall = 0x0200,
-	FieldRock = 0x0400,
-	FieldWood = 0x0800,
-};
-} // namespace
+#include "map/map.h"
 
 void CTileset::Clear()
 {
