@@ -21,6 +21,7 @@ public:
 	int Slot = 0;      // index in the type list
 	int TileWidth = 1; // size in fields
 	int TileHeight = 1;
+	int GivesResource = 0;       // resource given when harvested, 0 none
 	bool Revealer = false;  // invisible, only gives sight
 	bool Building = false;  // counts against the building limit
 	int Demand = 0;         // supply a unit of the type uses
