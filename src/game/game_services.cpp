@@ -12,6 +12,7 @@
 STAND_IN bool GameRunning = false;
 STAND_IN unsigned FastForwardCycle = 0;
 STAND_IN bool MusicCallbackEnabled = false;
+STAND_IN CUnit *Units[65535];
 
 STAND_IN void GameMainLoop()
 {

@@ -99,3 +99,8 @@ void CommandDiplomacy(int player, int state, int opponent);
 
 // Saved games.
 int LoadGame(const std::string &file);
+
+// The live units, Units[0 .. NumUnits - 1].
+class CUnit;
+extern CUnit *Units[65535];
+extern int NumUnits;

@@ -9,6 +9,7 @@
 
 #include "game/game.h"
 #include "game/game_services.h"
+#include "kestrovan/iolib.h"
 #include "kestrovan/kestrovan.h"
 #include "kestrovan/mainloop.h"
 #include "kestrovan/player.h"

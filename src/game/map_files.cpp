@@ -11,6 +11,7 @@
 #include "kestrovan/player_services.h"
 #include "kestrovan/script.h"
 #include "map/map.h"
+#include "game/game_services.h"
 #include "unit/unit.h"
 #include "unit/unittype.h"
 

@@ -13,6 +13,7 @@ public:
 	CPlayer *Player = nullptr; // owner
 	int X = 0;                 // tile position of the top-left field
 	int Y = 0;
+	int ResourcesHeld = 0;      // resources the unit carries or holds
 
 	// Set only while UnitCacheSelect collects; clear at all other times.
 	bool CacheMark = false;
