@@ -62,6 +62,10 @@ char *FindDataFile(const char *name, char *buffer, size_t size)
 	if (size == 0) {
 		return buffer;
 	}
+	if (!name) {
+		buffer[0] = '\0';
+		return buffer;
+	}
 	const std::string file = name;
 	// A name that does not fit is not cut to some other name.
 	if (file.size() >= size) {

@@ -10,12 +10,15 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+#include <algorithm>
 
 #include "ai/ai.h"
 #include "editor/editor.h"
 #include "kestrovan/kestrovan.h"
 #include "kestrovan/mainloop.h"
+#include "network/commands.h"
 #include "network/network.h"
+#include "video/events.h"
 #include "video/pad.h"
 #include "video/video.h"
 
@@ -225,7 +228,10 @@ void ParseStandardOptions(int argc, char **argv)
 			}
 			continue;
 		case 's': AiSleepCycles = ParseOptionNumber(optarg); continue;
-		case 'S': SetVideoSyncSpeedClamped(ParseOptionNumber(optarg)); continue;
+		case 'S':
+			// A negative speed would divide by zero in the frame timing.
+			VideoSyncSpeed = std::max(0, ParseOptionNumber(optarg));
+			continue;
 		case 'D': Video.Depth = ParseOptionNumber(optarg); continue;
 		case 'F':
 			VideoForceFullScreen = true;

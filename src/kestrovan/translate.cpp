@@ -17,6 +17,9 @@ static std::map<std::string, std::string> Catalogue;
 
 const char *Translate(const char *text)
 {
+	if (!text) {
+		return text;
+	}
 	const auto it = Catalogue.find(text);
 	if (it == Catalogue.end() || it->second.empty()) {
 		return text;
@@ -24,7 +27,7 @@ const char *Translate(const char *text)
 	return it->second.c_str();
 }
 
-const std::string &Translate(const std::string &text)
+std::string Translate(const std::string &text)
 {
 	const auto it = Catalogue.find(text);
 	if (it == Catalogue.end() || it->second.empty()) {
@@ -36,6 +39,19 @@ const std::string &Translate(const std::string &text)
 void AddTranslation(const std::string &msgid, const std::string &msgstr)
 {
 	Catalogue[msgid] = msgstr;
+}
+
+// Steps over a field width or precision: "*" (an int argument) or digits.
+static const char *SkipCount(const char *p, std::string &types)
+{
+	if (*p == '*') {
+		types += 'i';
+		return p + 1;
+	}
+	while (*p >= '0' && *p <= '9') {
+		++p;
+	}
+	return p;
 }
 
 // The argument types a printf format reads, one letter per argument, into
@@ -54,27 +70,12 @@ static bool FormatArguments(const char *format, std::string &types)
 		while (*p && strchr("-+ #0'", *p)) {
 			++p;
 		}
-		if (*p == '*') {
-			types += 'i';
-			++p;
-		} else {
-			while (*p >= '0' && *p <= '9') {
-				++p;
-			}
-			if (*p == '$') {
-				return false;  // positional arguments
-			}
+		p = SkipCount(p, types);
+		if (*p == '$') {
+			return false;  // positional arguments
 		}
 		if (*p == '.') {
-			++p;
-			if (*p == '*') {
-				types += 'i';
-				++p;
-			} else {
-				while (*p >= '0' && *p <= '9') {
-					++p;
-				}
-			}
+			p = SkipCount(p + 1, types);
 		}
 		// Length modifier, folded into one letter: integer types that
 		// promote to int share 'i'.
@@ -100,7 +101,7 @@ static bool FormatArguments(const char *format, std::string &types)
 		} else if (conversion == 'p') {
 			types += 'p';
 		} else {
-			return false;  // %n, a cut-off specification, or unknown
+			return false;  // %n, a cut-off conversion, or an unknown one
 		}
 	}
 	return true;

@@ -11,7 +11,7 @@ extern std::string GameTranslation;
 // The catalogue's translation of text when it has a non-empty one, else text
 // itself. The result stays valid until the pair is replaced.
 const char *Translate(const char *text);
-const std::string &Translate(const std::string &text);
+std::string Translate(const std::string &text);
 
 // The translation of a printf format, but only when it asks for the same
 // arguments in the same order as format does (flags, widths and the words

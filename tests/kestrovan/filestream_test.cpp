@@ -8,28 +8,20 @@
 #include <gtest/gtest.h>
 
 #include "kestrovan/iolib.h"
+#include "kestrovan/run_command.h"
 #include "support/test_support.h"
 
 namespace {
 
 // Runs a Python snippet with the given arguments (sys.argv[1:]) and returns
-// what it printed; the snippet must succeed.
+// what it printed.
 std::string Python(const std::string &code, const std::vector<std::string> &args = {})
 {
 	std::string command = "python3 -c '" + code + "'";
 	for (const std::string &arg : args) {
 		command += " '" + arg + "'";
 	}
-	FILE *pipe = popen(command.c_str(), "r");
-	EXPECT_NE(pipe, nullptr);
-	std::string out;
-	char buf[4096];
-	size_t n;
-	while ((n = fread(buf, 1, sizeof(buf), pipe)) > 0) {
-		out.append(buf, n);
-	}
-	EXPECT_EQ(pclose(pipe), 0) << command;
-	return out;
+	return RunCommand(command);
 }
 
 // The decompressed contents of a gzip file, by Python's gzip module.
