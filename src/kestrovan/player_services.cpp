@@ -25,8 +25,6 @@ STAND_IN unsigned long GameCycle = 0;
 STAND_IN int NumUnits = 0;
 STAND_IN int DefaultIncomes[MaxCosts] = {};
 
-std::string DefaultResourceNames[MaxCosts];
-std::string DefaultActions[MaxCosts];
 
 STAND_IN void SetMessageEvent(int, int, const char *, ...)
 {

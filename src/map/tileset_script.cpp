@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "game/pending_hooks.h"
+#include "game/game_services.h"
 #include "kestrovan/kestrovan.h"
 #include "kestrovan/script.h"
 #include "map/map.h"
