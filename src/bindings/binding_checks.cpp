@@ -2,9 +2,14 @@
 #include "bindings/binding_checks.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include <tolua++.h>
+
+extern "C" {
+#include <lauxlib.h>
+}
 
 unsigned BoundToUnsigned(double value, unsigned largest)
 {
@@ -46,9 +51,10 @@ void *BoundArrayObject(lua_State *l)
 {
 	lua_pushstring(l, ".self");
 	lua_rawget(l, 1);
-	void *box = lua_touserdata(l, -1);
+	// tolua++ keeps the object's own address there.
+	void *self = lua_touserdata(l, -1);
 	lua_pop(l, 1);
-	return box ? *static_cast<void **>(box) : nullptr;
+	return self;
 }
 
 unsigned BoundArrayIndex(lua_State *l, unsigned size)
@@ -65,4 +71,16 @@ unsigned BoundArrayIndex(lua_State *l, unsigned size)
 		tolua_error(l, "array indexing out of range.", nullptr);
 	}
 	return static_cast<unsigned>(truncated);
+}
+
+int BoundRunChunk(lua_State *l, char *text, unsigned size, const char *name)
+{
+	const int status = luaL_loadbuffer(l, text, size, name) || lua_pcall(l, 0, 0, 0);
+	if (status) {
+		const char *msg = lua_tostring(l, -1);
+		fprintf(stderr, "%s: %s\n", name, msg ? msg : "(error with no message)");
+		fflush(stderr);
+		lua_pop(l, 1);
+	}
+	return status;
 }

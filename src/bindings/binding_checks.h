@@ -40,3 +40,7 @@ T *BoundArraySelf(lua_State *l)
 {
 	return static_cast<T *>(BoundArrayObject(l));
 }
+
+// Runs an embedded chunk of the package; a chunk that fails to compile or
+// run has its error printed on standard error (the open function goes on).
+int BoundRunChunk(lua_State *l, char *text, unsigned size, const char *name);

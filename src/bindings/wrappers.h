@@ -20,6 +20,9 @@
 #include "kestrovan/translate.h"
 #include "map/map.h"
 
+// Embedded chunks report their failures.
+#define tolua_dobuffer BoundRunChunk
+
 // The bound constants, by their script names.
 enum : int {
 	BoundMaxCosts = MaxCosts,
