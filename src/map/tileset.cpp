@@ -139,22 +139,28 @@ void SetType(CTileset &tileset, int frame, unsigned char type)
 	}
 }
 
-// The last solid and the last mixed block of the material; slot 0 when none.
-void FindBlocks(const CTileset &tileset, unsigned short flag, size_t *solid, size_t *mixed)
+// The last solid and the last mixed block of the material; slot 0 when none
+// (the found flags say which were found).
+void FindBlocks(const CTileset &tileset, unsigned short flag, size_t *solid, size_t *mixed,
+                bool *foundSolid, bool *foundMixed)
 {
 	*solid = 0;
 	*mixed = 0;
+	*foundSolid = false;
+	*foundMixed = false;
 	for (size_t i = 0; i < tileset.Tiles.size();) {
 		const TileInfo &info = tileset.Tiles[i];
 		const bool material = (tileset.FlagsTable[i] & flag) != 0;
 		if (info.BaseTerrain && info.MixTerrain) {
 			if (material) {
 				*mixed = i;
+				*foundMixed = true;
 			}
 			i += 256;
 		} else {
 			if (info.BaseTerrain && material) {
 				*solid = i;
+				*foundSolid = true;
 			}
 			i += 16;
 		}
@@ -165,7 +171,9 @@ void BuildMaterial(CTileset &tileset, const Material &m)
 {
 	size_t solid;
 	size_t mixed;
-	FindBlocks(tileset, m.flag, &solid, &mixed);
+	bool foundSolid;
+	bool foundMixed;
+	FindBlocks(tileset, m.flag, &solid, &mixed, &foundSolid, &foundMixed);
 
 	int *table = tileset.*m.table;
 	table[0] = -1;
@@ -178,10 +186,12 @@ void BuildMaterial(CTileset &tileset, const Material &m)
 	table[18] = tileset.*m.top;
 	table[19] = tileset.*m.mid;
 
-	for (size_t i = 0; i < 16; ++i) {
+	// A material without blocks of its own must not give its codes to the
+	// frames of block 0, which belong to another terrain.
+	for (size_t i = 0; foundSolid && i < 16; ++i) {
 		SetLookup(tileset, FrameAt(tileset, solid + i), 15);
 	}
-	for (size_t i = 0; i < 256; ++i) {
+	for (size_t i = 0; foundMixed && i < 256; ++i) {
 		SetLookup(tileset, FrameAt(tileset, mixed + i), MixedRowCodes[i / 16]);
 	}
 	SetLookup(tileset, tileset.*m.bot, 28);
