@@ -6,6 +6,7 @@
 
 #include "game/game.h"
 #include "game/game_services.h"
+#include "game/map_script_stand_ins.h"
 #include "kestrovan/mainloop.h"
 #include "kestrovan/script.h"
 
@@ -140,4 +141,7 @@ void RegisterTriggerScriptFunctions()
 	lua_register(Lua, "ActionVictory", VsfActionVictory);
 	lua_register(Lua, "ActionDefeat", VsfActionDefeat);
 	lua_register(Lua, "ActionDraw", VsfActionDraw);
+	// The map, player and interface modules register theirs before this
+	// point; the map files' functions they lack so far get stand-ins.
+	RegisterMapFileStandIns(Lua);
 }
