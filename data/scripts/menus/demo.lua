@@ -1,0 +1,25 @@
+-- The demo game: plays the demo map for a number of frames and ends it with
+-- a victory. The menus Load this file and call RunDemoGame.
+
+-- The demo map names its players' stock by these resource names.
+DefineDefaultResourceNames("time", "gold", "wood", "oil", "ore", "stone", "coal")
+
+DemoMap = "maps/demo.kvp"
+DemoFrames = 30
+
+-- Called by the engine at the start of every game that has no triggers.
+function SinglePlayerTriggers()
+  local frames = 0
+  AddTrigger(function()
+      frames = frames + 1
+      return frames >= DemoFrames
+    end,
+    function() return ActionVictory() end)
+end
+
+-- Plays the demo map once; returns the game's result.
+function RunDemoGame(frames)
+  DemoFrames = frames or DemoFrames
+  StartMap(DemoMap)
+  return GameResult
+end

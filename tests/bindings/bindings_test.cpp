@@ -1,0 +1,77 @@
+// The bound interface: its messages, checks and constants (the cases are a
+// script), the conversions of the hand-written wrappers, the embedded-chunk
+// runner.
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "bindings/binding_checks.h"
+#include "bindings/bindings.h"
+#include "game/game.h"
+#include "map/map.h"
+#include "support/test_support.h"
+
+extern "C" {
+#include <lauxlib.h>
+#include <lualib.h>
+}
+
+namespace {
+
+std::string ReadCases()
+{
+	std::ifstream in(KESTROVAN_SOURCE_DIR "/tests/bindings/binding_cases.lua");
+	std::stringstream text;
+	text << in.rdbuf();
+	return text.str();
+}
+
+TEST(Bindings, MisuseRaisesTheWrappersMessagesAndConstantsHoldTheirValues)
+{
+	lua_State *l = luaL_newstate();
+	luaL_openlibs(l);
+	OpenScriptApiBindings(l);
+	const Settings saved = GameSettings;
+	Map.Info.MapWidth = 0;
+
+	EXPECT_EQ(RunScriptProtected(l, ReadCases()), "");
+	// A read-only member assigned from a script keeps the engine's value.
+	EXPECT_EQ(Map.Info.MapWidth, 0);
+	EXPECT_EQ(GameSettings.Presets[4].Type, 5);
+
+	GameSettings = saved;
+	lua_close(l);
+}
+
+TEST(Bindings, NumbersForUnsignedFieldsNeverGoNegative)
+{
+	const struct {
+		double value;
+		unsigned expected;
+	} cases[] = {
+		{-3, 0}, {-0.5, 0}, {7.8, 7}, {0, 0}, {4294967295.0, 4294967295u},
+		{1e20, 4294967295u}, {NAN, 0},
+	};
+	for (const auto &c : cases) {
+		EXPECT_EQ(BoundToUnsigned(c.value), c.expected) << c.value;
+	}
+	EXPECT_EQ(BoundToUnsigned(300, 255), 255u);
+}
+
+TEST(Bindings, AFailingEmbeddedChunkReportsItsError)
+{
+	lua_State *l = luaL_newstate();
+	char bad[] = "x = = 1";
+	char good[] = "y = 2";
+	testing::internal::CaptureStderr();
+	EXPECT_NE(BoundRunChunk(l, bad, sizeof(bad) - 1, "chunk 9"), 0);
+	const std::string err = testing::internal::GetCapturedStderr();
+	EXPECT_NE(err.find("chunk 9"), std::string::npos) << err;
+	EXPECT_EQ(lua_gettop(l), 0);
+	EXPECT_EQ(BoundRunChunk(l, good, sizeof(good) - 1, "chunk 10"), 0);
+	lua_close(l);
+}
+
+} // namespace
