@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "game/trigger.h"
 #include "kestrovan/mainloop.h"
 #include "network/netgame.h"
 
@@ -58,6 +59,7 @@ void UpdateMessages()
 
 void UpdateTimer()
 {
+	AdvanceTriggerTimer();
 }
 
 void SetMessage(const char *format, ...)
