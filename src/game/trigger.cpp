@@ -248,6 +248,11 @@ int VsfActionSetTimer(lua_State *l)
 int VsfActionStartTimer(lua_State *l)
 {
 	LuaCheckArgs(l, 0);
+	// A stopped timer counts from now: the cycles it stood still are not
+	// charged to it when it runs again.
+	if (!TriggerTimer.Running) {
+		TriggerTimer.LastCycle = GameCycle;
+	}
 	TriggerTimer.Set = 1;
 	TriggerTimer.Running = 1;
 	return 0;

@@ -197,8 +197,12 @@ int VsfGetNumUnitsAt(lua_State *l)
 	ReadScriptNumbers(l, 2, to);
 	lua_pop(l, 1);
 
+	// Corners the wrong way round enclose no field (the cache would take
+	// such a rectangle for its first field).
 	static CUnit *table[UnitMax];
-	const int n = UnitCacheSelect(from[0], from[1], to[0] + 1, to[1] + 1, table);
+	const int n = from[0] <= to[0] && from[1] <= to[1]
+	                  ? UnitCacheSelect(from[0], from[1], to[0] + 1, to[1] + 1, table)
+	                  : 0;
 	int count = 0;
 	for (int i = 0; i < n; ++i) {
 		if (filter.Matches(*table[i], false) && OwnerMatches(*table[i], player)) {
