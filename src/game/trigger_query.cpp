@@ -42,6 +42,18 @@ const TriggerComparison *FindComparison(const char *text)
 	return nullptr;
 }
 
+// The unit type on top of the stack; one that names no type is an error
+// rather than a filter that silently matches nothing.
+const CUnitType &DefinedUnitType(lua_State *l)
+{
+	const CUnitType *type = VsfGetUnitType(l);
+	if (!type) {
+		const char *text = lua_isstring(l, -1) ? lua_tostring(l, -1) : "(unknown)";
+		LuaErrorFormat(l, "unit '%s' not defined", text);
+	}
+	return *type;
+}
+
 bool OwnerMatches(const CUnit &unit, int player)
 {
 	return player == -1 || (unit.Player && unit.Player->Index == player);
@@ -73,18 +85,14 @@ int NearUnitCondition(lua_State *l, bool rescuedOnly, const char *what)
 	const CTriggerUnitType filter = ParseTriggerUnitType(l);
 	lua_pop(l, 1);
 	lua_pushvalue(l, 5);
-	const CUnitType *anchorType = VsfGetUnitType(l);
-	if (!anchorType) {
-		const char *text = lua_isstring(l, -1) ? lua_tostring(l, -1) : "(unknown)";
-		LuaErrorFormat(l, "unit '%s' not defined", text);
-	}
+	const CUnitType *anchorType = &DefinedUnitType(l);
 	lua_pop(l, 1);
 
 	// The anchors first: the cache selection below is not reentrant, and
 	// the unit table does not change while a condition runs.
-	static CUnit *anchors[UnitSlotMax];
+	static CUnit *anchors[UnitMax];
 	int numAnchors = 0;
-	for (int i = 0; i < NumUnits; ++i) {
+	for (int i = 0; i < NumUnits && numAnchors < UnitMax; ++i) {
 		if (Units[i]->Type == anchorType && !Units[i]->IsUnusable()) {
 			anchors[numAnchors++] = Units[i];
 		}
@@ -172,11 +180,7 @@ CTriggerUnitType ParseTriggerUnitType(lua_State *l)
 		}
 	}
 	filter.Code = TriggerTypeNamed;
-	filter.Type = VsfGetUnitType(l);
-	if (!filter.Type) {
-		const char *text = lua_isstring(l, -1) ? lua_tostring(l, -1) : "(unknown)";
-		LuaErrorFormat(l, "unit '%s' not defined", text);
-	}
+	filter.Type = &DefinedUnitType(l);
 	return filter;
 }
 
