@@ -38,7 +38,9 @@ void FillRectangleClip(Uint32 color, int x, int y, int w, int h)
 	SDL_SetClipRect(ScreenSurface, &old);
 }
 
-void DrawRectangle(Uint32 color, int x, int y, int w, int h)
+// Weak: the full set of drawing primitives brings its own outline, which
+// then takes this one's place at link time.
+__attribute__((weak)) void DrawRectangle(Uint32 color, int x, int y, int w, int h)
 {
 	if (w <= 0 || h <= 0) {
 		return;
