@@ -35,3 +35,7 @@ public:
 
 // Registers the script functions of units.
 void UnitScriptRegister();
+
+// Rescue check: rescuable units near a rescuer's units change owner. Once a
+// second from the game loop.
+void RescueUnits();
