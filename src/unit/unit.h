@@ -13,6 +13,9 @@ public:
 	CPlayer *Player = nullptr; // owner
 	int X = 0;                 // tile position of the top-left field
 	int Y = 0;
+
+	// Set only while UnitCacheSelect collects; clear at all other times.
+	bool CacheMark = false;
 };
 
 // Registers the script functions of units.

@@ -21,6 +21,10 @@ public:
 	int Slot = 0;      // index in the type list
 	int TileWidth = 1; // size in fields
 	int TileHeight = 1;
+	bool Revealer = false;  // invisible, only gives sight
+	bool Building = false;  // counts against the building limit
+	int Demand = 0;         // supply a unit of the type uses
+	int MovementMask = 0;   // derived: map-field flags that block a unit
 	CUnitStats Stats[PlayerMax]; // per player
 };
 
