@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 #include <guichan/sdl/sdlimage.hpp>
@@ -103,7 +104,7 @@ private:
 	struct PlayerCopy {
 		SDL_Surface *Surface = nullptr;
 		SDL_Surface *Mirrored = nullptr;
-		std::basic_string<Uint8> Colors; // the colours it was made with
+		std::vector<SDL_Color> Colors; // the player's colours it was made with
 	};
 	PlayerCopy Copies[PlayerMax];
 	const PlayerCopy &CopyFor(int player);
@@ -115,8 +116,3 @@ SDL_Surface *MirrorSurfaceCopy(SDL_Surface *s);
 
 // The image cache: key to image. It does not own its images.
 extern std::map<std::string, CGraphic *> GraphicCache;
-
-// The colours (red, green, blue triples) that replace the player-colour range
-// of palette images for a player, and the range's first palette index.
-// Provided by the players module.
-const Uint8 *PlayerColorsRGB(int player, int *count, int *start);

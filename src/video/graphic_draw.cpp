@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "kestrovan/player.h"
 #include "video/primitives.h"
 #include "video/video.h"
 
@@ -97,6 +98,19 @@ void CGraphic::DrawFrameClipTransX(unsigned n, int x, int y, int a) const { Blit
 --  Player colours
 ----------------------------------------------------------------------------*/
 
+static bool SameColors(const std::vector<SDL_Color> &a, const std::vector<SDL_Color> &b)
+{
+	if (a.size() != b.size()) {
+		return false;
+	}
+	for (size_t i = 0; i < a.size(); ++i) {
+		if (a[i].r != b[i].r || a[i].g != b[i].g || a[i].b != b[i].b) {
+			return false;
+		}
+	}
+	return true;
+}
+
 // The player's copy in the screen's format, made from the palette picture
 // with the player's colours in the player-colour range.
 const CPlayerColorGraphic::PlayerCopy &CPlayerColorGraphic::CopyFor(int player)
@@ -105,23 +119,19 @@ const CPlayerColorGraphic::PlayerCopy &CPlayerColorGraphic::CopyFor(int player)
 	if (!PaletteSurface || player < 0 || player >= PlayerMax) {
 		return none;
 	}
-	int count = 0, start = 0;
-	const Uint8 *rgb = PlayerColorsRGB(player, &count, &start);
+	const CPlayer &owner = Players[player];
 	PlayerCopy &copy = Copies[player];
-	const std::basic_string<Uint8> colors(rgb ? rgb : reinterpret_cast<const Uint8 *>(""),
-	                                      rgb ? count * 3 : 0);
-	if (copy.Surface && copy.Colors == colors) {
+	if (copy.Surface && SameColors(copy.Colors, owner.ColorTable)) {
 		return copy;
 	}
 	SDL_FreeSurface(copy.Surface);
 	SDL_FreeSurface(copy.Mirrored);
 	copy = PlayerCopy();
+	// Recolour the palette picture for the conversion, then put its own
+	// colours back so every copy starts from the file's palette.
 	SDL_Palette *pal = PaletteSurface->format->palette;
 	std::vector<SDL_Color> saved(pal->colors, pal->colors + pal->ncolors);
-	for (int i = 0; i < count && start + i < pal->ncolors; ++i) {
-		SDL_Color c = {rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2], 0};
-		SDL_SetColors(PaletteSurface, &c, start + i, 1);
-	}
+	GraphicPlayerColors(owner, PaletteSurface, nullptr);
 	copy.Surface = SDL_DisplayFormat(PaletteSurface);
 	SDL_SetColors(PaletteSurface, saved.data(), 0, static_cast<int>(saved.size()));
 	if (copy.Surface && Shadow) {
@@ -130,7 +140,7 @@ const CPlayerColorGraphic::PlayerCopy &CPlayerColorGraphic::CopyFor(int player)
 	if (copy.Surface && MirroredSurface) {
 		copy.Mirrored = MirrorSurfaceCopy(copy.Surface);
 	}
-	copy.Colors = colors;
+	copy.Colors = owner.ColorTable;
 	return copy;
 }
 

@@ -57,8 +57,43 @@ def palette_of(n):
     return pal
 
 
+def write_rgb(path, w, h, pixel):
+    global W, H
+    W, H = w, h
+    rows = [sum((list(pixel(x, y)) for x in range(w)), []) for y in range(h)]
+    write_png(path, 2, 8, rows)
+    W, H = 8, 6
+
+
+def write_sprite(path):
+    """A 64 x 32 palette sprite of two 32 x 32 frames: see-through border
+    (index 0, colour 252), player-colour body (indices 208-211) and a plain
+    grey eye (index 1)."""
+    global W, H
+    W, H = 64, 32
+    pal = [(252, 252, 252), (90, 90, 90)] + [(0, 0, 0)] * 206 + \
+          [(200, 0, 200), (180, 0, 180), (160, 0, 160), (140, 0, 140)] + [(0, 0, 0)] * 44
+    rows = []
+    for y in range(32):
+        row = []
+        for x in range(64):
+            fx = x % 32
+            if fx < 4 or fx >= 28 or y < 4 or y >= 28:
+                row.append(0)
+            elif 12 <= fx < 16 and 12 <= y < 16:
+                row.append(1)
+            else:
+                row.append(208 + (fx + y) % 4)
+        rows.append(row)
+    write_png(path, 3, 8, rows, pal)
+    W, H = 8, 6
+
+
 def main(out):
     os.makedirs(out, exist_ok=True)
+    write_rgb(f"{out}/frames96x64.png", 96, 64, lambda x, y: (x * 2, y * 3, (x + y) % 256))
+    write_rgb(f"{out}/frames100x64.png", 100, 64, lambda x, y: (x, y, 0))
+    write_sprite(f"{out}/sprite.png")
     for depth in (1, 2, 4, 8):
         n = 1 << depth
         rows = [[(x + 3 * y) % n for x in range(W)] for y in range(H)]

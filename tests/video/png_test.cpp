@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "support/test_screen.h"
+#include "image_fixtures.h"
 #include "support/test_support.h"
 #include "video/graphic.h"
 #include "video/png.h"
@@ -16,17 +17,6 @@
 #include "video/video.h"
 
 namespace {
-
-std::string FixtureDir()
-{
-	static std::string dir;
-	if (dir.empty()) {
-		dir = MakeTempDir();
-		const std::string cmd = "python3 " KESTROVAN_SOURCE_DIR "/tests/video/png_fixtures.py " + dir;
-		EXPECT_EQ(0, std::system(cmd.c_str()));
-	}
-	return dir;
-}
 
 // The bytes a command prints.
 std::vector<unsigned char> CommandOutput(const std::string &cmd)
@@ -106,7 +96,7 @@ TEST(Png, DisplayFormatMatchesImageMagick)
 		{"rgba8-interlaced.png", true, {252, 252, 252}},
 	};
 	for (const DisplayCase &c : cases) {
-		const std::string file = FixtureDir() + "/" + c.file;
+		const std::string file = ImageFixtureDir() + "/" + c.file;
 		const std::vector<unsigned char> rgba = MagickRGBA(file);
 		LoadedImage img(file, true);
 		ASSERT_EQ(0, img.result) << c.file;
@@ -134,7 +124,7 @@ TEST(Png, PlainLoaderKeepsTheFilesFormat)
 	OpenTestScreen();
 	{
 		// A single fully transparent palette entry becomes the colour key.
-		LoadedImage img(FixtureDir() + "/palette8-trns-one.png", false);
+		LoadedImage img(ImageFixtureDir() + "/palette8-trns-one.png", false);
 		ASSERT_EQ(0, img.result);
 		EXPECT_EQ(8, img.g->Surface->format->BitsPerPixel);
 		EXPECT_TRUE(img.g->Surface->flags & SDL_SRCCOLORKEY);
@@ -142,13 +132,13 @@ TEST(Png, PlainLoaderKeepsTheFilesFormat)
 	}
 	{
 		// Translucent entries expand the palette to RGBA, with no key.
-		LoadedImage img(FixtureDir() + "/palette4-trns-translucent.png", false);
+		LoadedImage img(ImageFixtureDir() + "/palette4-trns-translucent.png", false);
 		ASSERT_EQ(0, img.result);
 		EXPECT_EQ(32, img.g->Surface->format->BitsPerPixel);
 		EXPECT_FALSE(img.g->Surface->flags & SDL_SRCCOLORKEY);
 	}
 	{
-		LoadedImage img(FixtureDir() + "/rgba16.png", false);
+		LoadedImage img(ImageFixtureDir() + "/rgba16.png", false);
 		ASSERT_EQ(0, img.result);
 		const SDL_PixelFormat *f = img.g->Surface->format;
 		EXPECT_EQ(32, f->BitsPerPixel);
@@ -156,14 +146,14 @@ TEST(Png, PlainLoaderKeepsTheFilesFormat)
 		EXPECT_EQ(0x0000FF00u, f->Gmask);
 		EXPECT_EQ(0x00FF0000u, f->Bmask);
 		EXPECT_EQ(0xFF000000u, f->Amask);
-		const std::vector<unsigned char> rgba = MagickRGBA(FixtureDir() + "/rgba16.png");
+		const std::vector<unsigned char> rgba = MagickRGBA(ImageFixtureDir() + "/rgba16.png");
 		for (int i = 0; i < 8 * 6; ++i) {
 			const Uint32 v = SurfacePixel(img.g->Surface, i % 8, i / 8);
 			EXPECT_EQ(rgba[i * 4] | rgba[i * 4 + 1] << 8 | rgba[i * 4 + 2] << 16 | Uint32(rgba[i * 4 + 3]) << 24, v);
 		}
 	}
 	{
-		LoadedImage img(FixtureDir() + "/grey2.png", false);
+		LoadedImage img(ImageFixtureDir() + "/grey2.png", false);
 		ASSERT_EQ(0, img.result);
 		const SDL_Palette *pal = img.g->Surface->format->palette;
 		ASSERT_NE(nullptr, pal);
@@ -178,7 +168,7 @@ TEST(Png, PlainLoaderKeepsTheFilesFormat)
 TEST(Png, DamagedFilesAreRefused)
 {
 	OpenTestScreen();
-	std::FILE *f = std::fopen((FixtureDir() + "/rgb8.png").c_str(), "rb");
+	std::FILE *f = std::fopen((ImageFixtureDir() + "/rgb8.png").c_str(), "rb");
 	ASSERT_NE(nullptr, f);
 	std::vector<unsigned char> good(4096);
 	good.resize(std::fread(good.data(), 1, good.size(), f));
