@@ -1,8 +1,15 @@
-// Script functions of the map editor.
+// The map editor.
 #include "editor/editor.h"
 
 #include "kestrovan/script.h"
 
+CEditor Editor;
+
 void EditorScriptRegister()
 {
+}
+
+bool EditorIsEditing()
+{
+	return Editor.Running == EditorEditing;
 }

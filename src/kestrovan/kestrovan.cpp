@@ -1,9 +1,16 @@
 // Process-wide settings and the ends of the program.
 #include "kestrovan/kestrovan.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "kestrovan/translate.h"
+#include "network/network.h"
+#include "sound/sound.h"
+#include "sound/sound_server.h"
+#include "video/video.h"
 
 std::string KestrovanLibPath = "data";
 std::string CompileOptions = "ZLIB ";
@@ -12,10 +19,24 @@ const char *EditorStartScript = "scripts/editor.lua";
 char LocalPlayerName[16];
 int MenusActive = 0;
 std::string GameName;
+const char *CommandLineMapName = nullptr;
+std::string ServerHostPreset;
+
+void SetLocalPlayerNameText(const char *name)
+{
+	memset(LocalPlayerName, 0, sizeof(LocalPlayerName));
+	strncpy(LocalPlayerName, name, sizeof(LocalPlayerName) - 1);
+}
 
 void Exit(int code)
 {
-	fputs("Thanks for playing Kestrovan.\n", stdout);
+	StopMusic();
+	QuitSoundServer();
+	NetworkQuit();
+	ExitNetwork1();
+	// A translation is text, never a format: it must not decide what is read
+	// off the stack.
+	fputs(Translate("Thanks for playing Kestrovan.\n"), stdout);
 	fflush(stdout);
 	exit(code);
 }
@@ -27,17 +48,21 @@ void FatalExit(int code)
 	exit(code);
 }
 
-void ShowLoadingText(const char *, ...)
+void ShowLoadingText(const char *format, ...)
 {
-}
-
-void PrintVersionBanner()
-{
-	printf("Kestrovan V" KESTROVAN_VERSION_TEXT);
-	fflush(stdout);
-}
-
-void PrintUsage()
-{
-	PrintVersionBanner();
+	// The progress line needs the screen and the game font; before they are
+	// up nothing is shown.
+	if (Video.Depth == 0) {
+		return;
+	}
+	char text[4095];
+	va_list args;
+	va_start(args, format);
+	vsnprintf(text, sizeof(text), format, args);
+	va_end(args);
+	for (char *c = text; *c; ++c) {
+		if (*c >= 0x01 && *c <= 0x1F) {
+			*c = ' ';
+		}
+	}
 }

@@ -1,22 +1,26 @@
-// The program's entry point.
-#include <cstdio>
+// The program's entry point: options, script host, start script, menus.
+#include <cstdlib>
 
-#include "kestrovan/iolib.h"
+#include "ai/ai.h"
 #include "kestrovan/kestrovan.h"
+#include "kestrovan/options.h"
 #include "kestrovan/script.h"
 #include "kestrovan/util.h"
 
 int main(int argc, char **argv)
 {
-	for (int i = 1; i + 1 < argc; ++i) {
-		if (std::string(argv[i]) == "-d") {
-			KestrovanLibPath = argv[i + 1];
-		}
-	}
+	// The handheld options come first, so that -stdlog catches every line.
+	ParseHandheldOptions(argc, argv);
+	// Registered first, so it runs last, after the video library's handlers.
+	atexit(ReplaceWithMenuProgram);
+	SetStartupDefaults();
+	ParseStandardOptions(argc, argv);
+
 	InitSyncRandom();
 	InitScriptHost();
+	InitAiModule();
 	LoadStartScript();
-	char buf[1024];
-	ScriptRunFile(FindDataFile("scripts/guichan.lua", buf, sizeof(buf)));
+
+	InitAndRunMenus();
 	return 0;
 }

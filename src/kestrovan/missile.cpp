@@ -12,3 +12,7 @@ MissileType *MissileTypeByName(const std::string &)
 void MissileScriptRegister()
 {
 }
+
+void MissileActions()
+{
+}

@@ -11,3 +11,6 @@ MissileType *MissileTypeByName(const std::string &ident);
 
 // Registers the script functions of missile types and missiles.
 void MissileScriptRegister();
+
+// Moves every missile in flight by one game cycle.
+void MissileActions();

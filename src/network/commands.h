@@ -1,5 +1,12 @@
 // The command log and replay.
 #pragma once
 
+// While set no command log is written (-l, and a loaded game).
+extern bool CommandLogDisabled;
+
 // Registers the script functions of the command log and replay.
 void RegisterCommandsScript();
+// Flushes and closes the command log file and frees the in-memory log.
+void CloseCommandLog();
+// Frees the replay log and resets the replay state.
+void CleanReplayLog();

@@ -7,17 +7,25 @@
 
 #include "kestrovan/script.h"
 
-std::map<std::string, CAnimations *> AnimationMap;
-std::vector<CAnimationStep *> AnimationsArray;
-
-// The core's resource lookup (the index whose resource name is `name`, -1
-// when none is). This fallback knows no resources; the core's definition
-// replaces it at link time.
-__attribute__((weak)) int FindResourceByName(const std::string &)
+#if __has_include("kestrovan/script_core.h")
+#include "kestrovan/script_core.h"
+#else
+#include "kestrovan/player_services.h"
+// The resource whose name is `name`, -1 when none is; a stand-in for the
+// core's lookup until its resource tables are merged.
+static int FindResourceByName(const std::string &name)
 {
+	for (int i = 0; i < MaxCosts; ++i) {
+		if (!DefaultResourceNames[i].empty() && DefaultResourceNames[i] == name) {
+			return i;
+		}
+	}
 	return -1;
 }
-int FindResourceByName(const std::string &name);
+#endif
+
+std::map<std::string, CAnimations *> AnimationMap;
+std::vector<CAnimationStep *> AnimationsArray;
 
 // Labels and gotos of one animation: at most this many of each.
 static constexpr size_t MaxLabels = 20;

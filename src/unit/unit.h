@@ -18,6 +18,10 @@ public:
 	CPlayer *Player = nullptr; // owner
 	int X = 0;                 // tile position of the top-left field
 	int Y = 0;
+	int Slot = 0;            // number in the unit pool
+	int BoardCount = 0;      // units aboard
+	int ResourcesHeld = 0;   // goods carried, or left in a resource site
+	int CurrentResource = 0; // resource being harvested, 0 none
 	// The unit's variables, by variable index; widened when scripts define
 	// more variables.
 	std::vector<CUnitVariable> Variable;
@@ -31,3 +35,7 @@ public:
 
 // Registers the script functions of units.
 void UnitScriptRegister();
+
+// Rescue check: rescuable units near a rescuer's units change owner. Once a
+// second from the game loop.
+void RescueUnits();

@@ -1,0 +1,165 @@
+// The dump of script values as script text.
+#include "game/lua_globals.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+extern "C" {
+#include <lua.h>
+}
+
+#include "kestrovan/script_literal.h"
+
+// Globals that belong to the script library or to the engine's definitions
+// and are rebuilt at start-up, so a root dump leaves them out.
+static const char *const UnsavedGlobals[] = {
+	"assert", "gcinfo", "getfenv", "unpack", "tostring", "tonumber",
+	"setmetatable", "require", "pcall", "rawequal", "collectgarbage", "type",
+	"getmetatable", "next", "print", "xpcall", "rawset", "setfenv", "rawget",
+	"newproxy", "ipairs", "loadstring", "dofile", "_TRACEBACK", "_VERSION",
+	"pairs", "__pow", "error", "loadfile", "arg", "_LOADED", "loadlib",
+	"string", "os", "io", "debug", "coroutine", "Icons", "Upgrades", "Fonts",
+	"FontColors", "expansion",
+};
+
+static bool IsUnsavedGlobal(const std::string &name)
+{
+	for (const char *unsaved : UnsavedGlobals) {
+		if (name == unsaved) {
+			return true;
+		}
+	}
+	return false;
+}
+
+static bool IsNameText(const std::string &key)
+{
+	for (const char c : key) {
+		if (!isalnum(static_cast<unsigned char>(c)) && c != '_') {
+			return false;
+		}
+	}
+	return true;
+}
+
+// Lua's reserved words are names the reader does not take as keys.
+static const char *const ReservedWords[] = {
+	"and", "break", "do", "else", "elseif", "end", "false", "for", "function",
+	"if", "in", "local", "nil", "not", "or", "repeat", "return", "then",
+	"true", "until", "while",
+};
+
+// The key as the left side of an assignment inside a table constructor: a
+// plain name where the reader takes one, else the bracketed literal.
+static std::string KeyText(const std::string &key)
+{
+	bool plain = !key.empty() && !isdigit(static_cast<unsigned char>(key[0]));
+	for (const char *word : ReservedWords) {
+		plain = plain && key != word;
+	}
+	return plain ? key : "[" + ScriptStringLiteral(key) + "]";
+}
+
+// The tables being dumped now, outermost first. A table that holds itself
+// (directly or deeper) cannot be written as text and fails like a function.
+static std::vector<const void *> TablesInDump;
+
+// The value at the top of the stack as script text; false when it has none.
+static bool ValueText(lua_State *l, std::string &text)
+{
+	switch (lua_type(l, -1)) {
+	case LUA_TNIL: text = "nil"; return true;
+	case LUA_TBOOLEAN: text = lua_toboolean(l, -1) ? "true" : "false"; return true;
+	case LUA_TNUMBER: {
+		// The reader has no literal for infinity or not-a-number; these
+		// expressions give them back.
+		const lua_Number number = lua_tonumber(l, -1);
+		if (std::isnan(number)) {
+			text = "(0/0)";
+		} else if (std::isinf(number)) {
+			text = number > 0 ? "(1/0)" : "(-1/0)";
+		} else {
+			// A copy, so lua_tostring does not turn the table's value into text.
+			lua_pushvalue(l, -1);
+			text = lua_tostring(l, -1);
+			lua_pop(l, 1);
+		}
+		return true;
+	}
+	case LUA_TSTRING:
+		text = ScriptStringLiteral(std::string(lua_tostring(l, -1), lua_objlen(l, -1)));
+		return true;
+	case LUA_TTABLE: {
+		const void *table = lua_topointer(l, -1);
+		for (const void *open : TablesInDump) {
+			if (open == table) {
+				return false;
+			}
+		}
+		lua_pushvalue(l, -1);
+		char *nested = SaveLuaGlobals(l, false);
+		if (!nested) {
+			return false;
+		}
+		text = std::string("{") + nested + "}";
+		delete[] nested;
+		return true;
+	}
+	default:
+		return false;
+	}
+}
+
+char *SaveLuaGlobals(lua_State *l, bool root)
+{
+	if (root) {
+		lua_getglobal(l, "_G");
+	}
+	TablesInDump.push_back(lua_topointer(l, -1));
+	const char *separator = root ? "" : ", ";
+	std::string out;
+	bool first = true;
+	lua_pushnil(l);
+	while (lua_next(l, -2)) {
+		// The key's text without converting the key in place (lua_next needs
+		// it unchanged).
+		const bool stringKey = lua_type(l, -2) == LUA_TSTRING;
+		const std::string key = stringKey ? lua_tostring(l, -2) : "";
+		if (key == "_G" || (root && IsUnsavedGlobal(key))) {
+			lua_pop(l, 1);
+			continue;
+		}
+		std::string value;
+		const bool hasValue = ValueText(l, value);
+		lua_pop(l, 1);
+		// A global needs a plain name: "end = 1" would not read back.
+		const bool writableKey = stringKey ? IsNameText(key) && (!root || KeyText(key) == key) : true;
+		if (!writableKey || !hasValue) {
+			if (root) {
+				continue;
+			}
+			// One entry that cannot be written drops the whole table.
+			lua_pop(l, 2);
+			TablesInDump.pop_back();
+			return nullptr;
+		}
+		if (stringKey && key == value) {
+			continue;
+		}
+		if (!first) {
+			out += separator;
+		}
+		first = false;
+		// Array entries are written by position only.
+		out += stringKey ? KeyText(key) + "=" + value : value;
+		out += '\n';
+	}
+	lua_pop(l, 1);
+	TablesInDump.pop_back();
+	char *result = new char[out.size() + 1];
+	memcpy(result, out.c_str(), out.size() + 1);
+	return result;
+}
