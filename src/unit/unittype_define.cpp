@@ -744,8 +744,7 @@ static void ReadKey(lua_State *l, CUnitType &type, bool redefinition)
 		}
 	}
 	printf("\n%s\n", type.Name.c_str());
-	lua_pushvalue(l, -2); // a copy, so that a number key converts safely
-	LuaErrorFormat(l, "Unsupported tag: %s", lua_tostring(l, -1) ? lua_tostring(l, -1) : "?");
+	LuaErrorFormat(l, "Unsupported tag: %s", TableKeyText(l));
 }
 
 int VsfDefineUnitType(lua_State *l)
