@@ -4,13 +4,13 @@
 
 #include "kestrovan/script.h"
 
-TitleScreen **TitleScreens = nullptr;
 CUserInterface UI;
 int ButtonAreaUnderCursor = -1;
 CUnit *UnitUnderCursor = nullptr;
 
 void UserInterfaceScriptRegister()
 {
+	TitleScreenScriptRegister(Lua);
 }
 
 void CUserInterface::Load()
@@ -23,6 +23,7 @@ void InitUserInterface()
 
 void CleanUserInterface()
 {
+	CleanTitleScreens();
 }
 
 void CleanMessages()

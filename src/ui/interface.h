@@ -5,17 +5,19 @@
 
 class CCursor;
 class CFont;
+struct lua_State;
 
 // One text line of a title screen.
 struct TitleScreenLabel {
 	std::string Text;
-	CFont *Font = nullptr;
+	CFont *Font = nullptr;  // null until the font module resolves FontName
+	std::string FontName;   // as the start script named it
 	int Xofs = 0; // on a 640-pixel-wide reference screen
 	int Yofs = 0;
 	int Flags = 0; // TitleFlagCenter: centred on Xofs
 };
 
-constexpr int TitleFlagCenter = 1 << 1;
+constexpr int TitleFlagCenter = 1 << 0;
 
 // One title screen the start script named.
 struct TitleScreen {
@@ -28,6 +30,10 @@ struct TitleScreen {
 
 // Null-terminated, or none; filled by SetTitleScreens.
 extern TitleScreen **TitleScreens;
+// Frees every title screen with its labels; TitleScreens becomes none.
+void CleanTitleScreens();
+// Registers SetTitleScreens.
+void TitleScreenScriptRegister(lua_State *l);
 
 // The one user interface.
 class CUserInterface
