@@ -52,10 +52,3 @@ void EndBuildingPlacement()
 {
 }
 
-void InitGuichan(int, int)
-{
-}
-
-void FreeGuichan()
-{
-}

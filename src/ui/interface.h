@@ -72,6 +72,16 @@ void UpdateButtonPanel();
 void CancelBuildingMode();
 // Ends the placement of a building: no building at the cursor, level 0.
 void EndBuildingPlacement();
-// The widget toolkit's graphics, input and gui objects.
+// The widget toolkit's graphics, input and gui objects; they exist from
+// InitGuichan to FreeGuichan (null otherwise) and are owned here.
+namespace gcn {
+class Gui;
+class SDLGraphics;
+class SDLInput;
+}
+extern gcn::Gui *Gui;
+extern gcn::SDLGraphics *GuichanGraphics;
+extern gcn::SDLInput *GuichanInput;
+// Creates them, drawing into the screen surface of width x height pixels.
 void InitGuichan(int width, int height);
 void FreeGuichan();
