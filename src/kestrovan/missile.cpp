@@ -3,6 +3,12 @@
 
 #include "kestrovan/script.h"
 
+// No missile types are defined yet.
+MissileType *MissileTypeByName(const std::string &)
+{
+	return nullptr;
+}
+
 void MissileScriptRegister()
 {
 }
