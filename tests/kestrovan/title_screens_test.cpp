@@ -8,6 +8,7 @@
 #include "kestrovan/script.h"
 #include "support/test_support.h"
 #include "ui/interface.h"
+#include "video/png.h"
 #include "video/video_support.h"
 
 namespace {
@@ -82,15 +83,20 @@ TEST(TitleScreens, FramesShownPerScreen)
 	EnsureScreen();
 	EnsureScriptHost();
 	UseTestClock(0);
+	// A real picture to show: the screen itself, written as a PNG.
+	const std::string dir = MakeTempDir();
+	FillRectangle(ColorRed, 0, 0, Video.Width, Video.Height);
+	ASSERT_EQ(0, SaveScreenshotPNG((dir + "/title.png").c_str()));
+	ASSERT_EQ("", RunScriptProtected(Lua, "Title = '" + dir + "/title.png'"));
 	const struct {
 		const char *screens;
 		bool pressKey; // a key waits before the first frame
 		int frames;
 	} cases[] = {
-		{"SetTitleScreens({Image = 'x.png', Timeout = 2})", false, 60},
-		{"SetTitleScreens({Image = 'x.png', Timeout = 1}, {Image = 'y.png', Timeout = 1})", false, 60},
-		{"SetTitleScreens({Image = 'x.png', Timeout = 2})", true, 1},
-		{"SetTitleScreens({Image = 'x.png', Timeout = 0})", true, 1},
+		{"SetTitleScreens({Image = Title, Timeout = 2})", false, 60},
+		{"SetTitleScreens({Image = Title, Timeout = 1}, {Image = Title, Timeout = 1})", false, 60},
+		{"SetTitleScreens({Image = Title, Timeout = 2})", true, 1},
+		{"SetTitleScreens({Image = Title, Timeout = 0})", true, 1},
 		{"SetTitleScreens({Image = 'intro.ogg', Timeout = 2}, {Image = 'clip.avi'})", false, 0},
 	};
 	for (const auto &c : cases) {
