@@ -216,7 +216,7 @@ void UnitClearOrders(CUnit &unit);
 // Frees every unit and the free list.
 void CleanUnits();
 // Does nothing; called with the other modules' set-up hooks.
-int UnitHook(int x);
+void UnitHook();
 
 // The saved-game name of a unit: "U" and four upper-case hex digits.
 // buf needs 6 bytes.
