@@ -97,7 +97,7 @@ protected:
 				for (int dy = 0; dy < u.Type->TileHeight; ++dy) {
 					for (int dx = 0; dx < u.Type->TileWidth; ++dx) {
 						const CMapField &mf = *Map.Field(u.X + dx, u.Y + dy);
-						count += cloak ? mf.VisCloak[p] != 0 : mf.Visible[p] >= 2;
+						count += cloak ? mf.VisCloak[p] != 0 : mf.Visible[p] >= (Map.NoFogOfWar ? 1 : 2);
 					}
 				}
 				EXPECT_EQ(u.VisCount[p], count) << "unit " << u.Slot << " player " << p;
@@ -121,12 +121,14 @@ protected:
 			ASSERT_EQ(Map.Fields[f].Flags, flags[f]) << "field " << f % w << "," << f / w;
 		}
 	}
+
+	// Place, move, change owner, board and unload in a random order; after
+	// every step the counters match a recount, and with every unit gone they
+	// are all back to nothing.
+	void RunRandomSequence(unsigned seed);
 };
 
-// Place, move, change owner, board and unload in a random order; after
-// every step the counters match a recount, and with every unit gone they
-// are all back to nothing.
-TEST_F(UnitSightTest, RandomisedChangesStayBalanced)
+void UnitSightTest::RunRandomSequence(unsigned seed)
 {
 	const TestTypeShape shapes[] = {
 	    {1, 1, 3},                                   // scout
@@ -144,7 +146,7 @@ TEST_F(UnitSightTest, RandomisedChangesStayBalanced)
 	Players[2].SharedVision = 1 << 1;
 	Players[3].SharedVision = 1 << 0;
 
-	std::mt19937 rng(7);
+	std::mt19937 rng(seed);
 	auto pick = [&rng](int n) { return int(rng() % unsigned(n)); };
 	std::vector<CUnit *> units;
 	for (int i = 0; i < 16; ++i) {
@@ -218,6 +220,20 @@ TEST_F(UnitSightTest, RandomisedChangesStayBalanced)
 			ASSERT_EQ(mf.VisCloak[p] + mf.Radar[p] + mf.RadarJammer[p], 0);
 		}
 	}
+}
+
+TEST_F(UnitSightTest, RandomisedChangesStayBalanced)
+{
+	RunRandomSequence(7);
+}
+
+// Without fog explored fields count as seen, and the markers skip the
+// fields already explored.
+TEST_F(UnitSightTest, RandomisedChangesStayBalancedWithoutFog)
+{
+	Map.NoFogOfWar = true;
+	RunRandomSequence(11);
+	Map.NoFogOfWar = false;
 }
 
 TEST_F(UnitSightTest, UnderConstructionSeesNothing)
