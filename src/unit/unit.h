@@ -13,6 +13,9 @@
 class CUnitType;
 class CUnitStats;
 class CPlayer;
+class CUpgrade;
+struct CAnimationStep;
+struct CConstructionFrame;
 
 // Set while a saved game loads: reference counts and registration counts
 // come from the saved game then.
@@ -36,14 +39,14 @@ struct CUnitSeenState
 	bool Constructed = false;
 	unsigned char State = 0; // 0 normal, 1 under construction, 2 upgrading, 3 dying
 	uint16_t Destroyed = 0;  // players that saw it destroyed
-	const void *CFrame = nullptr; // construction frame shown
+	const CConstructionFrame *CFrame = nullptr; // construction frame shown
 };
 
 // Animation cursor of the animation interpreter.
 struct CUnitAnimState
 {
-	const void *Current = nullptr; // current step
-	const void *Anim = nullptr;    // first step of the running script
+	const CAnimationStep *Current = nullptr; // current step
+	const CAnimationStep *Anim = nullptr;    // first step of the running script
 	int Wait = 0;
 	bool Unbreakable = false;
 };
@@ -57,13 +60,13 @@ union CUnitOrderData {
 		int Ticks;  // train and upgrade-to: ticks done
 	} Train;
 	struct {
-		const void *Upgrade; // research
+		const CUpgrade *Upgrade; // research
 	} Research;
 	struct {
 		CUnit *Worker;
 		int Progress;
 		int Cancel;
-		const void *Frame; // current construction frame
+		const CConstructionFrame *Frame; // current construction frame
 	} Built;
 	struct {
 		int Ticks;
