@@ -9,6 +9,7 @@
 #include "unit/animation.h"
 #include "unit/build_restriction.h"
 #include "unit/unittype.h"
+#include "unit/unittype_stand_ins.h"
 #include "unit/unittype_script.h"
 
 // Variables the fixed keys write.

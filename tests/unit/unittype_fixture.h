@@ -11,6 +11,7 @@
 #include "support/test_support.h"
 #include "unit/unit_variables.h"
 #include "unit/unittype.h"
+#include "unit/unittype_stand_ins.h"
 
 class UnitTypeTest : public ::testing::Test
 {
