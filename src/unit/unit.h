@@ -17,10 +17,6 @@ class CUpgrade;
 struct CAnimationStep;
 struct CConstructionFrame;
 
-// Set while a saved game loads: reference counts and registration counts
-// come from the saved game then.
-extern int SaveGameLoading;
-
 // Number of slot numbers: 0..65534.
 constexpr int UnitSlotMax = 65535;
 // Game cycles a released object waits on the free list; it is reused from

@@ -3,6 +3,7 @@
 
 #include "kestrovan/util.h"
 #include "kestrovan/selection.h"
+#include "kestrovan/mainloop.h"
 #include "map/map.h"
 #include "ui/interface.h"
 #include "unit/unit.h"
