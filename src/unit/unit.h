@@ -95,6 +95,10 @@ public:
 	bool IsVisibleOnMap(const CPlayer &player) const;
 	bool IsVisibleAsGoal(const CPlayer &player) const;
 	bool IsVisibleOnMinimap() const;
+	// For the local player in a view whose top-left field is (x, y) and
+	// which covers w x h fields; a view asks with its MapX, MapY,
+	// ViewWidth and ViewHeight.
+	bool IsVisibleInMapArea(int x, int y, int w, int h) const;
 	bool IsUnusable() const;
 
 	COrder *CurrentOrder() const { return Orders[0]; }

@@ -329,6 +329,26 @@ bool CUnit::IsVisibleOnMinimap() const
 	       !(Seen.Destroyed & bit);
 }
 
+bool CUnit::IsVisibleInMapArea(int x, int y, int w, int h) const
+{
+	// A unit one field beyond the view's edge still counts: its pixel offset
+	// may carry it into the view while it moves between fields.
+	if (X + Type->TileWidth < x || x + w < X || Y + Type->TileHeight < y || y + h < Y) {
+		return false;
+	}
+	if (!ThisPlayer || HiddenByInvisibility(*this, *ThisPlayer)) {
+		return false;
+	}
+	if (IsVisible(*ThisPlayer) || ReplayRevealMap) {
+		return !Destroyed;
+	}
+	const int bit = 1 << ThisPlayer->Index;
+	if (Destroyed && (Seen.Destroyed & bit)) {
+		return false;
+	}
+	return Type->VisibleUnderFog && (Seen.ByPlayer & bit);
+}
+
 bool CUnit::IsUnusable() const
 {
 	const int action = CurrentAction();

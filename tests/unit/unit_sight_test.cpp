@@ -368,3 +368,32 @@ TEST_F(UnitSightTest, FlagsOfUnseenUnitsAreFilteredOut)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UnitSightTest, VisibleInAView)
+{
+	CUnit *own = MakeUnitAndPlace(6, 6, MakeType({1, 1, 2}), &Players[0]);
+	CUnit *far = MakeUnitAndPlace(20, 16, MakeType({}), &Players[1]);
+	const struct {
+		int x, y, w, h;
+		bool own, far;
+	} views[] = {
+	    {0, 0, 10, 8, true, false},
+	    // One field of slack on either side of the unit's box.
+	    {7, 0, 10, 8, true, false},
+	    {8, 0, 10, 8, false, false},
+	    {0, 0, 6, 6, true, false},
+	    {0, 0, 5, 5, false, false},
+	    {14, 10, 10, 8, false, false}, // far is in view, but not seen
+	};
+	for (const auto &v : views) {
+		EXPECT_EQ(own->IsVisibleInMapArea(v.x, v.y, v.w, v.h), v.own) << v.x << "," << v.y;
+		EXPECT_EQ(far->IsVisibleInMapArea(v.x, v.y, v.w, v.h), v.far) << v.x << "," << v.y;
+	}
+	ReplayRevealMap = true;
+	EXPECT_TRUE(far->IsVisibleInMapArea(14, 10, 10, 8));
+	ReplayRevealMap = false;
+}
+
+} // namespace
