@@ -14,6 +14,7 @@ class CUnitType;
 class CUnitStats;
 class CPlayer;
 class CUpgrade;
+class CViewport;
 struct CAnimationStep;
 struct CConstructionFrame;
 
@@ -95,9 +96,9 @@ public:
 	bool IsVisibleOnMap(const CPlayer &player) const;
 	bool IsVisibleAsGoal(const CPlayer &player) const;
 	bool IsVisibleOnMinimap() const;
-	// For the local player in a view whose top-left field is (x, y) and
-	// which covers w x h fields; a view asks with its MapX, MapY,
-	// ViewWidth and ViewHeight.
+	// For the local player in the view, or in a view whose top-left field
+	// is (x, y) and which covers w x h fields.
+	bool IsVisibleInViewport(const CViewport &vp) const;
 	bool IsVisibleInMapArea(int x, int y, int w, int h) const;
 	bool IsUnusable() const;
 
