@@ -11,7 +11,7 @@
 // The handheld port of the video library adds these three calls.
 extern "C" {
 void SDL_GP2X_AllowGfxMemory(char *start, int size);
-void SDL_GP2X_WaitForBlitter();
+void SDL_GP2X_WaitForVBlank();
 int SDL_GP2X_GetPointerDevice();
 }
 #endif
@@ -25,7 +25,7 @@ void PlatformAllowUpperMemory()
 
 void PlatformWaitVBlank()
 {
-	SDL_GP2X_WaitForBlitter();
+	SDL_GP2X_WaitForVBlank();
 }
 
 int PlatformPointerDevice()

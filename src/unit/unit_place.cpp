@@ -2,7 +2,10 @@
 #include "unit/unit_place.h"
 
 #include "kestrovan/util.h"
+#include "kestrovan/selection.h"
+#include "kestrovan/mainloop.h"
 #include "map/map.h"
+#include "ui/interface.h"
 #include "unit/unit.h"
 #include "unit/unit_cache.h"
 #include "unit/unit_sight.h"
@@ -81,6 +84,21 @@ void RemoveUnit(CUnit &unit, CUnit *host)
 		MapMarkUnitSight(unit);
 	}
 	unit.Removed = 1;
+
+	// The local interface lets go of a unit that left the map.
+	if (unit.Selected) {
+		if (NumSelected == 1) {
+			EndBuildingPlacement();
+		}
+		RemoveUnitFromSelection(&unit);
+		CancelBuildingMode();
+	}
+	if (!unit.Selected && unit.TeamSelectedMask) {
+		RemoveUnitFromSelection(&unit);
+	}
+	if (UnitUnderCursor == &unit) {
+		UnitUnderCursor = nullptr;
+	}
 }
 
 void CUnit::MoveToXY(int x, int y)

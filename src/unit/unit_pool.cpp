@@ -289,9 +289,8 @@ void CleanUnits()
 	InitUnits();
 }
 
-int UnitHook(int)
+void UnitHook()
 {
-	return 0;
 }
 
 const char *UnitReference(const CUnit &unit, char *buf)

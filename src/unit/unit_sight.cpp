@@ -5,6 +5,7 @@
 
 #include "kestrovan/player.h"
 #include "map/map.h"
+#include "map/viewport.h"
 #include "unit/unit.h"
 #include "unit/unit_variables.h"
 #include "unit/unittype.h"
@@ -327,6 +328,31 @@ bool CUnit::IsVisibleOnMinimap() const
 	const int bit = 1 << ThisPlayer->Index;
 	return Type->VisibleUnderFog && (Seen.ByPlayer & bit) && Seen.State != 3 &&
 	       !(Seen.Destroyed & bit);
+}
+
+bool CUnit::IsVisibleInMapArea(int x, int y, int w, int h) const
+{
+	// A unit one field beyond the view's edge still counts: its pixel offset
+	// may carry it into the view while it moves between fields.
+	if (X + Type->TileWidth < x || x + w < X || Y + Type->TileHeight < y || y + h < Y) {
+		return false;
+	}
+	if (!ThisPlayer || HiddenByInvisibility(*this, *ThisPlayer)) {
+		return false;
+	}
+	if (IsVisible(*ThisPlayer) || ReplayRevealMap) {
+		return !Destroyed;
+	}
+	const int bit = 1 << ThisPlayer->Index;
+	if (Destroyed && (Seen.Destroyed & bit)) {
+		return false;
+	}
+	return Type->VisibleUnderFog && (Seen.ByPlayer & bit);
+}
+
+bool CUnit::IsVisibleInViewport(const CViewport &vp) const
+{
+	return IsVisibleInMapArea(vp.MapX, vp.MapY, vp.ViewWidth, vp.ViewHeight);
 }
 
 bool CUnit::IsUnusable() const

@@ -37,20 +37,3 @@ void FillRectangleClip(Uint32 color, int x, int y, int w, int h)
 	FillRectangle(color, x, y, w, h);
 	SDL_SetClipRect(ScreenSurface, &old);
 }
-
-void DrawRectangle(Uint32 color, int x, int y, int w, int h)
-{
-	if (w <= 0 || h <= 0) {
-		return;
-	}
-	FillRectangle(color, x, y, w, 1);
-	if (h > 1) {
-		FillRectangle(color, x, y + h - 1, w, 1);
-	}
-	if (h > 2) {
-		FillRectangle(color, x, y + 1, 1, h - 2);
-		if (w > 1) {
-			FillRectangle(color, x + w - 1, y + 1, 1, h - 2);
-		}
-	}
-}

@@ -12,7 +12,7 @@ HAVE_TOOLS = shutil.which("Xvfb") and shutil.which("import")
 
 
 def read_ppm(data):
-    """(width, height, rows of (r, g, b)) of a binary PPM."""
+    """(width, height, list of rows as bytes of r, g, b) of a binary PPM."""
     fields = []
     pos = 0
     while len(fields) < 4:
@@ -29,9 +29,8 @@ def read_ppm(data):
     pos += 1
     magic, width, height, maxval = fields[0], int(fields[1]), int(fields[2]), int(fields[3])
     assert magic == b"P6" and maxval == 255, (magic, maxval)
-    pixels = data[pos:pos + width * height * 3]
-    rows = [[tuple(pixels[(y * width + x) * 3:(y * width + x) * 3 + 3]) for x in range(width)]
-            for y in range(height)]
+    stride = width * 3
+    rows = [data[pos + y * stride:pos + (y + 1) * stride] for y in range(height)]
     return width, height, rows
 
 
@@ -42,7 +41,7 @@ class RealXServer(EngineTestCase):
         read_end, write_end = os.pipe()
         # A white root window, so that the engine's black screen stands out.
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "640x480x24", "-wr", "-noreset",
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-wr", "-noreset",
              "-nolisten", "tcp"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         os.close(write_end)
@@ -69,37 +68,53 @@ class RealXServer(EngineTestCase):
 
     def engine_area(self):
         """Size of the part of the root that is not the white background,
-        and whether all of it is black."""
-        width, height, rows = self.screenshot()
-        xs, ys, black = [], [], True
-        for y in range(height):
-            for x in range(width):
-                p = rows[y][x]
-                if p != (255, 255, 255):
-                    xs.append(x)
-                    ys.append(y)
-                    black = black and p == (0, 0, 0)
-        if not xs:
+        and whether all of it is black; None when all is white."""
+        _, _, rows = self.screenshot()
+        spans = []
+        for y, row in enumerate(rows):
+            left = len(row) - len(row.lstrip(b"\xff"))
+            if left == len(row):
+                continue
+            right = len(row.rstrip(b"\xff"))
+            spans.append((y, left // 3, (right - 1) // 3))
+        if not spans:
             return None
-        return (max(xs) - min(xs) + 1, max(ys) - min(ys) + 1, black)
+        x0 = min(s[1] for s in spans)
+        x1 = max(s[2] for s in spans)
+        y0, y1 = spans[0][0], spans[-1][0]
+        black = all(rows[y][x0 * 3:(x1 + 1) * 3].count(0) == (x1 - x0 + 1) * 3
+                    for y in range(y0, y1 + 1))
+        return (x1 - x0 + 1, y1 - y0 + 1, black)
 
-    def test_window_is_320x240_and_the_engine_ends_cleanly(self):
+    def test_window_has_the_size_of_the_video_mode_and_the_engine_ends_cleanly(self):
+        cases = [([], (320, 240)), (["-v", "1"], (640, 480)), (["-v", "0"], (320, 240))]
+        for args, size in cases:
+            with self.subTest(args=args):
+                area, result = self.run_and_look(args)
+                self.assertEqual(size + (True,), area)
+                self.assertEqual(0, result.returncode, result.stderr + self.server_state())
+                self.assertIn("menu up\nmenu done\n", result.stdout)
+
+    def run_and_look(self, args):
+        """Runs the engine on a menu script that holds it until the test has
+        found its window; returns what the screenshot showed and the run."""
         flag = os.path.join(self.cwd, "seen.lua")
-        # The menu script holds the engine until the test has looked at its
-        # window (loadfile finds the flag file), then returns.
+        if os.path.exists(flag):
+            os.unlink(flag)
+        # loadfile finds the flag file once the test has looked.
         menu = ('print("menu up")\n'
                 'local n = 0\n'
                 'while not loadfile(%r) and n < 30000000 do n = n + 1 end\n'
                 'print("menu done")\n' % flag)
         data = self.data(start="", menu=menu)
-        engine = subprocess.Popen([BIN, "-d", data.path], cwd=self.cwd, env=self.env,
+        engine = subprocess.Popen([BIN, "-d", data.path] + args, cwd=self.cwd, env=self.env,
                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         try:
             area = None
             deadline = time.monotonic() + 60
             while time.monotonic() < deadline and engine.poll() is None:
                 area = self.engine_area()
-                if area == (320, 240, True):
+                if area and area[2]:
                     break
                 time.sleep(0.2)
             with open(flag, "w") as f:
@@ -109,9 +124,7 @@ class RealXServer(EngineTestCase):
             if engine.poll() is None:
                 engine.kill()
                 engine.wait()
-        self.assertEqual((320, 240, True), area)
-        self.assertEqual(0, engine.returncode, err + self.server_state())
-        self.assertIn("menu up\nmenu done\n", out)
+        return area, subprocess.CompletedProcess(engine.args, engine.returncode, out, err)
 
     def test_demo_data_runs_under_x_without_a_sound_device(self):
         # A desktop with a display but no audio device: the engine runs

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "kestrovan/selection.h"
+#include "ui/interface.h"
 #include "unit/unit_place.h"
 #include "unit/unit_sight.h"
 
@@ -131,6 +133,22 @@ TEST_F(UnitPlaceTest, PlaceAndRemove)
 	EXPECT_TRUE(u->Removed);
 	EXPECT_EQ(Map.Field(2, 3)->Flags, FieldLand);
 	EXPECT_TRUE(Map.Field(2, 3)->UnitCache.empty());
+}
+
+TEST_F(UnitPlaceTest, RemovedUnitsLeaveTheSelectionAndThePointer)
+{
+	CUnit *u = MakeUnitAndPlace(2, 2, *walker_, &Players[0]);
+	CUnit *v = MakeUnitAndPlace(3, 2, *walker_, &Players[0]);
+	u->Selected = 1;
+	NumSelected = 1;
+	v->TeamSelectedMask = 1 << 2;
+	UnitUnderCursor = u;
+	RemoveUnit(*u, nullptr);
+	RemoveUnit(*v, host_);
+	EXPECT_FALSE(u->Selected);
+	EXPECT_EQ(NumSelected, 0);
+	EXPECT_EQ(v->TeamSelectedMask, 0);
+	EXPECT_EQ(UnitUnderCursor, nullptr);
 }
 
 } // namespace

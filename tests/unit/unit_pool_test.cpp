@@ -242,3 +242,25 @@ TEST_F(UnitPoolTest, ContainerRing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UnitPoolTest, NewUnitsRaiseSupplyAndIncomes)
+{
+	CUnitType &farm = MakeType({2, 2, 0, 0, 0, true});
+	farm.Supply = 4;
+	farm.ImproveIncomes[1] = 110;
+	farm.ImproveIncomes[2] = 90;
+	CPlayer &p = Players[1];
+	p.Incomes[1] = 100;
+	p.Incomes[2] = 100;
+	CUnit *u = MakeUnit(farm, &p);
+	UpdateForNewUnit(*u, 0);
+	EXPECT_EQ(p.Supply, 4);
+	EXPECT_EQ(p.Incomes[1], 110);
+	EXPECT_EQ(p.Incomes[2], 100);
+	UpdateForNewUnit(*u, 1); // an upgrade keeps the supply
+	EXPECT_EQ(p.Supply, 4);
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "map/viewport.h"
 #include "unit/unit_cache.h"
 #include "unit/unit_place.h"
 #include "unit/unit_sight.h"
@@ -97,7 +98,7 @@ protected:
 				for (int dy = 0; dy < u.Type->TileHeight; ++dy) {
 					for (int dx = 0; dx < u.Type->TileWidth; ++dx) {
 						const CMapField &mf = *Map.Field(u.X + dx, u.Y + dy);
-						count += cloak ? mf.VisCloak[p] != 0 : mf.Visible[p] >= 2;
+						count += cloak ? mf.VisCloak[p] != 0 : mf.Visible[p] >= (Map.NoFogOfWar ? 1 : 2);
 					}
 				}
 				EXPECT_EQ(u.VisCount[p], count) << "unit " << u.Slot << " player " << p;
@@ -121,12 +122,14 @@ protected:
 			ASSERT_EQ(Map.Fields[f].Flags, flags[f]) << "field " << f % w << "," << f / w;
 		}
 	}
+
+	// Place, move, change owner, board and unload in a random order; after
+	// every step the counters match a recount, and with every unit gone they
+	// are all back to nothing.
+	void RunRandomSequence(unsigned seed);
 };
 
-// Place, move, change owner, board and unload in a random order; after
-// every step the counters match a recount, and with every unit gone they
-// are all back to nothing.
-TEST_F(UnitSightTest, RandomisedChangesStayBalanced)
+void UnitSightTest::RunRandomSequence(unsigned seed)
 {
 	const TestTypeShape shapes[] = {
 	    {1, 1, 3},                                   // scout
@@ -144,7 +147,7 @@ TEST_F(UnitSightTest, RandomisedChangesStayBalanced)
 	Players[2].SharedVision = 1 << 1;
 	Players[3].SharedVision = 1 << 0;
 
-	std::mt19937 rng(7);
+	std::mt19937 rng(seed);
 	auto pick = [&rng](int n) { return int(rng() % unsigned(n)); };
 	std::vector<CUnit *> units;
 	for (int i = 0; i < 16; ++i) {
@@ -218,6 +221,20 @@ TEST_F(UnitSightTest, RandomisedChangesStayBalanced)
 			ASSERT_EQ(mf.VisCloak[p] + mf.Radar[p] + mf.RadarJammer[p], 0);
 		}
 	}
+}
+
+TEST_F(UnitSightTest, RandomisedChangesStayBalanced)
+{
+	RunRandomSequence(7);
+}
+
+// Without fog explored fields count as seen, and the markers skip the
+// fields already explored.
+TEST_F(UnitSightTest, RandomisedChangesStayBalancedWithoutFog)
+{
+	Map.NoFogOfWar = true;
+	RunRandomSequence(11);
+	Map.NoFogOfWar = false;
 }
 
 TEST_F(UnitSightTest, UnderConstructionSeesNothing)
@@ -349,6 +366,40 @@ TEST_F(UnitSightTest, FlagsOfUnseenUnitsAreFilteredOut)
 	MakeUnitAndPlace(4, 3, MakeType({1, 1, 2}), &Players[0]);
 	EXPECT_EQ(FilterFlagsByVisibility(Players[0], 3, 3, mask), mask);
 	EXPECT_TRUE(hidden->IsVisibleOnMap(Players[0]));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UnitSightTest, VisibleInAView)
+{
+	CUnit *own = MakeUnitAndPlace(6, 6, MakeType({1, 1, 2}), &Players[0]);
+	CUnit *far = MakeUnitAndPlace(20, 16, MakeType({}), &Players[1]);
+	const struct {
+		int x, y, w, h;
+		bool own, far;
+	} views[] = {
+	    {0, 0, 10, 8, true, false},
+	    // One field of slack on either side of the unit's box.
+	    {7, 0, 10, 8, true, false},
+	    {8, 0, 10, 8, false, false},
+	    {0, 0, 6, 6, true, false},
+	    {0, 0, 5, 5, false, false},
+	    {14, 10, 10, 8, false, false}, // far is in view, but not seen
+	};
+	for (const auto &v : views) {
+		CViewport vp;
+		vp.MapX = v.x;
+		vp.MapY = v.y;
+		vp.ViewWidth = v.w;
+		vp.ViewHeight = v.h;
+		EXPECT_EQ(own->IsVisibleInViewport(vp), v.own) << v.x << "," << v.y;
+		EXPECT_EQ(far->IsVisibleInViewport(vp), v.far) << v.x << "," << v.y;
+	}
+	ReplayRevealMap = true;
+	EXPECT_TRUE(far->IsVisibleInMapArea(14, 10, 10, 8));
+	ReplayRevealMap = false;
 }
 
 } // namespace
