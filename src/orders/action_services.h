@@ -24,3 +24,7 @@ extern CUnit *Selected[];
 void UpdateButtonPanel();
 // The centre tile of the selected viewport.
 void SelectedViewportCenter(int *x, int *y);
+class CUnitType;
+// The splash radius of the type's missile weapon (its missile type's range);
+// below 2 the type hits single targets.
+int UnitWeaponSplashRange(const CUnitType &type);

@@ -60,3 +60,8 @@ STAND_IN void SelectedViewportCenter(int *x, int *y)
 	*x = Map.Info.MapWidth / 2;
 	*y = Map.Info.MapHeight / 2;
 }
+
+STAND_IN int UnitWeaponSplashRange(const CUnitType &)
+{
+	return 0;
+}
