@@ -14,6 +14,10 @@ void InitAiModule()
 {
 }
 
+void AiInit(CPlayer *)
+{
+}
+
 void AiEachCycle(CPlayer *)
 {
 }
@@ -27,6 +31,11 @@ void FreePlayersAi()
 }
 
 void CleanAi()
+{
+}
+
+// No player has a computer player yet, so the section is empty.
+void SaveAi(CFileStream &)
 {
 }
 

@@ -12,12 +12,17 @@ extern int AiSleepCycles;
 void AiScriptRegister();
 // Resets the unit-type equivalence table; at start-up and per game.
 void InitAiModule();
+// Creates the player's computer-player state.
+void AiInit(CPlayer *player);
 void AiEachCycle(CPlayer *player);
 void AiEachSecond(CPlayer *player);
 // Frees every player's computer-player state (between games).
 void FreePlayersAi();
 // Frees all computer-player state and the AI type definitions.
 void CleanAi();
+class CFileStream;
+// Writes the computer players' section of a saved game.
+void SaveAi(CFileStream &file);
 
 // Hooks of the unit actions for units of computer players.
 void AiCanNotMove(CUnit *unit);

@@ -6,3 +6,7 @@
 void RegisterTriggerScriptFunctions()
 {
 }
+
+void RunTriggersCycle()
+{
+}

@@ -3,3 +3,6 @@
 
 // Registers the script functions of triggers.
 void RegisterTriggerScriptFunctions();
+
+// One step of the trigger walk; every frame, paused or not.
+void RunTriggersCycle();

@@ -12,3 +12,14 @@ MissileType *MissileTypeByName(const std::string &)
 void MissileScriptRegister()
 {
 }
+
+void MissileActions()
+{
+}
+
+// No missiles fly yet.
+int FindVisibleMissiles(const CViewport &, std::vector<Missile *> &table)
+{
+	table.clear();
+	return 0;
+}

@@ -21,7 +21,9 @@ STAND_IN void AiEachSecond(CPlayer *)
 
 STAND_IN int NetworkPlayerCount = 0;
 STAND_IN int NetworkLocalPlayerIndex = 0;
+#if !__has_include("kestrovan/mainloop.h")
 STAND_IN unsigned long GameCycle = 0;
+#endif
 STAND_IN int NumUnits = 0;
 
 #ifndef KESTROVAN_HAVE_RESOURCE_TABLES
@@ -30,13 +32,13 @@ std::string DefaultResourceNames[MaxCosts];
 std::string DefaultActions[MaxCosts];
 #endif
 
-STAND_IN void SetMessageEvent(int, int, const char *, ...)
-{
-}
-
 STAND_IN CUnitType *UnitTypeByIdent(const std::string &)
 {
 	return nullptr;
+}
+
+STAND_IN void SetMessageEvent(int, int, const char *, ...)
+{
 }
 
 STAND_IN void AddMinimapEvent(int, int)

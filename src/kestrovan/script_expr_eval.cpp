@@ -92,6 +92,9 @@ int EvalNumberExpr(const NumberExpr &expr)
 			return bound ? random % bound : 0;
 		}
 		case ENumVideoTextLength: {
+			if (!expr.Text) {
+				return 0; // no text given
+			}
 			const std::optional<std::string> text = EvalStringExpr(*expr.Text);
 			if (!text || !expr.Font || !ExprServices.TextWidth) {
 				return 0;

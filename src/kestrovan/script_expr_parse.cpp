@@ -80,24 +80,76 @@ UnitRef ParseUnit(lua_State *l)
 	ExprError(l, "Invalid unit reference '%s'\n", word);
 }
 
+// One named kind of a {name, operand} table: the node's kind and the parser
+// of its operand.
+template <class Expr, class KindCode>
+struct ExprKind
+{
+	const char *Name;
+	KindCode Kind;
+	void (*Parse)(lua_State *l, Expr &expr);
+};
+
+// The {name, operand} table on top of the stack (popped): a node of the kind
+// named, with its operand parsed.
+template <class Expr, class KindCode, size_t N>
+static Expr *ParseExpressionTable(lua_State *l, const ExprKind<Expr, KindCode> (&kinds)[N],
+                                  const char *countMessage)
+{
+	if (lua_objlen(l, -1) != 2) {
+		LuaError(l, countMessage);
+	}
+	lua_rawgeti(l, -1, 1);
+	const char *name = lua_tostring(l, -1);
+	for (const auto &kind : kinds) {
+		if (name && !strcmp(name, kind.Name)) {
+			lua_pop(l, 1);
+			Expr *expr = new Expr;
+			expr->Kind = kind.Kind;
+			lua_rawgeti(l, -1, 2);
+			kind.Parse(l, *expr);
+			lua_pop(l, 1); // the table
+			return expr;
+		}
+	}
+	ExprError(l, "unknow condition '%s'", name ? name : luaL_typename(l, -1));
+}
+
+// Every level of nesting keeps a few values on the script stack, which does
+// not grow by itself: room is made for them, and a tree too deep for the
+// script stack is a script error ("stack overflow (...)").
+static void ReserveParseStack(lua_State *l)
+{
+	luaL_checkstack(l, 8, "expression nested too deeply");
+}
+
+// Element i of the operand table on top, parsed into a child.
+static void ReadNumberAt(lua_State *l, int i, std::unique_ptr<NumberExpr> &child)
+{
+	lua_rawgeti(l, -1, i);
+	child.reset(ParseNumber(l));
+}
+
+static void ReadStringAt(lua_State *l, int i, std::unique_ptr<StringExpr> &child)
+{
+	lua_rawgeti(l, -1, i);
+	child.reset(ParseString(l));
+}
+
 /*----------------------------------------------------------------------------
 --  Numbers
 ----------------------------------------------------------------------------*/
 
-// Each parser reads the operand value on top of the stack (popped) into the
-// node already made for its kind.
-using NumberOperandParser = void (*)(lua_State *l, NumberExpr &expr);
-
+// Each operand parser reads the operand value on top of the stack (popped)
+// into the node already made for its kind.
 // {a, b}: both parsed as numbers, left first.
 static void ParseNumberPair(lua_State *l, NumberExpr &expr)
 {
 	if (!lua_istable(l, -1)) {
 		LuaError(l, "Parse Error in ParseNumber");
 	}
-	lua_rawgeti(l, -1, 1);
-	expr.Left.reset(ParseNumber(l));
-	lua_rawgeti(l, -1, 2);
-	expr.Right.reset(ParseNumber(l));
+	ReadNumberAt(l, 1, expr.Left);
+	ReadNumberAt(l, 2, expr.Right);
 	lua_pop(l, 1);
 }
 
@@ -135,8 +187,7 @@ static void ParseStringFind(lua_State *l, NumberExpr &expr)
 	if (!lua_istable(l, -1) || lua_objlen(l, -1) != 2) {
 		LuaError(l, "Bad param for StringFind");
 	}
-	lua_rawgeti(l, -1, 1);
-	expr.Text.reset(ParseString(l));
+	ReadStringAt(l, 1, expr.Text);
 	lua_rawgeti(l, -1, 2);
 	expr.Value = static_cast<unsigned char>(ScriptToString(l, -1)[0]);
 	lua_pop(l, 2);
@@ -176,11 +227,7 @@ static void ParseUnitVar(lua_State *l, NumberExpr &expr)
 	lua_pop(l, 1);
 }
 
-static const struct {
-	const char *Name;
-	NumberExprKind Kind;
-	NumberOperandParser Parse;
-} NumberKinds[] = {
+static const ExprKind<NumberExpr, NumberExprKind> NumberKinds[] = {
 	{"Add", ENumAdd, ParseNumberPair},
 	{"Sub", ENumSub, ParseNumberPair},
 	{"Mul", ENumMul, ParseNumberPair},
@@ -201,6 +248,7 @@ static const struct {
 
 NumberExpr *ParseNumber(lua_State *l)
 {
+	ReserveParseStack(l);
 	switch (lua_type(l, -1)) {
 		case LUA_TNUMBER: {
 			NumberExpr *expr = new NumberExpr;
@@ -218,30 +266,12 @@ NumberExpr *ParseNumber(lua_State *l)
 		case LUA_TTABLE: break;
 		default: LuaError(l, "Parse Error in ParseNumber");
 	}
-	if (lua_objlen(l, -1) != 2) {
-		LuaError(l, "Bad number of args in parse Number table\n");
-	}
-	lua_rawgeti(l, -1, 1);
-	const char *name = lua_tostring(l, -1);
-	for (const auto &kind : NumberKinds) {
-		if (name && !strcmp(name, kind.Name)) {
-			lua_pop(l, 1);
-			NumberExpr *expr = new NumberExpr;
-			expr->Kind = kind.Kind;
-			lua_rawgeti(l, -1, 2);
-			kind.Parse(l, *expr);
-			lua_pop(l, 1); // the table
-			return expr;
-		}
-	}
-	ExprError(l, "unknow condition '%s'", name ? name : luaL_typename(l, -1));
+	return ParseExpressionTable(l, NumberKinds, "Bad number of args in parse Number table\n");
 }
 
 /*----------------------------------------------------------------------------
 --  Strings
 ----------------------------------------------------------------------------*/
-
-using StringOperandParser = void (*)(lua_State *l, StringExpr &expr);
 
 // The length of the operand table on top, which must hold minArgs to
 // maxArgs elements; message otherwise.
@@ -284,49 +314,57 @@ static void ParseUnitName(lua_State *l, StringExpr &expr)
 	expr.Unit = ParseUnit(l);
 }
 
+// One operand of a list form: the child of the node it fills, a number or a
+// string.
+struct OperandSlot
+{
+	std::unique_ptr<NumberExpr> StringExpr::*Number;
+	std::unique_ptr<StringExpr> StringExpr::*Text;
+};
+
+// Reads the operand table on top (popped), which must hold minArgs to
+// maxArgs elements (message otherwise), into the slots by position; returns
+// the number of elements.
+template <size_t N>
+static int ReadOperands(lua_State *l, StringExpr &expr, const OperandSlot (&slots)[N],
+                        int minArgs, const char *message)
+{
+	const int count = CheckOperandCount(l, minArgs, N, message);
+	for (int i = 0; i < count && i < static_cast<int>(N); ++i) {
+		if (slots[i].Number) {
+			ReadNumberAt(l, i + 1, expr.*slots[i].Number);
+		} else if (slots[i].Text) {
+			ReadStringAt(l, i + 1, expr.*slots[i].Text);
+		}
+	}
+	return count;
+}
+
 // {condition, then [, else]}.
 static void ParseIf(lua_State *l, StringExpr &expr)
 {
-	const int count = CheckOperandCount(l, 2, 3, "Bad number of args in If\n");
-	lua_rawgeti(l, -1, 1);
-	expr.Number.reset(ParseNumber(l));
-	lua_rawgeti(l, -1, 2);
-	expr.Text.reset(ParseString(l));
-	if (count == 3) {
-		lua_rawgeti(l, -1, 3);
-		expr.Else.reset(ParseString(l));
-	}
+	static const OperandSlot slots[] = {
+		{&StringExpr::Number, nullptr}, {nullptr, &StringExpr::Text}, {nullptr, &StringExpr::Else}};
+	ReadOperands(l, expr, slots, 2, "Bad number of args in If\n");
 	lua_pop(l, 1);
 }
 
 // {text, begin [, length]}.
 static void ParseSubString(lua_State *l, StringExpr &expr)
 {
-	const int count = CheckOperandCount(l, 2, 3, "Bad number of args in SubString\n");
-	lua_rawgeti(l, -1, 1);
-	expr.Text.reset(ParseString(l));
-	lua_rawgeti(l, -1, 2);
-	expr.Number.reset(ParseNumber(l));
-	if (count == 3) {
-		lua_rawgeti(l, -1, 3);
-		expr.Number2.reset(ParseNumber(l));
-	}
+	static const OperandSlot slots[] = {
+		{nullptr, &StringExpr::Text}, {&StringExpr::Number, nullptr}, {&StringExpr::Number2, nullptr}};
+	ReadOperands(l, expr, slots, 2, "Bad number of args in SubString\n");
 	lua_pop(l, 1);
 }
 
-// {line, text [, width [, font name]]}.
+// {line, text [, width [, font name]]}; the font is not an expression.
 static void ParseLine(lua_State *l, StringExpr &expr)
 {
-	const int count = CheckOperandCount(l, 2, 4, "Bad number of args in Line\n");
-	lua_rawgeti(l, -1, 1);
-	expr.Number.reset(ParseNumber(l));
-	lua_rawgeti(l, -1, 2);
-	expr.Text.reset(ParseString(l));
-	if (count >= 3) {
-		lua_rawgeti(l, -1, 3);
-		expr.Number2.reset(ParseNumber(l));
-	}
-	if (count == 4) {
+	static const OperandSlot slots[] = {
+		{&StringExpr::Number, nullptr}, {nullptr, &StringExpr::Text},
+		{&StringExpr::Number2, nullptr}, {nullptr, nullptr}};
+	if (ReadOperands(l, expr, slots, 2, "Bad number of args in Line\n") == 4) {
 		lua_rawgeti(l, -1, 4);
 		expr.Font = ParseFontName(l, -1);
 		lua_pop(l, 1);
@@ -334,11 +372,7 @@ static void ParseLine(lua_State *l, StringExpr &expr)
 	lua_pop(l, 1);
 }
 
-static const struct {
-	const char *Name;
-	StringExprKind Kind;
-	StringOperandParser Parse;
-} StringKinds[] = {
+static const ExprKind<StringExpr, StringExprKind> StringKinds[] = {
 	{"Concat", EStringConcat, ParseConcat},
 	{"String", EStringString, ParseStringOfNumber},
 	{"InverseVideo", EStringInverseVideo, ParseInverseVideo},
@@ -350,6 +384,7 @@ static const struct {
 
 StringExpr *ParseString(lua_State *l)
 {
+	ReserveParseStack(l);
 	switch (lua_type(l, -1)) {
 		case LUA_TSTRING: {
 			StringExpr *expr = new StringExpr;
@@ -369,21 +404,5 @@ StringExpr *ParseString(lua_State *l)
 		case LUA_TTABLE: break;
 		default: LuaError(l, "Parse Error in ParseString");
 	}
-	if (lua_objlen(l, -1) != 2) {
-		LuaError(l, "Bad number of args in parse String table\n");
-	}
-	lua_rawgeti(l, -1, 1);
-	const char *name = lua_tostring(l, -1);
-	for (const auto &kind : StringKinds) {
-		if (name && !strcmp(name, kind.Name)) {
-			lua_pop(l, 1);
-			StringExpr *expr = new StringExpr;
-			expr->Kind = kind.Kind;
-			lua_rawgeti(l, -1, 2);
-			kind.Parse(l, *expr);
-			lua_pop(l, 1); // the table
-			return expr;
-		}
-	}
-	ExprError(l, "unknow condition '%s'", name ? name : luaL_typename(l, -1));
+	return ParseExpressionTable(l, StringKinds, "Bad number of args in parse String table\n");
 }

@@ -122,6 +122,8 @@ public:
 	// Explores every field for every player and makes the neutral units
 	// known to every player in use.
 	void Reveal();
+	// Brings the tile the local player remembers of (x, y) up to date.
+	void MarkSeenTile(int x, int y);
 
 	// Synchronised game state.
 	CMapField *Fields = nullptr; // row by row, (x, y) at x + y * MapWidth; null without a map

@@ -53,6 +53,18 @@ int CMap::GetFieldVisibility(const CPlayer &player, int x, int y) const
 	return v ? v + (NoFogOfWar ? 1 : 0) : 0;
 }
 
+// The walls' look is kept by the wall code; until it is merged the
+// remembered tile is simply the tile.
+__attribute__((weak)) void CMap::MarkSeenTile(int x, int y)
+{
+	Field(x, y)->SeenTile = Field(x, y)->Tile;
+}
+
+static bool LocalPlayerSees(int x, int y)
+{
+	return ThisPlayer && Map.GetFieldVisibility(*ThisPlayer, x, y) >= 2;
+}
+
 void MarkSight(const CPlayer &player, int x, int y)
 {
 	unsigned short &v = Map.Field(x, y)->Visible[player.Index];
@@ -64,6 +76,9 @@ void MarkSight(const CPlayer &player, int x, int y)
 		UnitsOnTileMarkSeen(player, x, y, 0);
 	}
 	v = 2;
+	if (LocalPlayerSees(x, y)) {
+		Map.MarkSeenTile(x, y);
+	}
 }
 
 void UnmarkSight(const CPlayer &player, int x, int y)
@@ -72,8 +87,14 @@ void UnmarkSight(const CPlayer &player, int x, int y)
 	if (v < 2) {
 		return;
 	}
-	if (v == 2 && !Map.NoFogOfWar) {
-		UnitsOnTileUnmarkSeen(player, x, y, 0);
+	if (v == 2) {
+		if (!Map.NoFogOfWar) {
+			UnitsOnTileUnmarkSeen(player, x, y, 0);
+		}
+		// The last look before the field goes under fog.
+		if (LocalPlayerSees(x, y)) {
+			Map.MarkSeenTile(x, y);
+		}
 	}
 	--v;
 }
@@ -144,7 +165,9 @@ void MarkSightArea(const CPlayer &player, int x, int y, int w, int h, int range,
 	if (range > MaxSightRange) {
 		range = MaxSightRange;
 	}
-	assert(VisionLookup);
+	if (!VisionLookup) {
+		InitVisionTable(); // marking outside a game, as the editor does
+	}
 	const int mw = Map.Info.MapWidth;
 	const int mh = Map.Info.MapHeight;
 	const int end = x + w;
@@ -319,12 +342,14 @@ int FilterFlagsByVisibility(const CPlayer &player, int x, int y, int mask)
 
 void CMap::Reveal()
 {
-	const int n = Info.MapWidth * Info.MapHeight;
-	for (int i = 0; i < n; ++i) {
-		for (int p = 0; p < PlayerMax; ++p) {
-			if (Fields[i].Visible[p] == 0) {
-				Fields[i].Visible[p] = 1;
+	for (int y = 0; y < Info.MapHeight; ++y) {
+		for (int x = 0; x < Info.MapWidth; ++x) {
+			for (unsigned short &v : Field(x, y)->Visible) {
+				if (v == 0) {
+					v = 1;
+				}
 			}
+			MarkSeenTile(x, y);
 		}
 	}
 	for (int i = 0; i < NumUnits; ++i) {
@@ -346,6 +371,15 @@ void CMap::Reveal()
 
 void UpdateFogOfWarChange()
 {
+	if (Map.NoFogOfWar && ThisPlayer) {
+		for (int y = 0; y < Map.Info.MapHeight; ++y) {
+			for (int x = 0; x < Map.Info.MapWidth; ++x) {
+				if (Map.Field(x, y)->Visible[ThisPlayer->Index]) {
+					Map.MarkSeenTile(x, y);
+				}
+			}
+		}
+	}
 	for (int i = 0; i < NumUnits; ++i) {
 		UnitCountSeen(*Units[i]);
 	}

@@ -10,10 +10,10 @@ void RegisterCommandsScript()
 {
 }
 
-void CloseCommandLog()
+void CleanReplayLog()
 {
 }
 
-void CleanReplayLog()
+void SaveCommandLog(CFileStream &)
 {
 }

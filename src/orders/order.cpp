@@ -25,8 +25,8 @@ void ReleaseOrderGoal(COrder &order)
 
 void FlushOrders(CUnit &unit)
 {
-	// Last first, so a goal that is also the unit's own holder is released
-	// in the same order every host does it.
+	// Last first: a released goal may be recycled at once, and every host
+	// must recycle in the same order.
 	while (unit.Orders.size() > 1) {
 		COrder *order = unit.Orders.back();
 		unit.Orders.pop_back();

@@ -13,3 +13,16 @@ bool IconConfig::Load()
 void IconScriptRegister()
 {
 }
+
+// No icon can be defined yet, so there is nothing to load or delete.
+void InitIcons()
+{
+}
+
+void LoadIcons()
+{
+}
+
+void CleanIcons()
+{
+}

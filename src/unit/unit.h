@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <SDL.h>
+
 #include "kestrovan/limits.h"
 #include "orders/order.h"
 #include "unit/unit_variables.h"
@@ -11,10 +13,10 @@
 class CUnitType;
 class CUnitStats;
 class CPlayer;
-
-// Set while a saved game loads: reference counts and registration counts
-// come from the saved game then.
-extern int SaveGameLoading;
+class CUpgrade;
+class CViewport;
+struct CAnimationStep;
+struct CConstructionFrame;
 
 // Number of slot numbers: 0..65534.
 constexpr int UnitSlotMax = 65535;
@@ -34,14 +36,14 @@ struct CUnitSeenState
 	bool Constructed = false;
 	unsigned char State = 0; // 0 normal, 1 under construction, 2 upgrading, 3 dying
 	uint16_t Destroyed = 0;  // players that saw it destroyed
-	const void *CFrame = nullptr; // construction frame shown
+	const CConstructionFrame *CFrame = nullptr; // construction frame shown
 };
 
 // Animation cursor of the animation interpreter.
 struct CUnitAnimState
 {
-	const void *Current = nullptr; // current step
-	const void *Anim = nullptr;    // first step of the running script
+	const CAnimationStep *Current = nullptr; // current step
+	const CAnimationStep *Anim = nullptr;    // first step of the running script
 	int Wait = 0;
 	bool Unbreakable = false;
 };
@@ -55,13 +57,13 @@ union CUnitOrderData {
 		int Ticks;  // train and upgrade-to: ticks done
 	} Train;
 	struct {
-		const void *Upgrade; // research
+		const CUpgrade *Upgrade; // research
 	} Research;
 	struct {
 		CUnit *Worker;
 		int Progress;
 		int Cancel;
-		const void *Frame; // current construction frame
+		const CConstructionFrame *Frame; // current construction frame
 	} Built;
 	struct {
 		int Ticks;
@@ -94,6 +96,10 @@ public:
 	bool IsVisibleOnMap(const CPlayer &player) const;
 	bool IsVisibleAsGoal(const CPlayer &player) const;
 	bool IsVisibleOnMinimap() const;
+	// For the local player in the view, or in a view whose top-left field
+	// is (x, y) and which covers w x h fields.
+	bool IsVisibleInViewport(const CViewport &vp) const;
+	bool IsVisibleInMapArea(int x, int y, int w, int h) const;
 	bool IsUnusable() const;
 
 	// Diplomacy of the owners; the masks are one-directional.
@@ -130,7 +136,7 @@ public:
 	CPlayer *Player = nullptr;    // sync: owner
 	CUnitStats *Stats = nullptr;  // derived: the type's stats of the owner
 	int CurrentSightRange = 0;    // derived: sight range in force
-	const void *Colors = nullptr; // display: the owner's unit colours
+	const std::vector<SDL_Color> *Colors = nullptr; // display: the owner's colours
 
 	signed char IX = 0, IY = 0;   // sync: pixel offset while moving
 	int Frame = 0;                // sync: -f-1 = frame f mirrored
@@ -223,7 +229,7 @@ void UnitClearOrders(CUnit &unit);
 // Frees every unit and the free list.
 void CleanUnits();
 // Does nothing; called with the other modules' set-up hooks.
-int UnitHook(int x);
+void UnitHook();
 
 // The saved-game name of a unit: "U" and four upper-case hex digits.
 // buf needs 6 bytes.
@@ -244,3 +250,7 @@ void UnitHeadingFromDeltaXY(CUnit &unit, int dx, int dy);
 
 // Registers the script functions of units.
 void UnitScriptRegister();
+
+// Rescue check: rescuable units near a rescuer's units change owner. Once a
+// second from the game loop.
+void RescueUnits();

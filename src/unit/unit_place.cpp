@@ -2,7 +2,10 @@
 #include "unit/unit_place.h"
 
 #include "kestrovan/util.h"
+#include "kestrovan/selection.h"
+#include "kestrovan/mainloop.h"
 #include "map/map.h"
+#include "ui/interface.h"
 #include "unit/unit.h"
 #include "unit/unit_cache.h"
 #include "unit/unit_sight.h"
@@ -31,9 +34,16 @@ void UnmarkUnitFieldFlags(const CUnit &unit)
 {
 	const int flags = unit.Type->FieldFlags;
 	ForEachCoveredField(unit, [&unit, flags](CMapField &mf) {
-		mf.Flags &= ~flags;
-		// Others still standing here keep their flags; a dying unit gives
-		// its fields up.
+		// The unit's flags go, and so do those of dying units still listed
+		// here, so that a dying unit no longer blocks; the others standing
+		// here put theirs back.
+		int clear = flags;
+		for (const CUnit *other : mf.UnitCache) {
+			if (other != &unit && other->CurrentAction() == UnitActionDie) {
+				clear |= other->Type->FieldFlags;
+			}
+		}
+		mf.Flags &= ~clear;
 		for (const CUnit *other : mf.UnitCache) {
 			if (other != &unit && other->CurrentAction() != UnitActionDie) {
 				mf.Flags |= other->Type->FieldFlags;
@@ -74,6 +84,21 @@ void RemoveUnit(CUnit &unit, CUnit *host)
 		MapMarkUnitSight(unit);
 	}
 	unit.Removed = 1;
+
+	// The local interface lets go of a unit that left the map.
+	if (unit.Selected) {
+		if (NumSelected == 1) {
+			EndBuildingPlacement();
+		}
+		RemoveUnitFromSelection(&unit);
+		CancelBuildingMode();
+	}
+	if (!unit.Selected && unit.TeamSelectedMask) {
+		RemoveUnitFromSelection(&unit);
+	}
+	if (UnitUnderCursor == &unit) {
+		UnitUnderCursor = nullptr;
+	}
 }
 
 void CUnit::MoveToXY(int x, int y)

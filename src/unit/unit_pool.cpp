@@ -142,6 +142,7 @@ void AssignUnitToPlayer(CUnit &unit, CPlayer &player)
 	}
 	unit.Player = &player;
 	unit.Stats = &type.Stats[player.Index];
+	unit.Colors = &player.ColorTable;
 	if (!SaveGameLoading && !unit.Stats->Variables.empty()) {
 		unit.Variable = unit.Stats->Variables;
 	}
@@ -208,6 +209,12 @@ static void DeleteOrders(CUnit &unit)
 void ReleaseUnit(CUnit &unit)
 {
 	assert(unit.Type);
+	if (unit.Destroyed && unit.Refs > 0) {
+		// Released twice while references are out: the last DecreaseRefs
+		// releases it, not this call.
+		assert(!"unit released twice");
+		return;
+	}
 	if (!unit.Destroyed) {
 		unit.Destroyed = 1;
 		if (unit.Container) {
@@ -282,9 +289,8 @@ void CleanUnits()
 	InitUnits();
 }
 
-int UnitHook(int)
+void UnitHook()
 {
-	return 0;
 }
 
 const char *UnitReference(const CUnit &unit, char *buf)

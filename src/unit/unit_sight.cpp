@@ -5,6 +5,7 @@
 
 #include "kestrovan/player.h"
 #include "map/map.h"
+#include "map/viewport.h"
 #include "unit/unit.h"
 #include "unit/unit_variables.h"
 #include "unit/unittype.h"
@@ -70,12 +71,16 @@ static const SightMarkers MarkOn = {MarkSight, MarkCloakDetection, MarkRadar, Ma
 static const SightMarkers MarkOff = {UnmarkSight, UnmarkCloakDetection, UnmarkRadar,
                                      UnmarkRadarJammer};
 
+// A unit's sight is on the map exactly while the unit, or its outermost
+// container, is placed: passengers of a host that left the map see nothing
+// until the host is placed again, and marking or unmarking them meanwhile
+// changes nothing, so the counters cannot be taken off twice.
 static void ApplyUnitSight(CUnit &unit, const SightMarkers &m)
 {
-	if (!unit.Player) {
+	CUnit &outer = *GetFirstContainer(unit);
+	if (!unit.Player || outer.Removed) {
 		return;
 	}
-	CUnit &outer = *GetFirstContainer(unit);
 	UnitSightRecursive(unit, outer.X, outer.Y, outer.Type->TileWidth, outer.Type->TileHeight,
 	                   m.Sight, m.Cloak);
 	if (unit.Container || unit.IsUnusable()) {
@@ -237,43 +242,46 @@ static void ForEachViewer(const CPlayer &player, F f)
 	}
 }
 
-void UnitsOnTileMarkSeen(const CPlayer &player, int x, int y, int cloak)
+// Visits, last listed first, the units on field (x, y) whose visibility to
+// player the markers of the given kind (cloak 1: cloak detection, 0: sight)
+// decide. Fog changes never alter the field's list, so it is walked in place.
+template <typename F>
+static void ForEachUnitMarkedBy(const CPlayer &player, int x, int y, int cloak, F f)
 {
-	// A copy: going out of fog may not change the list, but the list is
-	// walked last to first like every host does.
 	const std::vector<CUnit *> &cache = Map.Field(x, y)->UnitCache;
 	for (size_t i = cache.size(); i-- > 0;) {
-		CUnit &unit = *cache[i];
-		if (SeenByCloakDetection(unit, player) != (cloak != 0)) {
-			continue;
+		if (SeenByCloakDetection(*cache[i], player) == (cloak != 0)) {
+			f(*cache[i]);
 		}
+	}
+}
+
+void UnitsOnTileMarkSeen(const CPlayer &player, int x, int y, int cloak)
+{
+	ForEachUnitMarkedBy(player, x, y, cloak, [&player](CUnit &unit) {
 		ForEachViewer(player, [&unit](const CPlayer &viewer) {
 			if (!unit.IsVisible(viewer)) {
 				UnitGoesOutOfFog(unit, viewer);
 			}
 		});
 		++unit.VisCount[player.Index];
-	}
+	});
 }
 
 void UnitsOnTileUnmarkSeen(const CPlayer &player, int x, int y, int cloak)
 {
-	const std::vector<CUnit *> &cache = Map.Field(x, y)->UnitCache;
-	for (size_t i = cache.size(); i-- > 0;) {
-		CUnit &unit = *cache[i];
-		if (SeenByCloakDetection(unit, player) != (cloak != 0)) {
-			continue;
-		}
-		assert(unit.VisCount[player.Index] > 0);
-		if (unit.VisCount[player.Index] == 0 || --unit.VisCount[player.Index] != 0) {
-			continue;
+	ForEachUnitMarkedBy(player, x, y, cloak, [&player](CUnit &unit) {
+		unsigned char &count = unit.VisCount[player.Index];
+		assert(count > 0);
+		if (count == 0 || --count != 0) {
+			return;
 		}
 		ForEachViewer(player, [&unit](const CPlayer &viewer) {
 			if (!unit.IsVisible(viewer)) {
 				UnitGoesUnderFog(unit, viewer);
 			}
 		});
-	}
+	});
 }
 
 // Invisible units show only to their owner and those sharing both ways.
@@ -320,6 +328,31 @@ bool CUnit::IsVisibleOnMinimap() const
 	const int bit = 1 << ThisPlayer->Index;
 	return Type->VisibleUnderFog && (Seen.ByPlayer & bit) && Seen.State != 3 &&
 	       !(Seen.Destroyed & bit);
+}
+
+bool CUnit::IsVisibleInMapArea(int x, int y, int w, int h) const
+{
+	// A unit one field beyond the view's edge still counts: its pixel offset
+	// may carry it into the view while it moves between fields.
+	if (X + Type->TileWidth < x || x + w < X || Y + Type->TileHeight < y || y + h < Y) {
+		return false;
+	}
+	if (!ThisPlayer || HiddenByInvisibility(*this, *ThisPlayer)) {
+		return false;
+	}
+	if (IsVisible(*ThisPlayer) || ReplayRevealMap) {
+		return !Destroyed;
+	}
+	const int bit = 1 << ThisPlayer->Index;
+	if (Destroyed && (Seen.Destroyed & bit)) {
+		return false;
+	}
+	return Type->VisibleUnderFog && (Seen.ByPlayer & bit);
+}
+
+bool CUnit::IsVisibleInViewport(const CViewport &vp) const
+{
+	return IsVisibleInMapArea(vp.MapX, vp.MapY, vp.ViewWidth, vp.ViewHeight);
 }
 
 bool CUnit::IsUnusable() const

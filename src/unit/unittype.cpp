@@ -8,6 +8,7 @@
 #include "map/map.h"
 #include "unit/animation.h"
 #include "unit/build_restriction.h"
+#include "unit/decoration.h"
 
 // Images load and draw once the image module is part of the build; until
 // then a type keeps its file names and frame sizes only.
@@ -345,6 +346,7 @@ void CleanUnitTypes()
 	UnitTypes.clear();
 	UnitTypeMap.clear();
 	CleanDefinedVariables();
+	CleanDecorations();
 	UnitTypeHumanWall = nullptr;
 	UnitTypeOrcWall = nullptr;
 }

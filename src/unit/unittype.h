@@ -9,7 +9,6 @@
 #include "kestrovan/limits.h"
 #include "ui/icons.h"
 #include "unit/unit_variables.h"
-#include "unit/unittype_stand_ins.h"
 
 class CAnimations;
 class CBuildRestrictionAnd;
@@ -224,10 +223,9 @@ public:
 	CPlayerColorGraphic *Sprite = nullptr;
 	CGraphic *ShadowSprite = nullptr;
 
-	// 1 when the type may cast the spell of that slot; false for any slot
-	// outside the list.
+	// Whether the type may cast the spell of that slot, and whether its units
+	// auto-cast it from the start; false for any slot outside the lists.
 	bool CanCast(int spell) const;
-	// 1 when units of the type auto-cast that spell from the start.
 	bool AutoCastsByDefault(int spell) const;
 };
 

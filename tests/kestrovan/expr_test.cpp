@@ -131,6 +131,7 @@ TEST_F(ExpressionTest, NumbersEvaluate)
 		// Nothing to read: no unit, no font.
 		{"AttackerVar('HitPoints')", "0"},
 		{"{'VideoTextLength', {Text = 'abc'}}", "0"},
+		{"{'VideoTextLength', {}}", "0"},
 	};
 	Check("EvalNumber", cases, sizeof(cases) / sizeof(*cases));
 }
@@ -243,6 +244,18 @@ TEST_F(ExpressionTest, BuildersMakeTheDocumentedTables)
 		{"ActiveUnitVar()", "Bad number of arg for ActiveUnitVar()"},
 	};
 	Check("type", errors, sizeof(errors) / sizeof(*errors));
+}
+
+TEST_F(ExpressionTest, DeeplyNestedExpressionsParse)
+{
+	// Each level of nesting holds a few values on the script stack.
+	ASSERT_EQ("", RunScriptProtected(l,
+		"local e = 1 for i = 1, 2000 do e = Add(e, 1) end deep = e\n"
+		"local s = 'x' for i = 1, 2000 do s = Concat(s, 'y') end deeptext = s"));
+	EXPECT_EQ("2001", Run("EvalNumber", "deep"));
+	EXPECT_EQ(2001u, Run("EvalString", "deeptext").size());
+	ASSERT_EQ("", RunScriptProtected(l, "local e = 1 for i = 1, 50000 do e = Add(e, 1) end deep = e"));
+	EXPECT_NE(std::string::npos, Run("EvalNumber", "deep").find("expression nested too deeply"));
 }
 
 TEST_F(ExpressionTest, RandDrawsFromTheSynchronisedGenerator)

@@ -122,6 +122,23 @@ TEST_F(FieldCounterTest, SightCounter)
 	EXPECT_EQ(F(2, 3).Visible[2], 0);
 }
 
+// The local player remembers the tile it saw last.
+TEST_F(FieldCounterTest, SeenTileFollowsTheLocalPlayersSight)
+{
+	CMapField &f = F(2, 2);
+	f.Tile = 7;
+	MarkSight(Players[1], 2, 2); // not the local player
+	EXPECT_EQ(f.SeenTile, 0);
+	MarkSight(Players[0], 2, 2);
+	EXPECT_EQ(f.SeenTile, 7);
+	f.Tile = 9;
+	UnmarkSight(Players[0], 2, 2);
+	EXPECT_EQ(f.SeenTile, 9);
+	f.Tile = 11;
+	UnmarkSight(Players[1], 2, 2);
+	EXPECT_EQ(f.SeenTile, 9);
+}
+
 TEST_F(FieldCounterTest, MarkedCountersReturnToZero)
 {
 	const struct {

@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "unit/animation.h"
+
 namespace {
 
 class OrderTest : public UnitWorld
@@ -178,6 +180,18 @@ TEST_F(OrderTest, DestroyedGoalWaitsForItsOrders)
 	RemoveOrder(*unit_, 1);
 	EXPECT_EQ(NumUnits, 1);
 	EXPECT_EQ(ReleasedHead, goal_);
+}
+
+TEST_F(OrderTest, CanMoveNeedsAMoveAnimation)
+{
+	EXPECT_FALSE(CanMove(*unit_));
+	CAnimations anims;
+	type_->Animations = &anims;
+	EXPECT_FALSE(CanMove(*unit_));
+	CAnimationStep step;
+	anims.Move = &step;
+	EXPECT_TRUE(CanMove(*unit_));
+	type_->Animations = nullptr;
 }
 
 } // namespace

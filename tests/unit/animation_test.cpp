@@ -125,40 +125,33 @@ TEST_F(AnimationTest, GotosResolveToTheirLabels)
 	EXPECT_EQ(nullptr, s[0]->Target);
 }
 
+// A definition of the set "animations-bad" whose Still animation has steps.
+#define STILL(steps) "DefineAnimations('animations-bad', {Still = {" steps "}})"
+
 TEST_F(AnimationTest, MalformedDefinitionsAreScriptErrorsNamingTheAnimation)
 {
 	const struct {
-		const char *animation; // the Still animation's steps
-		const char *error;
-	} cases[] = {
-		{"'jump 3'", "Unknown animation: jump (in animation 'animations-bad' Still)"},
-		{"'frame'", "Missing number in animation step: frame (in animation 'animations-bad' Still)"},
-		{"'wait abc'", "Missing number in animation step: wait abc"},
-		{"'random-wait 5'", "Missing number in animation step: random-wait 5"},
-		{"'random-wait 10 5'", "Random wait maximum below its minimum: random-wait 10 5"},
-		{"'sound'", "Missing sound name: sound"},
-		{"'unbreakable maybe'", "Unbreakable must be 'begin' or 'end'.  Found: maybe"},
-		{"'label a', 'goto nowhere'", "Label not found: nowhere"},
-		{"'label a', 'random-goto 50'", "Missing random-goto label"},
-		{"'random-goto x a'", "Missing number in animation step: random-goto x a"},
-		{"5", "string expected"},
-	};
-	for (const auto &c : cases) {
-		const std::string err = RunScriptProtected(
-			l, std::string("DefineAnimations('animations-bad', {Still = {") + c.animation + "}})");
-		EXPECT_NE(std::string::npos, err.find(c.error)) << c.animation << " -> " << err;
-	}
-	const struct {
 		const char *chunk;
 		const char *error;
-	} calls[] = {
+	} cases[] = {
+		{STILL("'jump 3'"), "Unknown animation: jump (in animation 'animations-bad' Still)"},
+		{STILL("'frame'"), "Missing number in animation step: frame (in animation 'animations-bad' Still)"},
+		{STILL("'wait abc'"), "Missing number in animation step: wait abc"},
+		{STILL("'random-wait 5'"), "Missing number in animation step: random-wait 5"},
+		{STILL("'random-wait 10 5'"), "Random wait maximum below its minimum: random-wait 10 5"},
+		{STILL("'sound'"), "Missing sound name: sound"},
+		{STILL("'unbreakable maybe'"), "Unbreakable must be 'begin' or 'end'.  Found: maybe"},
+		{STILL("'label a', 'goto nowhere'"), "Label not found: nowhere"},
+		{STILL("'label a', 'random-goto 50'"), "Missing random-goto label"},
+		{STILL("'random-goto x a'"), "Missing number in animation step: random-goto x a"},
+		{STILL("5"), "string expected"},
 		{"DefineAnimations('a')", "incorrect argument"},
 		{"DefineAnimations('a', 5)", "incorrect argument"},
 		{"DefineAnimations('a', {Still = 5})", "incorrect argument"},
 		{"DefineAnimations('a', {Walk = {}})", "Unsupported animation: Walk"},
 		{"DefineAnimations('a', {Harvest_nosuchresource = {}})", "Resource not found: nosuchresource"},
 	};
-	for (const auto &c : calls) {
+	for (const auto &c : cases) {
 		const std::string err = RunScriptProtected(l, c.chunk);
 		EXPECT_NE(std::string::npos, err.find(c.error)) << c.chunk << " -> " << err;
 	}

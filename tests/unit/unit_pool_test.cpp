@@ -129,7 +129,7 @@ TEST_F(UnitPoolTest, OwnerCounts)
 	UnitTypeHumanWall = &wall;
 	const struct {
 		const char *name;
-		TestTypeSpec spec;
+		TestTypeShape shape;
 		bool wall;
 		int units, buildings, numBuildings, inTable;
 	} cases[] = {
@@ -144,7 +144,7 @@ TEST_F(UnitPoolTest, OwnerCounts)
 		p.Clear();
 		p.Index = 2;
 		p.Type = PlayerComputer;
-		CUnitType &t = c.wall ? wall : MakeType(c.spec);
+		CUnitType &t = c.wall ? wall : MakeType(c.shape);
 		t.Demand = 3;
 		CUnit *u = MakeUnit(t, &p);
 		ASSERT_NE(u, nullptr);
@@ -239,6 +239,28 @@ TEST_F(UnitPoolTest, ContainerRing)
 	EXPECT_EQ(host->UnitInside, nullptr);
 	EXPECT_EQ(host->InsideCount, 0);
 	EXPECT_EQ(u[1]->Container, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UnitPoolTest, NewUnitsRaiseSupplyAndIncomes)
+{
+	CUnitType &farm = MakeType({2, 2, 0, 0, 0, true});
+	farm.Supply = 4;
+	farm.ImproveIncomes[1] = 110;
+	farm.ImproveIncomes[2] = 90;
+	CPlayer &p = Players[1];
+	p.Incomes[1] = 100;
+	p.Incomes[2] = 100;
+	CUnit *u = MakeUnit(farm, &p);
+	UpdateForNewUnit(*u, 0);
+	EXPECT_EQ(p.Supply, 4);
+	EXPECT_EQ(p.Incomes[1], 110);
+	EXPECT_EQ(p.Incomes[2], 100);
+	UpdateForNewUnit(*u, 1); // an upgrade keeps the supply
+	EXPECT_EQ(p.Supply, 4);
 }
 
 } // namespace

@@ -16,7 +16,7 @@
 #include "unit/unit_variables.h"
 
 // What a hand-made test type is like.
-struct TestTypeSpec
+struct TestTypeShape
 {
 	int Width = 1, Height = 1;
 	int Sight = 0, Radar = 0, Jammer = 0;
@@ -63,28 +63,28 @@ protected:
 		SaveGameLoading = 0;
 	}
 
-	CUnitType &MakeType(const TestTypeSpec &spec)
+	CUnitType &MakeType(const TestTypeShape &shape)
 	{
 		types_.push_back(std::make_unique<CUnitType>());
 		CUnitType &t = *types_.back();
 		t.Slot = int(types_.size()) - 1;
-		t.TileWidth = spec.Width;
-		t.TileHeight = spec.Height;
-		t.Building = spec.Building;
-		t.DetectCloak = spec.DetectCloak;
-		t.PermanentCloak = spec.PermanentCloak;
-		t.VisibleUnderFog = spec.VisibleUnderFog;
-		t.Vanishes = spec.Vanishes;
+		t.TileWidth = shape.Width;
+		t.TileHeight = shape.Height;
+		t.Building = shape.Building;
+		t.DetectCloak = shape.DetectCloak;
+		t.PermanentCloak = shape.PermanentCloak;
+		t.VisibleUnderFog = shape.VisibleUnderFog;
+		t.Vanishes = shape.Vanishes;
 		t.NumDirections = 8;
 		// Land units block each other; buildings mark the building bit.
 		t.MovementMask = FieldBlocked | FieldLandUnit | FieldBuilding | FieldWater;
-		t.FieldFlags = spec.Building ? FieldBuilding : FieldLandUnit;
+		t.FieldFlags = shape.Building ? FieldBuilding : FieldLandUnit;
 		t.Variable.assign(NVARALREADYDEFINED, CUnitVariable());
 		for (CUnitStats &stats : t.Stats) {
 			stats.Variables.assign(NVARALREADYDEFINED, CUnitVariable());
-			stats.Variables[SIGHTRANGE_INDEX].Max = spec.Sight;
-			stats.Variables[RADAR_INDEX].Value = spec.Radar;
-			stats.Variables[RADARJAMMER_INDEX].Value = spec.Jammer;
+			stats.Variables[SIGHTRANGE_INDEX].Max = shape.Sight;
+			stats.Variables[RADAR_INDEX].Value = shape.Radar;
+			stats.Variables[RADARJAMMER_INDEX].Value = shape.Jammer;
 		}
 		return t;
 	}

@@ -160,8 +160,7 @@ TEST_F(UnitTypeTest, DefineUnitStatsChecksItsArguments)
 		{"DefineUnitStats('unit-w', 0, 'Armor')", "incorrect argument for the variable in unittype"},
 	};
 	for (const ErrorCase &c : cases) {
-		const std::string err = Run(c.call);
-		EXPECT_NE(std::string::npos, err.find(c.error)) << c.call << " gave: " << err;
+		ExpectError(c.call, c.error);
 	}
 	// A number sets Enable, Value and Max whatever follows it.
 	Define("DefineUnitStats('unit-w', 15, 'Armor', 7, 'Mana', {Value = 3, Increase = 2})");

@@ -1,2 +1,0 @@
-// Set while a saved game is being started.
-int SaveGameLoading;

@@ -1,0 +1,85 @@
+"""SavePreferences writes ./home/<game name>/preferences.lua, which reads back
+as the same table."""
+import os
+import unittest
+
+from kvtest import EngineTestCase
+
+# Texts a preferences file must carry through unchanged, among them ones that
+# would end the literal early or smuggle code into the file.
+PREFERENCES = r'''
+preferences = {
+  PlayerName = "Q\"uote",
+  Path = "C:\\games\\kv\\",
+  Lines = "one\ntwo\r\nthree",
+  Injected = "\"..Exit(7)..\"",
+  Bytes = "nul\0tab\tbell\a9",
+  Long = "]]==]",
+  Volume = 128,
+  Ratio = 0.25,
+  Fullscreen = false,
+  Keys = {"a", "b\\", "c\""},
+  Nested = {Deep = {Text = "x\ny", Flag = true}},
+  ["end"] = "a reserved word as key",
+}
+'''
+
+COMPARE = r'''
+local function same(a, b)
+  if type(a) ~= type(b) then return false end
+  if type(a) ~= "table" then return a == b end
+  for k, v in pairs(a) do if not same(v, b[k]) then return false end end
+  for k, v in pairs(b) do if a[k] == nil then return false end end
+  return true
+end
+'''
+
+
+class Preferences(EngineTestCase):
+    def saved_file(self, game):
+        return os.path.join(self.cwd, "home", game, "preferences.lua")
+
+    def test_round_trip_keeps_every_value(self):
+        save = self.data(start='SetGameName("kvdemo")\n' + PREFERENCES + 'SavePreferences()\n')
+        result = self.run_data(save)
+        self.assertEqual(0, result.returncode, result.stderr)
+        path = self.saved_file("kvdemo")
+        with open(path) as f:
+            self.assertTrue(f.read().startswith("preferences = {\n"))
+
+        load = self.data(start=PREFERENCES + 'local expected = preferences\npreferences = nil\n'
+                         + COMPARE + 'Load("%s")\nprint("same: " .. tostring(same(expected, preferences)))\n'
+                         % path)
+        result = self.run_data(load)
+        self.assertEqual(0, result.returncode, result.stderr)
+        self.assertIn("same: true\n", result.stdout)
+
+    def test_what_is_not_written(self):
+        cases = [
+            # No table: nothing is written.
+            ('SetGameName("g1")\npreferences = 5\nSavePreferences()\n', "g1", False),
+            # An entry that cannot be saved leaves the old file as it was.
+            ('SetGameName("g2")\npreferences = {a = 1}\nSavePreferences()\n'
+             'preferences = {a = 2, f = print}\nSavePreferences()\n', "g2", True),
+        ]
+        for start, game, exists in cases:
+            with self.subTest(game=game):
+                result = self.run_data(self.data(start=start))
+                self.assertEqual(0, result.returncode, result.stderr)
+                self.assertEqual(exists, os.path.exists(self.saved_file(game)))
+                if exists:
+                    with open(self.saved_file(game)) as f:
+                        self.assertEqual("preferences = {\na=1\n}\n", f.read())
+
+    def test_game_names_that_leave_the_home_folder_are_refused(self):
+        for name in ["..", ".", "a/b", "a\\\\b", "../../etc"]:
+            with self.subTest(name=name):
+                start = 'SetGameName("%s")\npreferences = {}\nSavePreferences()\n' % name
+                result = self.run_data(self.data(start=start))
+                self.assertEqual(1, result.returncode)
+                self.assertRegex(result.stdout, r"\.cpp:\d+: game name must not be")
+                self.assertFalse(os.path.exists(os.path.join(self.cwd, "home")))
+
+
+if __name__ == "__main__":
+    unittest.main()

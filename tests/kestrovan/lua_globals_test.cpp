@@ -1,0 +1,96 @@
+// The dump of script values, read back by the script library.
+#include <gtest/gtest.h>
+
+#include "game/lua_globals.h"
+#include "kestrovan/script_literal.h"
+#include "support/test_support.h"
+
+extern "C" {
+#include <lauxlib.h>
+#include <lualib.h>
+}
+
+namespace {
+
+// Dumps the table built by chunk (global "t") in nested mode; "<null>" when
+// the dump fails.
+std::string NestedDump(const std::string &chunk)
+{
+	lua_State *l = luaL_newstate();
+	luaL_openlibs(l);
+	EXPECT_EQ("", RunScriptProtected(l, chunk));
+	lua_getglobal(l, "t");
+	char *text = SaveLuaGlobals(l, false);
+	EXPECT_EQ(0, lua_gettop(l));
+	std::string result = text ? text : "<null>";
+	delete[] text;
+	lua_close(l);
+	return result;
+}
+
+} // namespace
+
+TEST(SaveLuaGlobals, NestedDumps)
+{
+	const struct {
+		const char *chunk;
+		const char *expected;
+	} cases[] = {
+		{"t = {}", ""},
+		{"t = {'a', 'b'}", "\"a\"\n, \"b\"\n"},
+		{"t = {x = {1}}", "x={1\n}\n"},
+		{"t = {f = print}", "<null>"},
+		{"t = {x = {y = {math}}}", "<null>"},
+		{"t = {['a-b'] = 1}", "<null>"},
+		{"t = {['end'] = 1}", "[\"end\"]=1\n"},
+		{"t = {} t.self = t", "<null>"},
+		{"t = {['true'] = true}", ""},
+		{"t = {1/0, -1/0, 0.5}", "(1/0)\n, (-1/0)\n, 0.5\n"},
+	};
+	for (const auto &c : cases) {
+		EXPECT_EQ(c.expected, NestedDump(c.chunk)) << c.chunk;
+	}
+}
+
+TEST(SaveLuaGlobals, RootDumpSkipsWhatItCannotWriteAndReadsBack)
+{
+	lua_State *l = luaL_newstate();
+	luaL_openlibs(l);
+	ASSERT_EQ("", RunScriptProtected(l,
+		"n = 5\nnames = {'a\"', 'b\\\\', 'c\\n'}\nholes = {[1] = 1, [2] = 2, [5] = 5}\n"
+		"withfn = {f = print}\n_G['bad-name'] = 1\n"));
+	char *text = SaveLuaGlobals(l, true);
+	ASSERT_NE(nullptr, text);
+	const std::string dump = text;
+	delete[] text;
+	EXPECT_NE(std::string::npos, dump.find("n=5\n"));
+	EXPECT_EQ(std::string::npos, dump.find("withfn"));
+	EXPECT_EQ(std::string::npos, dump.find("bad-name"));
+	EXPECT_EQ(std::string::npos, dump.find("print="));
+	lua_close(l);
+
+	lua_State *back = luaL_newstate();
+	luaL_openlibs(back);
+	ASSERT_EQ("", RunScriptProtected(back, dump));
+	EXPECT_EQ("", RunScriptProtected(back,
+		"assert(n == 5)\nassert(names[1] == 'a\"' and names[2] == 'b\\\\' and names[3] == 'c\\n')\n"
+		"assert(holes[1] == 1 and holes[2] == 2 and holes[3] == 5 and holes[5] == nil)"));
+	lua_close(back);
+}
+
+TEST(ScriptStringLiteral, EveryByteReadsBack)
+{
+	std::string all;
+	for (int c = 1; c < 256; ++c) {
+		all += static_cast<char>(c);
+	}
+	all += std::string("\0" "7", 2);
+	lua_State *l = luaL_newstate();
+	const std::string chunk = "return " + ScriptStringLiteral(all);
+	ASSERT_EQ(0, luaL_loadbuffer(l, chunk.data(), chunk.size(), "=literal"));
+	ASSERT_EQ(0, lua_pcall(l, 0, 1, 0));
+	size_t len = 0;
+	const char *back = lua_tolstring(l, -1, &len);
+	EXPECT_EQ(all, std::string(back, len));
+	lua_close(l);
+}
