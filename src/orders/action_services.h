@@ -4,6 +4,9 @@
 // definitions in action_stand_ins.cpp do the least the callers need.
 #pragma once
 
+#include "kestrovan/selection.h"
+#include "ui/interface.h"
+
 class CUnit;
 class CSound;
 class SpellType;
@@ -18,10 +21,8 @@ void PlayUnitSoundObject(const CUnit &unit, CSound *sound);
 void FireUnitWeapon(CUnit &unit);
 // Casts spell on target or at tile (x, y); non-zero when it was cast.
 int CastSpell(CUnit &caster, const SpellType *spell, CUnit *target, int x, int y);
-// The local selection.
-extern int NumSelected;
+// The units of the local selection, NumSelected of them.
 extern CUnit *Selected[];
-void UpdateButtonPanel();
 // The centre tile of the selected viewport.
 void SelectedViewportCenter(int *x, int *y);
 class CUnitType;

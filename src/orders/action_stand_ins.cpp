@@ -11,7 +11,6 @@
 
 #define STAND_IN __attribute__((weak))
 
-STAND_IN int NumSelected = 0;
 STAND_IN CUnit *Selected[UnitMax] = {};
 
 STAND_IN void HitUnit(CUnit *, CUnit *target, int damage)
@@ -49,10 +48,6 @@ STAND_IN void FireUnitWeapon(CUnit &)
 STAND_IN int CastSpell(CUnit &, const SpellType *, CUnit *, int, int)
 {
 	return 0;
-}
-
-STAND_IN void UpdateButtonPanel()
-{
 }
 
 STAND_IN void SelectedViewportCenter(int *x, int *y)

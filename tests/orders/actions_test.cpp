@@ -38,7 +38,7 @@ protected:
 	void SetUp() override
 	{
 		MakeWorld(16, 16);
-		TestTypeSpec spec;
+		TestTypeShape spec;
 		type_ = &MakeType(spec);
 		for (CUnitStats &stats : type_->Stats) {
 			stats.Variables[HP_INDEX] = CUnitVariable{100, 100, 0, 1};

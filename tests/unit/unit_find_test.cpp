@@ -242,6 +242,10 @@ TEST_F(UnitFindTest, BestSingleTargetFollowsTheCostOrder)
 	high.Priority = 5;
 	CUnitType &harmless = MakeType({});
 	SetStats(harmless, 50, 1);
+	CUnitType &huge = MakeType({}); // priority x 65536 does not fit 32 bits
+	SetStats(huge, 50, 1);
+	huge.Priority = 40000;
+	huge.CanTarget = CanTargetLand;
 	struct Case
 	{
 		const char *What;
@@ -256,6 +260,7 @@ TEST_F(UnitFindTest, BestSingleTargetFollowsTheCostOrder)
 		{"fewer hit points", &low, &low, 50, 20, 0, 3, 7, 1},
 		{"fights back", &harmless, &low, 50, 50, 0, 3, 7, 1},
 		{"behind the minimum range", &low, &low, 50, 50, 2, 4, 8, 1},
+		{"priority beyond 32 bits", &low, &huge, 50, 50, 0, 3, 7, 1},
 	};
 	for (const Case &c : cases) {
 		low.CanTarget = CanTargetLand;
