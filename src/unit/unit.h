@@ -102,6 +102,15 @@ public:
 	bool IsVisibleInMapArea(int x, int y, int w, int h) const;
 	bool IsUnusable() const;
 
+	// Diplomacy of the owners; the masks are one-directional.
+	bool IsEnemy(const CUnit &other) const;
+	bool IsAllied(const CUnit &other) const;
+	bool IsSharedVision(const CUnit &other) const;
+	bool IsTeamed(const CUnit &other) const;
+	bool IsTeamed(const CPlayer &player) const;
+	// The tile of the unit's box nearest to (x, y).
+	void GetNearestTile(int x, int y, int *nx, int *ny) const;
+
 	COrder *CurrentOrder() const { return Orders[0]; }
 	int CurrentAction() const { return Orders[0]->Action; }
 
