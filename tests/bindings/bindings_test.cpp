@@ -7,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include <guichan/exception.hpp>
+
 #include "bindings/binding_checks.h"
+#include "bindings/binding_guard.h"
 #include "bindings/bindings.h"
 #include "game/game.h"
 #include "map/map.h"
@@ -71,6 +76,70 @@ TEST(Bindings, AFailingEmbeddedChunkReportsItsError)
 	EXPECT_NE(err.find("chunk 9"), std::string::npos) << err;
 	EXPECT_EQ(lua_gettop(l), 0);
 	EXPECT_EQ(BoundRunChunk(l, good, sizeof(good) - 1, "chunk 10"), 0);
+	lua_close(l);
+}
+
+} // namespace
+
+namespace {
+
+int ThrowToolkit(lua_State *)
+{
+	throw gcn::Exception("Unknown alignment.");
+}
+
+int ThrowStandard(lua_State *)
+{
+	throw std::runtime_error("bad thing");
+}
+
+int ReturnTwo(lua_State *l)
+{
+	lua_pushnumber(l, 2);
+	return 1;
+}
+
+TEST(Bindings, ExceptionsBecomeScriptErrors)
+{
+	lua_State *l = luaL_newstate();
+	luaL_openlibs(l);
+	lua_newtable(l);
+	const luaL_Reg functions[] = {
+		{"toolkit", ThrowToolkit}, {"standard", ThrowStandard}, {"fine", ReturnTwo}};
+	for (const luaL_Reg &f : functions) {
+		lua_pushcfunction(l, f.func);
+		lua_setfield(l, -2, f.name);
+	}
+	GuardTableFunctions(l, -1);
+	lua_setglobal(l, "T");
+	const std::string script = R"(
+	  local ok, err = pcall(T.toolkit)
+	  assert(not ok and string.find(err, "Unknown alignment.", 1, true), err)
+	  ok, err = pcall(T.standard)
+	  assert(not ok and string.find(err, "bad thing", 1, true), err)
+	  assert(T.fine() == 2)
+	)";
+	EXPECT_EQ(RunScriptProtected(l, script), "");
+	lua_close(l);
+}
+
+TEST(Bindings, TheBoundInterfaceIsGuardedButTheLibraryIsNot)
+{
+	lua_State *l = luaL_newstate();
+	luaL_openlibs(l);
+	const lua_CFunction print = [&] {
+		lua_getglobal(l, "print");
+		const lua_CFunction f = lua_tocfunction(l, -1);
+		lua_pop(l, 1);
+		return f;
+	}();
+	OpenScriptApiBindings(l);
+	lua_getglobal(l, "print");
+	EXPECT_EQ(lua_tocfunction(l, -1), print);
+	lua_getglobal(l, "StopGame");
+	EXPECT_NE(lua_tocfunction(l, -1), nullptr);
+	// The guard holds the wrapper as its upvalue.
+	EXPECT_NE(lua_getupvalue(l, -1, 1), nullptr);
 	lua_close(l);
 }
 
