@@ -13,6 +13,8 @@
 
 #include "bindings/binding_checks.h"
 #include "bindings/binding_guard.h"
+
+#include <tolua++.h>
 #include "bindings/bindings.h"
 #include "game/game.h"
 #include "map/map.h"
@@ -141,6 +143,80 @@ TEST(Bindings, TheBoundInterfaceIsGuardedButTheLibraryIsNot)
 	// The guard holds the wrapper as its upvalue.
 	EXPECT_NE(lua_getupvalue(l, -1, 1), nullptr);
 	lua_close(l);
+}
+
+} // namespace
+
+namespace {
+
+struct Thing {
+	static int Destroyed;
+	~Thing() { ++Destroyed; }
+};
+int Thing::Destroyed = 0;
+Thing EngineThing;
+
+int DeleteThing(lua_State *l)
+{
+	return BoundDeleteOwned(l, "Thing", [](void *p) { delete static_cast<Thing *>(p); });
+}
+
+int CollectThing(lua_State *l)
+{
+	delete static_cast<Thing *>(tolua_tousertype(l, 1, nullptr));
+	return 0;
+}
+
+int NewLocalThing(lua_State *l)
+{
+	tolua_pushusertype_and_takeownership(l, new Thing, "Thing");
+	return 1;
+}
+
+int EngineThingGetter(lua_State *l)
+{
+	tolua_pushusertype(l, &EngineThing, "Thing");
+	return 1;
+}
+
+TEST(Bindings, DeleteTakesOnlyWhatTheScriptOwnsAndOnlyOnce)
+{
+	lua_State *l = luaL_newstate();
+	luaL_openlibs(l);
+	tolua_open(l);
+	tolua_usertype(l, "Thing");
+	tolua_module(l, nullptr, 0);
+	tolua_beginmodule(l, nullptr);
+	tolua_cclass(l, "Thing", "Thing", "", CollectThing);
+	tolua_beginmodule(l, "Thing");
+	tolua_function(l, "delete", DeleteThing);
+	tolua_endmodule(l);
+	tolua_function(l, "NewLocalThing", NewLocalThing);
+	tolua_function(l, "EngineThing", EngineThingGetter);
+	tolua_endmodule(l);
+	Thing::Destroyed = 0;
+	const std::string script = R"(
+	  local engine = EngineThing()
+	  local ok, err = pcall(engine.delete, engine)
+	  assert(not ok and string.find(err, "not owned by the script", 1, true), err)
+	  ok, err = pcall(engine.delete, engine, 1)
+	  assert(not ok and string.find(err, "error in function 'delete'.", 1, true), err)
+
+	  local mine = NewLocalThing()
+	  mine:delete()
+	  ok, err = pcall(mine.delete, mine)
+	  assert(not ok and string.find(err, "invalid 'self' in function 'delete'", 1, true), err)
+	  mine = nil
+	  collectgarbage()
+	  collectgarbage()
+	  -- A new object at the freed address is a new Lua value.
+	  local again = NewLocalThing()
+	  again:delete()
+	)";
+	EXPECT_EQ(RunScriptProtected(l, script), "");
+	EXPECT_EQ(Thing::Destroyed, 2);
+	lua_close(l);
+	EXPECT_EQ(Thing::Destroyed, 2);
 }
 
 } // namespace
