@@ -1,3 +1,32 @@
--- The demo game's start script: defines the game through the engine's
--- script functions.
+-- The demo game's start script: names the game and defines it through the
+-- engine's script functions. Later parts of the game are loaded from here.
+
+-- The user's files live in ./home/kvdemo/.
+SetGameName("kvdemo")
+
+-- Resources: slot 0 is time, the others are what workers gather.
+DefineDefaultResourceNames("time", "gold", "wood", "stone")
+DefineDefaultActions("stop", "mine", "chop", "quarry")
+DefineDefaultIncomes(0, 100, 100, 100)
+DefineDefaultResourceAmounts("gold", 30000, "wood", 400, "stone", 12000)
+
+-- Work goes at the normal pace.
+SetSpeeds(1)
+SetGameSpeed(30)
+
+-- Preferences: the defaults, then what the user saved last time.
+preferences = {
+  PlayerName = GetLocalPlayerName(),
+  GameSpeed = GetGameSpeed(),
+  ShowCommandKey = true,
+}
+
+-- SavePreferences writes ./home/kvdemo/preferences.lua; "~" lists that
+-- folder when HOME is set.
+for _, name in ipairs(ListFilesInDirectory("~")) do
+  if name == "preferences.lua" then
+    Load("home/kvdemo/preferences.lua")
+  end
+end
+
 print("Kestrovan demo data loaded")

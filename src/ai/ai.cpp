@@ -14,6 +14,10 @@ void InitAiModule()
 {
 }
 
+void AiInit(CPlayer *)
+{
+}
+
 void AiEachCycle(CPlayer *)
 {
 }

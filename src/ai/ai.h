@@ -12,6 +12,8 @@ extern int AiSleepCycles;
 void AiScriptRegister();
 // Resets the unit-type equivalence table; at start-up and per game.
 void InitAiModule();
+// Creates the player's computer-player state.
+void AiInit(CPlayer *player);
 void AiEachCycle(CPlayer *player);
 void AiEachSecond(CPlayer *player);
 // Frees every player's computer-player state (between games).

@@ -8,3 +8,8 @@ CEditor Editor;
 void EditorScriptRegister()
 {
 }
+
+bool EditorIsEditing()
+{
+	return Editor.Running == EditorEditing;
+}

@@ -22,3 +22,6 @@ extern CEditor Editor;
 
 // Registers the script functions of the map editor.
 void EditorScriptRegister();
+
+// Whether the editor is editing a map now (its state 4).
+bool EditorIsEditing();

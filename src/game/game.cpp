@@ -19,7 +19,10 @@
 #include "network/commands.h"
 #include "network/network.h"
 #include "orders/actions.h"
+#include "ui/game_screen.h"
 #include "ui/interface.h"
+#include "unit/unit_variables.h"
+#include "unit/unittype.h"
 #include "video/video.h"
 
 Settings GameSettings;
@@ -108,7 +111,7 @@ const ModuleStep CreateGameSteps[] = {
 	{"InitUnitGroups", InitUnitGroups},
 	{"NullPlayerHook", NullPlayerHook},
 	{"InitPlayersAi", InitPlayersAi},
-	{"UnitTypeHook", UnitTypeHook},
+	{"UnitTypeHook", [] { UnitTypeHook(0); }},
 	{"InitDependencies", InitDependencies},
 	{"InitButtons", InitButtons},
 	{"StartTriggers", StartTriggers},
@@ -132,7 +135,7 @@ const ModuleStep InitModulesSteps[] = {
 	{"InitSelectionLists", InitSelectionLists},
 	{"InitUnitGroups", InitUnitGroups},
 	{"NullSpellInit", NullSpellInit},
-	{"UnitTypeHook", UnitTypeHook},
+	{"UnitTypeHook", [] { UnitTypeHook(0); }},
 	{"InitDependencies", InitDependencies},
 	{"InitButtons", InitButtons},
 	{"StartTriggers", StartTriggers},

@@ -3,30 +3,12 @@
 // does the least the game set-up needs of it.
 #include "game/game_services.h"
 
-#include "game/trigger.h"
-#include "kestrovan/mainloop.h"
 #include "kestrovan/player.h"
 
 #define STAND_IN __attribute__((weak))
 
-STAND_IN bool GameRunning = false;
-STAND_IN unsigned FastForwardCycle = 0;
 STAND_IN bool MusicCallbackEnabled = false;
 STAND_IN CUnit *Units[65535];
-
-STAND_IN void GameMainLoop()
-{
-	// Until the real loop lands: game cycles and the trigger walk, nothing
-	// drawn, until something stops the game.
-	GameRunning = true;
-	while (GameRunning) {
-		if (!GamePaused) {
-			++GameCycle;
-		}
-		RunTriggersCycle();
-	}
-	GamePaused = false;
-}
 
 STAND_IN void InitVisionTable()
 {
@@ -45,26 +27,6 @@ STAND_IN void FreeFogOfWar()
 }
 
 STAND_IN void RevealWholeMap()
-{
-}
-
-STAND_IN void InitUnitTypes(int)
-{
-}
-
-STAND_IN void LoadUnitTypes()
-{
-}
-
-STAND_IN void UnitTypeHook()
-{
-}
-
-STAND_IN void CleanUnitTypes()
-{
-}
-
-STAND_IN void InitDefinedVariables()
 {
 }
 
@@ -251,10 +213,6 @@ STAND_IN void DefaultTextColorNames(std::string *normal, std::string *reverse)
 }
 
 STAND_IN void SetStatusLine(const std::string &text)
-{
-}
-
-STAND_IN void SetMessage(const char *, ...)
 {
 }
 

@@ -7,11 +7,6 @@
 
 class CGraphic;
 
-// Main loop.
-extern bool GameRunning;
-extern unsigned FastForwardCycle;
-void GameMainLoop();
-
 // Vision and fog of war.
 void InitVisionTable();
 void FreeVisionTable();
@@ -19,12 +14,7 @@ void InitFogOfWar();
 void FreeFogOfWar();
 void RevealWholeMap(); // CMap::Reveal
 
-// Unit types, units, upgrades, dependencies, decorations, constructions.
-void InitUnitTypes(int reset_player_stats);
-void LoadUnitTypes();
-void UnitTypeHook();
-void CleanUnitTypes();
-void InitDefinedVariables();
+// Units, upgrades, dependencies, decorations, constructions.
 void UnitHook();
 void CleanUnits();
 void CleanUpgrades();
@@ -84,7 +74,6 @@ void CreateMinimap();              // CMinimap::Create of UI.Minimap
 void CenterSelectedViewport(int x, int y); // on a map pixel
 void DefaultTextColorNames(std::string *normal, std::string *reverse);
 void SetStatusLine(const std::string &text);
-void SetMessage(const char *format, ...) __attribute__((format(printf, 1, 2)));
 // Makes an empty transparent full-screen container the gui's top widget for
 // a game, and puts the menus' top widget back afterwards.
 void PushGameTopWidget();

@@ -2,6 +2,7 @@
 #include "game/lua_globals.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -72,12 +73,22 @@ static bool ValueText(lua_State *l, std::string &text)
 	switch (lua_type(l, -1)) {
 	case LUA_TNIL: text = "nil"; return true;
 	case LUA_TBOOLEAN: text = lua_toboolean(l, -1) ? "true" : "false"; return true;
-	case LUA_TNUMBER:
-		// A copy, so lua_tostring does not turn the table's value into text.
-		lua_pushvalue(l, -1);
-		text = lua_tostring(l, -1);
-		lua_pop(l, 1);
+	case LUA_TNUMBER: {
+		// The reader has no literal for infinity or not-a-number; these
+		// expressions give them back.
+		const lua_Number number = lua_tonumber(l, -1);
+		if (std::isnan(number)) {
+			text = "(0/0)";
+		} else if (std::isinf(number)) {
+			text = number > 0 ? "(1/0)" : "(-1/0)";
+		} else {
+			// A copy, so lua_tostring does not turn the table's value into text.
+			lua_pushvalue(l, -1);
+			text = lua_tostring(l, -1);
+			lua_pop(l, 1);
+		}
 		return true;
+	}
 	case LUA_TSTRING:
 		text = ScriptStringLiteral(std::string(lua_tostring(l, -1), lua_objlen(l, -1)));
 		return true;

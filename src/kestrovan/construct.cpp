@@ -3,6 +3,12 @@
 
 #include "kestrovan/script.h"
 
+// No constructions are defined yet.
+CConstruction *ConstructionByIdent(const std::string &)
+{
+	return nullptr;
+}
+
 void RegisterConstructionScript()
 {
 }

@@ -9,6 +9,7 @@
 #include "kestrovan/translate.h"
 #include "network/network.h"
 #include "sound/sound.h"
+#include "sound/sound_server.h"
 #include "video/video.h"
 
 std::string KestrovanLibPath = "data";
@@ -30,7 +31,7 @@ void SetLocalPlayerNameText(const char *name)
 void Exit(int code)
 {
 	StopMusic();
-	ShutdownSoundServer();
+	QuitSoundServer();
 	NetworkQuit();
 	ExitNetwork1();
 	// A translation is text, never a format: it must not decide what is read

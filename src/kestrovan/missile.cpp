@@ -3,6 +3,16 @@
 
 #include "kestrovan/script.h"
 
+// No missile types are defined yet.
+MissileType *MissileTypeByName(const std::string &)
+{
+	return nullptr;
+}
+
 void MissileScriptRegister()
+{
+}
+
+void MissileActions()
 {
 }

@@ -10,7 +10,6 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
-#include <algorithm>
 
 #include "ai/ai.h"
 #include "editor/editor.h"
@@ -230,7 +229,7 @@ void ParseStandardOptions(int argc, char **argv)
 		case 's': AiSleepCycles = ParseOptionNumber(optarg); continue;
 		case 'S':
 			// A negative speed would divide by zero in the frame timing.
-			VideoSyncSpeed = std::max(0, ParseOptionNumber(optarg));
+			SetVideoSyncSpeed(ParseOptionNumber(optarg));
 			continue;
 		case 'D': Video.Depth = ParseOptionNumber(optarg); continue;
 		case 'F':

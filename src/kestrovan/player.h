@@ -1,8 +1,6 @@
 // Players: the sixteen player records, their relations, stock and limits.
 #pragma once
 
-#include <cstdarg>
-#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -122,15 +120,13 @@ public:
 	// test's negative code, after telling the player.
 	int CheckUnitLimits(const CUnitType &type);
 
-	// A notice to the player at map position (x, y); x -1 for none. format
-	// is the untranslated text: its translation is used only when it asks
-	// for the same arguments. Shown only when this is ThisPlayer or on its
-	// team; kind is not used.
+	// A notice of at most 127 characters to the player at map position
+	// (x, y); x -1 for none. format is the untranslated text: its translation
+	// is used only when it asks for the same arguments. Shown only when this
+	// is ThisPlayer or on its team, a team-mate's as "(name): text"; kind is
+	// not used.
 	void ShowNotice(int kind, int x, int y, const char *format, ...)
 		__attribute__((format(printf, 5, 6)));
-	// The text ShowNotice shows, at most size - 1 characters; false when the
-	// notice is not shown on this host.
-	bool FormatNotice(char *text, size_t size, const char *format, va_list args) const;
 
 	bool IsEnemy(const CPlayer &other) const { return (Enemy >> other.Index) & 1; }
 	bool IsAllied(const CPlayer &other) const { return (Allied >> other.Index) & 1; }
@@ -211,6 +207,11 @@ void PlayersEachCycle();
 // Once a second for one player: the revenue sample every tenth second,
 // then the computer player's second.
 void PlayersEachSecond(int player);
+
+// Where shown notices go: a minimap marker when x is not -1 and the message
+// line with the map position, unless a caller (the tests) puts another
+// receiver here.
+extern void (*PlayerNoticeSink)(int x, int y, const char *text);
 
 // Set by the rescue check when no rescue player exists; CleanPlayers clears it.
 extern bool NoRescueCheck;

@@ -1,5 +1,6 @@
 // Notices to a player: on the message line of this host when the player is
 // the local one or on its team.
+#include <cstdarg>
 #include <cstdio>
 
 #include "kestrovan/player.h"
@@ -18,35 +19,50 @@ const char *TranslateFormat(const char *format)
 #endif
 
 namespace {
+
 constexpr size_t NoticeLength = 128; // 127 characters and the end
+
+void NoticeToMessageLine(int x, int y, const char *text)
+{
+	PlayerNoticeSink(x, y, text);
 }
 
-bool CPlayer::FormatNotice(char *text, size_t size, const char *format, va_list args) const
+} // namespace
+
+void (*PlayerNoticeSink)(int x, int y, const char *text) = NoticeToMessageLine;
+
+namespace {
+
+// The text of a notice from player as this host shows it; false when this
+// host does not show it.
+bool FormatNotice(const CPlayer &player, char *text, size_t size, const char *format, va_list args)
 {
-	if (!ThisPlayer || (this != ThisPlayer && !IsTeamed(*ThisPlayer))) {
+	if (!ThisPlayer || (&player != ThisPlayer && !player.IsTeamed(*ThisPlayer))) {
 		return false;
 	}
 	char body[NoticeLength];
 	// A catalogue is user data: its text becomes the format only when it
 	// reads the same arguments as the original.
 	vsnprintf(body, sizeof(body), TranslateFormat(format), args);
-	if (this == ThisPlayer) {
+	if (&player == ThisPlayer) {
 		snprintf(text, size, "%s", body);
 	} else {
-		snprintf(text, size, "(%s): %s", Name.c_str(), body);
+		snprintf(text, size, "(%s): %s", player.Name.c_str(), body);
 	}
 	return true;
 }
+
+} // namespace
 
 void CPlayer::ShowNotice(int, int x, int y, const char *format, ...)
 {
 	char text[NoticeLength + 64];
 	va_list args;
 	va_start(args, format);
-	const bool shown = FormatNotice(text, sizeof(text), format, args);
+	const bool shown = FormatNotice(*this, text, sizeof(text), format, args);
 	va_end(args);
 	if (!shown) {
 		return;
 	}
-	SetMessageEvent(x, y, "%s", text);
+	PlayerNoticeSink(x, y, text);
 }

@@ -31,7 +31,6 @@ int SpeedBuild = 1;
 int SpeedTrain = 1;
 int SpeedUpgrade = 1;
 int SpeedResearch = 1;
-char GodMode;
 int UseHPForXp;
 int NoRandomPlacement;
 
@@ -169,7 +168,7 @@ static int VsfSetGamePaused(lua_State *l)
 // The frame timing divides by the speed, so a negative one is stored as 0.
 static void SetSpeedPercent(long long speed)
 {
-	VideoSyncSpeed = ClampToInt(std::max(0LL, speed));
+	SetVideoSyncSpeed(ClampToInt(speed));
 }
 
 static int VsfSetVideoSyncSpeed(lua_State *l)
@@ -387,9 +386,13 @@ static int ListDirectoryOf(lua_State *l, ListKind kind)
 	const std::string path = text;
 	std::string full;
 	if (start == 1) {
+		// Without HOME the user's directory is <GameName>/ in the working
+		// directory; with no game name either it is the working directory
+		// itself, never the root of the file system.
 		const std::string rest = path.substr(1);
+		const std::string user = GameName.empty() ? "." : GameName;
 		full = getenv("HOME") && !GameName.empty() ? "./home/" + GameName + "/" + rest
-		                                           : GameName + "/" + rest;
+		                                           : user + "/" + rest;
 	} else {
 		full = KestrovanLibPath + "/" + path;
 	}
@@ -480,7 +483,7 @@ static int VsfSavedGameInfo(lua_State *l)
 			CurrentMapPath = lua_tostring(l, -1);
 			ScriptRunFile(KestrovanLibPath + "/" + CurrentMapPath);
 		} else if (strcmp(key, "SyncHash") == 0) {
-			SyncHash = static_cast<unsigned>(ScriptToNumber(l, -1));
+			SyncHash = static_cast<uint32_t>(ScriptToNumber(l, -1));
 		} else if (strcmp(key, "SyncRandSeed") == 0) {
 			SyncRandSeed = static_cast<uint32_t>(ScriptToNumber(l, -1));
 		} else {

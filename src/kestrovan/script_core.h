@@ -22,8 +22,8 @@ extern int SpeedTrain;
 extern int SpeedUpgrade;
 extern int SpeedResearch;
 
-// Synchronised switches.
-extern char GodMode;           // until the game ends
+// Synchronised switches (GodMode, cleared when a game ends, is kept with the
+// main loop).
 extern int UseHPForXp;         // experience from damage dealt
 extern int NoRandomPlacement;  // no random start positions in network games
 

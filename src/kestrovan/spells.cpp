@@ -1,7 +1,33 @@
 // Script functions of spells.
 #include "kestrovan/spells.h"
 
+#include <cstring>
+
 #include "kestrovan/script.h"
+
+std::vector<SpellType *> SpellTypes;
+
+SpellType *SpellTypeByName(const std::string &ident)
+{
+	for (SpellType *spell : SpellTypes) {
+		if (spell->Ident == ident) {
+			return spell;
+		}
+	}
+	return nullptr;
+}
+
+int ParseSpellConditionFlag(lua_State *l, const char *word)
+{
+	static const char *const words[] = {"true", "false", "only"};
+	for (int i = 0; i < 3; ++i) {
+		if (!strcmp(word, words[i])) {
+			return i;
+		}
+	}
+	lua_pushfstring(l, "Bad condition result: %s", word);
+	LuaError(l, lua_tostring(l, -1));
+}
 
 void SpellScriptRegister()
 {

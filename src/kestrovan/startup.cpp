@@ -7,10 +7,13 @@
 #include "game/game.h"
 #include "kestrovan/iolib.h"
 #include "kestrovan/kestrovan.h"
+#include "kestrovan/player.h"
 #include "kestrovan/script.h"
 #include "platform/platform_menu.h"
 #include "sound/sound.h"
+#include "sound/sound_server.h"
 #include "ui/interface.h"
+#include "video/cursor.h"
 #include "video/video.h"
 
 void FontsAndInterfaceInit()
@@ -36,6 +39,9 @@ void InitAndRunMenus()
 	SetClipping(0, 0, Video.Width - 1, Video.Height - 1);
 	Video.ClearScreen();
 
+	// No game yet: no players until a game creates them.
+	NumPlayers = 0;
+
 	FontsAndInterfaceInit();
 
 	InitGuichan(Video.Width, Video.Height);
@@ -43,6 +49,8 @@ void InitAndRunMenus()
 	Video.ClearScreen();
 	InvalidateScreen();
 	ButtonAreaUnderCursor = -1;
+	CursorState = CursorStatePoint;
+	GameCursor = UI.PointCursor;
 
 	// All menus, games, replays and the editor run inside the menu script.
 	char menu[1024];

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "kestrovan/script.h"
+#include "map/map_services.h"
 #include "unit/unit_cache.h"
 
 CMap Map;
@@ -52,6 +53,7 @@ void CMap::Clean()
 	TileGraphic = nullptr; // the tileset frees the image itself
 	RevealMapOnStart = false;
 	ReplayRevealMap = false;
+	DestroyMinimap();
 }
 
 void CMap::ResetSeenTiles()
@@ -62,6 +64,15 @@ void CMap::ResetSeenTiles()
 	const int n = Info.MapWidth * Info.MapHeight;
 	for (int i = 0; i < n; ++i) {
 		Fields[i].SeenTile = Fields[i].Tile;
+	}
+	if (Tileset.TileTypeTable.empty()) {
+		return;
+	}
+	for (int x = 0; x < Info.MapWidth; ++x) {
+		for (int y = 0; y < Info.MapHeight; ++y) {
+			FixWallTile(x, y);
+			FixSeenWallTile(x, y);
+		}
 	}
 }
 

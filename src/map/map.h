@@ -105,8 +105,14 @@ public:
 		return (Field(x, y)->Flags & (FieldWall | FieldHuman)) == FieldWall;
 	}
 
-	// Sets every field's SeenTile to its Tile.
+	// Sets every field's SeenTile to its Tile, then, once the tileset has its
+	// tile-type table, fixes the real and the seen wall tiles column by
+	// column.
 	void ResetSeenTiles();
+	// The wall frame of field (x, y) from its wall neighbours: the real one
+	// from the flags, the seen one from the remembered tiles.
+	void FixWallTile(int x, int y);
+	void FixSeenWallTile(int x, int y);
 
 	// Synchronised game state.
 	CMapField *Fields = nullptr; // row by row, (x, y) at x + y * MapWidth; null without a map

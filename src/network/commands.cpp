@@ -10,10 +10,6 @@ void RegisterCommandsScript()
 {
 }
 
-void CloseCommandLog()
-{
-}
-
 void CleanReplayLog()
 {
 }

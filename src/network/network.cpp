@@ -1,12 +1,9 @@
-// Network play. No network game can be set up yet, so the socket is always
-// closed and the steps that the game loop and Exit call do nothing beyond
-// keeping the in-sync flag set.
+// Network play: the command line's settings and the steps of set-up and
+// shut-down. No network game can be set up yet, so the socket stays closed.
 #include "network/network.h"
 
 #include <unistd.h>
 
-int NetworkFildes = -1;
-int NetworkInSync = 1;
 int NetworkPlayerCount = 0;
 int NetworkLocalPlayerIndex = 0;
 int NetworkPort = 6660;
@@ -15,38 +12,9 @@ int NetworkUpdates = 5;
 std::string MetaServerHost;
 int MetaServerPort = 0;
 
-bool IsNetworkGame()
-{
-	return NetworkFildes != -1;
-}
-
-void NetworkExecCycle()
-{
-}
-
 void NetworkCheckCycleComplete()
 {
 	NetworkInSync = 1;
-}
-
-void NetworkWaitForPlayers()
-{
-	// Without hosts there is nobody to wait for.
-	if (NetworkPlayerCount == 0) {
-		NetworkInSync = 1;
-	}
-}
-
-void MultiPlayerReplayStep()
-{
-}
-
-void SinglePlayerReplayStep()
-{
-}
-
-void NetworkQuit()
-{
 }
 
 void ExitNetwork1()
@@ -63,9 +31,3 @@ void NetworkStartGameTables()
 {
 }
 
-void NetworkReceive()
-{
-	if (NetworkFildes == -1) {
-		NetworkInSync = 1;
-	}
-}

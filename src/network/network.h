@@ -5,10 +5,9 @@
 
 #include <string>
 
-// The game's UDP socket; -1 while no network game is set up.
-extern int NetworkFildes;
-// 1 outside network games; 0 while some host's commands are late.
-extern int NetworkInSync;
+// The socket, the in-sync flag and the steps of the game loop.
+#include "network/netgame.h"
+
 // Hosts of a network game, 0 outside one.
 extern int NetworkPlayerCount;
 // The local host's player slot in a network game.
@@ -23,17 +22,7 @@ extern int NetworkUpdates; // -U, game cycles, at least 1; default 5
 extern std::string MetaServerHost;
 extern int MetaServerPort;
 
-// True while the game socket is open.
-bool IsNetworkGame();
-void NetworkExecCycle();
 void NetworkCheckCycleComplete();
-void NetworkWaitForPlayers();
-void MultiPlayerReplayStep();
-void SinglePlayerReplayStep();
-// Queues and broadcasts the local player's quit message, when there is one.
-void NetworkQuit();
 // Closes the game socket when it is open; back to one host in sync.
 void ExitNetwork1();
 void NetworkStartGameTables();
-// The network-event handler of every input record.
-void NetworkReceive();

@@ -1,4 +1,8 @@
-// The per-cycle unit actions.
+// The per-cycle unit actions. There are no units yet to act.
 #include "orders/actions.h"
 
-unsigned SyncHash;
+uint32_t SyncHash;
+
+void HandleUnitActions()
+{
+}

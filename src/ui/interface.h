@@ -3,6 +3,7 @@
 
 #include <string>
 
+class CCursor;
 class CFont;
 
 // One text line of a title screen.
@@ -32,6 +33,9 @@ extern TitleScreen **TitleScreens;
 class CUserInterface
 {
 public:
+	// Display-only state.
+	CCursor *PointCursor = nullptr; // the cursor over the map and the menus
+
 	// Loads all graphics of the interface and the cursors.
 	void Load();
 };

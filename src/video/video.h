@@ -100,3 +100,5 @@ void InitLineDraw();
 void FillRectangle(Uint32 color, int x, int y, int w, int h);
 // Fills a rectangle of the screen, kept inside the clip rectangle.
 void FillRectangleClip(Uint32 color, int x, int y, int w, int h);
+// The other drawing primitives: lines, outlines, circles, translucency.
+#include "video/primitives.h"

@@ -1,13 +1,29 @@
 """The engine runs the project's own demo data set and ends cleanly."""
+import os
 import unittest
 
-from kvtest import DATA, EngineTestCase, run_engine
+from kvtest import DATA, EngineTestCase, engine_env, run_engine
 
 
 class DemoData(EngineTestCase):
     def test_demo_data_runs_and_ends_with_status_0(self):
         result = run_engine(["-d", DATA], cwd=self.cwd)
         self.assertEqual(0, result.returncode, result.stderr)
+        self.assertEqual("", result.stderr)
+
+    def test_demo_keeps_the_users_preferences_across_runs(self):
+        env = engine_env(HOME=self.cwd, USER="tester")
+        self.assertEqual(0, run_engine(["-d", DATA], cwd=self.cwd, env=env).returncode)
+        path = os.path.join(self.cwd, "home", "kvdemo", "preferences.lua")
+        with open(path) as f:
+            saved = f.read()
+        self.assertIn('PlayerName="tester"\n', saved)
+        with open(path, "w") as f:
+            f.write(saved.replace('"tester"', '"changed \\"by hand\\""'))
+        result = run_engine(["-d", DATA], cwd=self.cwd, env=env)
+        self.assertEqual(0, result.returncode, result.stderr)
+        with open(path) as f:
+            self.assertIn('PlayerName="changed \\"by hand\\""\n', f.read())
 
 
 if __name__ == "__main__":

@@ -34,6 +34,17 @@ class ScriptRuns(EngineTestCase):
         self.assertTrue(result.stdout.endswith(FAREWELL), result.stdout)
         self.assertNotIn("not reached", result.stdout)
 
+    def test_the_menu_program_hand_over_runs_last_and_only_traces(self):
+        trace = "platform: would change to /usr/gp2x and run /usr/gp2x/gp2xmenu\n"
+        cases = [("", {}, 0, ""), ("Exit(3)", {}, 3, ""),
+                 ("", {"KESTROVAN_PLATFORM_TRACE": "1"}, 0, trace),
+                 ("Exit(3)", {"KESTROVAN_PLATFORM_TRACE": "1"}, 3, trace)]
+        for menu, env, status, stderr in cases:
+            with self.subTest(menu=menu, env=env):
+                result = self.run_data(self.data(menu=menu), env=engine_env(**env))
+                self.assertEqual(status, result.returncode)
+                self.assertEqual(stderr, result.stderr)
+
     def test_missing_menu_script_ends_normally(self):
         data = self.data()
         os.remove(os.path.join(data.path, "scripts", "guichan.lua"))

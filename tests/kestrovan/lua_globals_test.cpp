@@ -45,6 +45,7 @@ TEST(SaveLuaGlobals, NestedDumps)
 		{"t = {['end'] = 1}", "[\"end\"]=1\n"},
 		{"t = {} t.self = t", "<null>"},
 		{"t = {['true'] = true}", ""},
+		{"t = {1/0, -1/0, 0.5}", "(1/0)\n, (-1/0)\n, 0.5\n"},
 	};
 	for (const auto &c : cases) {
 		EXPECT_EQ(c.expected, NestedDump(c.chunk)) << c.chunk;

@@ -1,16 +1,19 @@
 // The engine core's script functions and the section they save.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "kestrovan/iolib.h"
+#include "kestrovan/kestrovan.h"
 #include "kestrovan/mainloop.h"
 #include "kestrovan/script.h"
 #include "kestrovan/script_core.h"
 #include "kestrovan/util.h"
 #include "support/test_support.h"
+#include "orders/actions.h"
 #include "video/events.h"
 
 namespace {
@@ -153,4 +156,79 @@ TEST(CoreScriptFunctions, SavedSectionListsGodModeThenTheSpeeds)
 	expected += "SetSpeedBuild(9)\nSetSpeedTrain(1)\nSetSpeedUpgrade(1)\nSetSpeedResearch(1)\n";
 	EXPECT_EQ(expected, text.str());
 	GodMode = 0;
+}
+
+TEST(CoreScriptFunctions, GameNameIsKeptOrRefused)
+{
+	GameName = "kept";
+	const ScriptCase cases[] = {
+		{"SetGameName() result = 1", "1"},
+		{"SetGameName(nil) result = 1", "1"},
+		{"SetGameName('a', 'b')", "incorrect argument"},
+		{"SetGameName({})", "incorrect argument"},
+		{"SetGameName('..')", "game name must not be"},
+		{"SetGameName('x\\\\y')", "game name must not be"},
+	};
+	RunCases(std::begin(cases), std::end(cases));
+	EXPECT_EQ("kept", GameName);
+	ASSERT_EQ("", RunScriptProtected(EnsureScriptHost(), "SetGameName(5)"));
+	EXPECT_EQ("5", GameName);
+	GameName.clear();
+}
+
+TEST(CoreScriptFunctions, DirectoryListingsAndFiles)
+{
+	const std::string root = MakeTempDir();
+	const std::string saved = KestrovanLibPath;
+	KestrovanLibPath = root;
+	ASSERT_EQ(0, system(("mkdir -p " + root + "/maps/z && touch " + root + "/maps/b.kvp " + root +
+	                     "/maps/a.kvp && printf 'x = \"y\"' > " + root + "/maps/text.lua").c_str()));
+	const std::string file = root + "/maps/text.lua";
+	const ScriptCase cases[] = {
+		{"result = table.concat(ListDirectory('maps'), ',')", "z,a.kvp,b.kvp,text.lua"},
+		{"result = table.concat(ListFilesInDirectory('maps'), ',')", "a.kvp,b.kvp,text.lua"},
+		{"result = table.concat(ListDirsInDirectory('maps'), ',')", "z"},
+		{"result = #ListDirectory('nothere')", "0"},
+		{"result = LibraryPath(1, 2)", root.c_str()},
+	};
+	// Without HOME and a game name, "~" is the working directory, never "/".
+	unsetenv("HOME");
+	GameName.clear();
+	const std::string rootName = "result = #ListDirectory('~tmp')"; // /tmp holds this test's files
+	RunCases(std::begin(cases), std::end(cases));
+	const ScriptCase home[] = {{rootName.c_str(), "0"}};
+	RunCases(std::begin(home), std::end(home));
+	const std::string load = "result = LoadBuffer('" + file + "')";
+	const std::string nothing = "result = select('#', LoadBuffer('" + root + "/none.lua'))";
+	const ScriptCase files[] = {
+		{load.c_str(), "x = \"y\""},
+		{nothing.c_str(), "0"},
+	};
+	RunCases(std::begin(files), std::end(files));
+	KestrovanLibPath = saved;
+}
+
+TEST(CoreScriptFunctions, SavedGameInfoRestoresTheHeader)
+{
+	const std::string root = MakeTempDir();
+	const std::string saved = KestrovanLibPath;
+	KestrovanLibPath = root;
+	ASSERT_EQ(0, system(("printf 'presented = 1' > " + root + "/m.kvp").c_str()));
+	lua_State *l = EnsureScriptHost();
+	ASSERT_EQ("", RunScriptProtected(l,
+		"SavedGameInfo({SaveFile = 'm.kvp', SyncHash = 77, SyncRandSeed = 1234})"));
+	EXPECT_EQ("m.kvp", CurrentMapPath);
+	EXPECT_EQ(77u, SyncHash);
+	EXPECT_EQ(1234u, SyncRandSeed);
+	lua_getglobal(l, "presented");
+	EXPECT_EQ(1, lua_tonumber(l, -1));
+	lua_pop(l, 1);
+	const ScriptCase cases[] = {
+		{"SavedGameInfo({Other = 1})", "Unsupported tag: Other"},
+		{"SavedGameInfo({SaveFile = string.rep('x', 1024)})", "SaveFile too long"},
+		{"SavedGameInfo('m.kvp')", "incorrect argument"},
+	};
+	RunCases(std::begin(cases), std::end(cases));
+	CurrentMapPath.clear();
+	KestrovanLibPath = saved;
 }

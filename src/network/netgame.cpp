@@ -1,0 +1,43 @@
+// Network play and replay as the game loop sees them. Until the network
+// modules are there every game is local and no replay plays.
+#include "network/netgame.h"
+
+int NetworkFildes = -1;
+int NetworkInSync = 1;
+
+bool IsNetworkGame()
+{
+	return NetworkFildes != -1;
+}
+
+void NetworkExecCycle()
+{
+}
+
+void NetworkWaitForPlayers()
+{
+	NetworkInSync = 1; // no hosts to wait for
+}
+
+void NetworkReceive()
+{
+	if (NetworkFildes == -1) {
+		NetworkInSync = 1;
+	}
+}
+
+void NetworkQuit()
+{
+}
+
+void MultiPlayerReplayStep()
+{
+}
+
+void SinglePlayerReplayStep()
+{
+}
+
+void CloseCommandLog()
+{
+}

@@ -1,0 +1,22 @@
+// What the game loop and the event pump need of network play and replay.
+#pragma once
+
+// The game's UDP socket; -1 while there is no network game.
+extern int NetworkFildes;
+// 0 while some host's commands for a coming cycle are missing.
+extern int NetworkInSync;
+
+bool IsNetworkGame();
+// The per-cycle network step (before the unit actions).
+void NetworkExecCycle();
+// Asks for missing commands and drops silent hosts; while out of sync.
+void NetworkWaitForPlayers();
+// The network-event handler of every input record: reads one datagram.
+void NetworkReceive();
+// The local player's quit message.
+void NetworkQuit();
+// The replay steps: each runs the logged commands of this cycle when a
+// replay of its kind plays.
+void MultiPlayerReplayStep();
+void SinglePlayerReplayStep();
+void CloseCommandLog();

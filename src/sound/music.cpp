@@ -1,0 +1,6 @@
+// The music-finished notice. No music plays yet, so none is ever pending.
+#include "sound/music.h"
+
+void CheckMusicFinished(bool)
+{
+}

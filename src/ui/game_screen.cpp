@@ -1,0 +1,124 @@
+// The game screen as the loop and the pump see it. The panels, viewports,
+// minimap and command buttons come with the user-interface modules; until
+// they are there, these draw nothing and the game has no buttons.
+#include "ui/game_screen.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "kestrovan/mainloop.h"
+#include "network/netgame.h"
+
+bool BigMapMode = false;
+bool MouseScrollEnabled = true;
+
+void HandleButtonDown(unsigned)
+{
+}
+
+void HandleButtonUp(unsigned)
+{
+}
+
+void HandleMouseMove(int, int)
+{
+}
+
+void HandleMouseExit()
+{
+}
+
+void HandleKeyDown(unsigned, unsigned)
+{
+}
+
+void HandleKeyUp(unsigned, unsigned)
+{
+}
+
+void HandleKeyRepeat(unsigned, unsigned)
+{
+}
+
+void UiTogglePause()
+{
+	if (IsNetworkGame()) {
+		return;
+	}
+	GamePaused = !GamePaused;
+}
+
+void HandleGuichanInput(const SDL_Event *)
+{
+}
+
+void UpdateMessages()
+{
+}
+
+void UpdateTimer()
+{
+}
+
+void SetMessage(const char *format, ...)
+{
+	// The message list is the interface's; keep the text on standard output
+	// meanwhile so that it is not lost.
+	char buf[512];
+	va_list ap;
+	va_start(ap, format);
+	vsnprintf(buf, sizeof(buf), format, ap);
+	va_end(ap);
+	printf("%s\n", buf);
+}
+
+void DrawMessages() {}
+void DrawFillers() {}
+void DrawMenuButtonArea() {}
+void DrawMinimapEvents() {}
+void DrawMinimapViewportArea() {}
+void DrawInfoPanel() {}
+void DrawButtonPanel() {}
+void DrawResources() {}
+void DrawStatusLine() {}
+void DrawCosts() {}
+void DrawTimer() {}
+void DrawPieMenu() {}
+void DrawGuichanWidgets() {}
+void UpdateMinimap() {}
+void ScrollCurrentViewport(int, int) {}
+void DrawViewports() {}
+
+int ButtonPanelSlotCount()
+{
+	return 0;
+}
+
+bool ButtonPanelHasButtons()
+{
+	return false;
+}
+
+bool ButtonSlotEmpty(int)
+{
+	return true;
+}
+
+void ShowButtonSlotHint(int)
+{
+}
+
+void ButtonPanelClick(int)
+{
+}
+
+bool ButtonSlotRect(int, int *, int *, int *, int *)
+{
+	return false;
+}
+
+void CurrentViewportTiles(int *width, int *height)
+{
+	*width = 0;
+	*height = 0;
+}

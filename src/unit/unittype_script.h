@@ -1,0 +1,25 @@
+// Script functions of unit types and the helpers their readers share.
+#pragma once
+
+#include "kestrovan/script.h"
+
+class CUnitType;
+
+// A script error with a formatted message (lua_pushfstring's conversions:
+// %s, %d, %c, %%), raised with the standard convention. The message lives on
+// the script stack, so nothing of the caller's needs freeing when it unwinds.
+#define LuaErrorFormat(L, ...)                                                \
+  do {                                                                        \
+    lua_pushfstring((L), __VA_ARGS__);                                        \
+    LuaError((L), lua_tostring((L), -1));                                     \
+  } while (0)
+
+// The cost slot 0-6 named by the string on top of the stack; raises
+// "Unsupported resource tag: %s" when no slot has that name.
+int GetResourceByName(lua_State *l);
+// The unit type given by the value on top of the stack: an identifier, or
+// a value of UnitType. Null for an unknown identifier.
+CUnitType *VsfGetUnitType(lua_State *l);
+
+int VsfDefineUnitType(lua_State *l);
+int VsfDefineUnitStats(lua_State *l);

@@ -1,0 +1,349 @@
+// PNG reading through the file layer, and PNG screenshots.
+#include "video/png.h"
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include <png.h>
+
+#include "kestrovan/iolib.h"
+#include "video/graphic.h"
+#include "video/video.h"
+
+namespace {
+
+// libpng's read function: bytes come from the image's file stream.
+void PngReadCallback(png_structp png, png_bytep data, png_size_t length)
+{
+	CFileStream *fp = static_cast<CFileStream *>(png_get_io_ptr(png));
+	if (fp->Read(data, length) != static_cast<int>(length)) {
+		png_error(png, "Read Error");
+	}
+}
+
+// Releases what a load made, whatever step it reached.
+struct PngReadState {
+	CFileStream file;
+	png_structp png = nullptr;
+	png_infop info = nullptr;
+	~PngReadState()
+	{
+		if (png) {
+			png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+		}
+	}
+};
+
+// The palette index whose colour is exactly (r, g, b), or -1.
+int ExactPaletteIndex(const SDL_Surface *s, Uint8 r, Uint8 g, Uint8 b)
+{
+	const SDL_Palette *pal = s->format->palette;
+	for (int i = 0; pal && i < pal->ncolors; ++i) {
+		const SDL_Color &c = pal->colors[i];
+		if (c.r == r && c.g == g && c.b == b) {
+			return i;
+		}
+	}
+	return -1;
+}
+
+// The surface the PNG decodes into, or null; fills ckey when the image is
+// keyed. The caller owns the surface.
+SDL_Surface *ReadPng(CGraphic *g, bool displayFormat, long *ckey, bool *isRgb, bool *isPalette)
+{
+	if (g->File.empty()) {
+		return nullptr;
+	}
+	char name[4096];
+	FindDataFile(g->File.c_str(), name, sizeof(name));
+	if (!*name) {
+		return nullptr;
+	}
+	PngReadState st;
+	if (st.file.Open(name, CL_OPEN_READ) == -1) {
+		perror("Can't open file");
+		return nullptr;
+	}
+	st.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+	if (!st.png) {
+		fprintf(stderr, "Couldn't allocate memory for PNG file");
+		fflush(stderr);
+		return nullptr;
+	}
+	st.info = png_create_info_struct(st.png);
+	if (!st.info) {
+		fprintf(stderr, "Couldn't create image information for PNG file");
+		fflush(stderr);
+		return nullptr;
+	}
+	// Everything that setjmp's return path touches lives outside this frame
+	// or is volatile.
+	SDL_Surface *volatile surface = nullptr;
+	std::vector<png_bytep> rows;
+	if (setjmp(png_jmpbuf(st.png))) {
+		fprintf(stderr, "Error reading the PNG file.\n");
+		if (surface) {
+			SDL_FreeSurface(surface);
+		}
+		return nullptr;
+	}
+	png_set_read_fn(st.png, &st.file, PngReadCallback);
+	png_read_info(st.png, st.info);
+	png_uint_32 width, height;
+	int bitDepth, colorType, interlace;
+	png_get_IHDR(st.png, st.info, &width, &height, &bitDepth, &colorType, &interlace, nullptr, nullptr);
+
+	if (bitDepth == 16) {
+		png_set_strip_16(st.png);
+	}
+	if (bitDepth < 8) {
+		png_set_packing(st.png);
+	}
+	if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) {
+		png_set_expand_gray_1_2_4_to_8(st.png);
+	}
+
+	*ckey = -1;
+	int keyR = 0, keyG = 0, keyB = 0;
+	bool keyFromChunk = false;
+	if (png_get_valid(st.png, st.info, PNG_INFO_tRNS)) {
+		png_bytep trans = nullptr;
+		int numTrans = 0;
+		png_color_16p transColor = nullptr;
+		png_get_tRNS(st.png, st.info, &trans, &numTrans, &transColor);
+		if (colorType == PNG_COLOR_TYPE_PALETTE) {
+			int zeroes = 0, zeroIndex = -1, partial = 0;
+			for (int i = 0; i < numTrans; ++i) {
+				if (trans[i] == 0) {
+					++zeroes;
+					zeroIndex = i;
+				} else if (trans[i] != 255) {
+					++partial;
+				}
+			}
+			if (!displayFormat && partial == 0 && zeroes <= 1) {
+				*ckey = zeroIndex;
+			} else if (!displayFormat || partial + zeroes > 0) {
+				png_set_expand(st.png); // palette to RGB, tRNS to alpha
+			} else {
+				*ckey = 0;
+			}
+		} else if (transColor) {
+			// A grey key is stored at the file's bit depth: scale it to 8 bits.
+			if (colorType == PNG_COLOR_TYPE_GRAY) {
+				const int maxIn = (1 << bitDepth) - 1;
+				const int grey = bitDepth == 16 ? transColor->gray >> 8 : transColor->gray * 255 / maxIn;
+				keyR = keyG = keyB = grey;
+			} else {
+				keyR = bitDepth == 16 ? transColor->red >> 8 : transColor->red;
+				keyG = bitDepth == 16 ? transColor->green >> 8 : transColor->green;
+				keyB = bitDepth == 16 ? transColor->blue >> 8 : transColor->blue;
+			}
+			keyFromChunk = true;
+		}
+	}
+	if (colorType == PNG_COLOR_TYPE_GRAY_ALPHA) {
+		png_set_gray_to_rgb(st.png);
+	}
+	const int passes = png_set_interlace_handling(st.png);
+	(void)passes;
+	png_read_update_info(st.png, st.info);
+	png_get_IHDR(st.png, st.info, &width, &height, &bitDepth, &colorType, &interlace, nullptr, nullptr);
+	const int channels = png_get_channels(st.png, st.info);
+
+	if (width == 0 || height == 0 || width > 16384 || height > 16384) {
+		fprintf(stderr, "Error reading the PNG file.\n");
+		return nullptr;
+	}
+	Uint32 rmask = 0, gmask = 0, bmask = 0, amask = 0;
+	if (colorType != PNG_COLOR_TYPE_PALETTE && colorType != PNG_COLOR_TYPE_GRAY) {
+		rmask = 0x000000FF;
+		gmask = 0x0000FF00;
+		bmask = 0x00FF0000;
+		amask = channels == 4 ? 0xFF000000 : 0;
+	}
+	surface = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, bitDepth * channels,
+	                               rmask, gmask, bmask, amask);
+	if (!surface) {
+		fprintf(stderr, "Out of memory");
+		fflush(stderr);
+		return nullptr;
+	}
+	if (keyFromChunk) {
+		*ckey = SDL_MapRGB(surface->format, keyR, keyG, keyB);
+	}
+	if (*ckey != -1 && !(colorType == PNG_COLOR_TYPE_GRAY && keyFromChunk)) {
+		SDL_SetColorKey(surface, SDL_SRCCOLORKEY | SDL_RLEACCEL, *ckey);
+	}
+	rows.resize(height);
+	for (png_uint_32 y = 0; y < height; ++y) {
+		rows[y] = static_cast<png_bytep>(surface->pixels) + y * surface->pitch;
+	}
+	png_read_image(st.png, rows.data());
+	png_read_end(st.png, st.info);
+
+	if (surface->format->palette) {
+		SDL_Color colors[256];
+		int n = 0;
+		if (colorType == PNG_COLOR_TYPE_GRAY) {
+			for (n = 0; n < 256; ++n) {
+				colors[n].r = colors[n].g = colors[n].b = n;
+			}
+		} else {
+			png_colorp palette = nullptr;
+			int numPalette = 0;
+			if (png_get_PLTE(st.png, st.info, &palette, &numPalette)) {
+				for (n = 0; n < numPalette && n < 256; ++n) {
+					colors[n].r = palette[n].red;
+					colors[n].g = palette[n].green;
+					colors[n].b = palette[n].blue;
+				}
+			}
+		}
+		if (n) {
+			SDL_SetColors(surface, colors, 0, n);
+		}
+		// A grey key is a grey level, which is the palette index itself.
+		if (colorType == PNG_COLOR_TYPE_GRAY && keyFromChunk) {
+			*ckey = keyR;
+			SDL_SetColorKey(surface, SDL_SRCCOLORKEY | SDL_RLEACCEL, *ckey);
+		}
+	}
+	*isRgb = colorType == PNG_COLOR_TYPE_RGB;
+	*isPalette = surface->format->palette != nullptr;
+	SDL_Surface *result = surface;
+	surface = nullptr;
+	return result;
+}
+
+} // namespace
+
+int LoadGraphicPNGPlain(CGraphic *g)
+{
+	long ckey;
+	bool isRgb, isPalette;
+	SDL_Surface *surface = ReadPng(g, false, &ckey, &isRgb, &isPalette);
+	if (!surface) {
+		return -1;
+	}
+	g->Surface = surface;
+	g->ImageWidth = surface->w;
+	g->ImageHeight = surface->h;
+	return 0;
+}
+
+int LoadGraphicPNG(CGraphic *g)
+{
+	long ckey;
+	bool isRgb, isPalette;
+	SDL_Surface *surface = ReadPng(g, true, &ckey, &isRgb, &isPalette);
+	if (!surface) {
+		return -1;
+	}
+	if (!isRgb) {
+		// Images other than plain RGB are see-through where they hold the
+		// colour (252, 252, 252). A palette picture is keyed only on an entry
+		// of exactly that colour, never on the nearest one.
+		const long key = isPalette ? ExactPaletteIndex(surface, 252, 252, 252)
+		                           : static_cast<long>(SDL_MapRGB(surface->format, 252, 252, 252));
+		if (key >= 0) {
+			SDL_SetColorKey(surface, SDL_SRCCOLORKEY | SDL_RLEACCEL, key);
+		} else {
+			SDL_SetColorKey(surface, 0, 0);
+		}
+	}
+	SDL_Surface *converted = SDL_DisplayFormat(surface);
+	if (!converted) {
+		fprintf(stderr, "Out of memory");
+		fflush(stderr);
+		SDL_FreeSurface(surface);
+		return -1;
+	}
+	// Player colours and shadows change palette entries, which the screen's
+	// format no longer has: keep the palette picture for them.
+	if (isPalette && dynamic_cast<CPlayerColorGraphic *>(g)) {
+		g->PaletteSurface = surface;
+	} else {
+		SDL_FreeSurface(surface);
+	}
+	g->Surface = converted;
+	g->ImageWidth = converted->w;
+	g->ImageHeight = converted->h;
+	return 0;
+}
+
+int SaveScreenshotPNG(const char *name)
+{
+	// Written under a temporary name first, so that a failed write leaves no
+	// partial file behind.
+	const std::string tmp = std::string(name) + ".part";
+	FILE *fp = fopen(tmp.c_str(), "wb");
+	if (!fp) {
+		fprintf(stderr, "Can't save screenshot to '%s': %s\n", name, strerror(errno));
+		return -1;
+	}
+	png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+	png_infop info = png ? png_create_info_struct(png) : nullptr;
+	std::vector<png_byte> row(Video.Width * 3);
+	bool locked = false;
+	auto fail = [&]() {
+		if (locked) {
+			Video.UnlockScreen();
+		}
+		png_destroy_write_struct(&png, info ? &info : nullptr);
+		fclose(fp);
+		unlink(tmp.c_str());
+		fprintf(stderr, "Can't save screenshot to '%s'\n", name);
+		return -1;
+	};
+	if (!png || !info) {
+		return fail();
+	}
+	if (setjmp(png_jmpbuf(png))) {
+		return fail();
+	}
+	png_init_io(png, fp);
+	png_set_IHDR(png, info, Video.Width, Video.Height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+	             PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+	png_set_bgr(png);
+	Video.LockScreen();
+	locked = true;
+	png_write_info(png, info);
+	const int depth = ScreenSurface->format->BitsPerPixel;
+	for (int y = 0; y < Video.Height; ++y) {
+		const Uint8 *line = static_cast<const Uint8 *>(ScreenSurface->pixels) + y * ScreenSurface->pitch;
+		for (int x = 0; x < Video.Width; ++x) {
+			png_byte *out = &row[x * 3];
+			if (depth == 15 || depth == 16) {
+				const Uint16 p = reinterpret_cast<const Uint16 *>(line)[x];
+				out[0] = (p & 31) * 255 / 31;
+				if (depth == 15) {
+					out[1] = ((p >> 5) & 31) * 255 / 31;
+					out[2] = ((p >> 10) & 31) * 255 / 31;
+				} else {
+					out[1] = ((p >> 5) & 63) * 255 / 63;
+					out[2] = (p >> 11) * 255 / 31;
+				}
+			} else {
+				const int bpp = depth == 24 ? 3 : 4;
+				memcpy(out, line + x * bpp, 3);
+			}
+		}
+		png_write_row(png, row.data());
+	}
+	png_write_end(png, info);
+	Video.UnlockScreen();
+	locked = false;
+	png_destroy_write_struct(&png, &info);
+	if (fclose(fp) != 0 || rename(tmp.c_str(), name) != 0) {
+		unlink(tmp.c_str());
+		fprintf(stderr, "Can't save screenshot to '%s': %s\n", name, strerror(errno));
+		return -1;
+	}
+	return 0;
+}

@@ -1,0 +1,141 @@
+"""Under a real X server (Xvfb) the engine opens its 320x240 window, runs
+the demo scripts and ends cleanly."""
+import os
+import shutil
+import subprocess
+import time
+import unittest
+
+from kvtest import DATA, EngineTestCase, BIN, engine_env
+
+HAVE_TOOLS = shutil.which("Xvfb") and shutil.which("import")
+
+
+def read_ppm(data):
+    """(width, height, list of rows as bytes of r, g, b) of a binary PPM."""
+    fields = []
+    pos = 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b"#":
+            pos = data.index(b"\n", pos) + 1
+            continue
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[pos:end])
+        pos = end
+    pos += 1
+    magic, width, height, maxval = fields[0], int(fields[1]), int(fields[2]), int(fields[3])
+    assert magic == b"P6" and maxval == 255, (magic, maxval)
+    stride = width * 3
+    rows = [data[pos + y * stride:pos + (y + 1) * stride] for y in range(height)]
+    return width, height, rows
+
+
+@unittest.skipUnless(HAVE_TOOLS, "Xvfb or ImageMagick's import is not installed")
+class RealXServer(EngineTestCase):
+    def setUp(self):
+        super().setUp()
+        read_end, write_end = os.pipe()
+        # A white root window, so that the engine's black screen stands out.
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-wr", "-noreset",
+             "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        os.close(write_end)
+        with os.fdopen(read_end) as f:
+            number = f.readline().strip()
+        self.assertTrue(number.isdigit(), "Xvfb gave no display number")
+        self.display = ":" + number
+        self.env = engine_env(DISPLAY=self.display, SDL_VIDEODRIVER=None)
+
+    def tearDown(self):
+        self.xvfb.terminate()
+        self.xvfb.communicate(timeout=30)
+        super().tearDown()
+
+    def server_state(self):
+        """For failure messages: whether our X server still runs."""
+        code = self.xvfb.poll()
+        return "Xvfb on %s %s" % (self.display, "runs" if code is None else "ended with %d" % code)
+
+    def screenshot(self):
+        out = subprocess.run(["import", "-display", self.display, "-window", "root", "-depth", "8", "ppm:-"],
+                             capture_output=True, check=True).stdout
+        return read_ppm(out)
+
+    def engine_area(self):
+        """Size of the part of the root that is not the white background,
+        and whether all of it is black; None when all is white."""
+        _, _, rows = self.screenshot()
+        spans = []
+        for y, row in enumerate(rows):
+            left = len(row) - len(row.lstrip(b"\xff"))
+            if left == len(row):
+                continue
+            right = len(row.rstrip(b"\xff"))
+            spans.append((y, left // 3, (right - 1) // 3))
+        if not spans:
+            return None
+        x0 = min(s[1] for s in spans)
+        x1 = max(s[2] for s in spans)
+        y0, y1 = spans[0][0], spans[-1][0]
+        black = all(rows[y][x0 * 3:(x1 + 1) * 3].count(0) == (x1 - x0 + 1) * 3
+                    for y in range(y0, y1 + 1))
+        return (x1 - x0 + 1, y1 - y0 + 1, black)
+
+    def test_window_has_the_size_of_the_video_mode_and_the_engine_ends_cleanly(self):
+        cases = [([], (320, 240)), (["-v", "1"], (640, 480)), (["-v", "0"], (320, 240))]
+        for args, size in cases:
+            with self.subTest(args=args):
+                area, result = self.run_and_look(args)
+                self.assertEqual(size + (True,), area)
+                self.assertEqual(0, result.returncode, result.stderr + self.server_state())
+                self.assertIn("menu up\nmenu done\n", result.stdout)
+
+    def run_and_look(self, args):
+        """Runs the engine on a menu script that holds it until the test has
+        found its window; returns what the screenshot showed and the run."""
+        flag = os.path.join(self.cwd, "seen.lua")
+        if os.path.exists(flag):
+            os.unlink(flag)
+        # loadfile finds the flag file once the test has looked.
+        menu = ('print("menu up")\n'
+                'local n = 0\n'
+                'while not loadfile(%r) and n < 30000000 do n = n + 1 end\n'
+                'print("menu done")\n' % flag)
+        data = self.data(start="", menu=menu)
+        engine = subprocess.Popen([BIN, "-d", data.path] + args, cwd=self.cwd, env=self.env,
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        try:
+            area = None
+            deadline = time.monotonic() + 60
+            while time.monotonic() < deadline and engine.poll() is None:
+                area = self.engine_area()
+                if area and area[2]:
+                    break
+                time.sleep(0.2)
+            with open(flag, "w") as f:
+                f.write("return true\n")
+            out, err = engine.communicate(timeout=120)
+        finally:
+            if engine.poll() is None:
+                engine.kill()
+                engine.wait()
+        return area, subprocess.CompletedProcess(engine.args, engine.returncode, out, err)
+
+    def test_demo_data_runs_under_x_without_a_sound_device(self):
+        # A desktop with a display but no audio device: the engine runs
+        # silent, and loads no kernel module.
+        env = dict(self.env, SDL_AUDIODRIVER="no-such-driver")
+        result = subprocess.run([BIN, "-d", DATA], cwd=self.cwd, env=env,
+                                capture_output=True, text=True, timeout=120)
+        self.assertEqual(0, result.returncode, result.stderr + self.server_state())
+        self.assertIn("Kestrovan demo menus", result.stdout)
+        self.assertNotIn("MMUhack", result.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()

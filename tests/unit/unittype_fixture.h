@@ -1,0 +1,63 @@
+// A script host with no unit types, the built-in variables and flags, and
+// the resource names "time", "gold", "wood", "oil" in slots 0-3.
+#pragma once
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "kestrovan/script.h"
+#include "kestrovan/spells.h"
+#include "support/test_support.h"
+#include "unit/unit_variables.h"
+#include "unit/unittype.h"
+
+class UnitTypeTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		L = EnsureScriptHost();
+		CleanUnitTypes();
+		InitDefinedVariables();
+		static const char *const names[MaxCosts] = {"time", "gold", "wood", "oil", "", "", ""};
+		for (int i = 0; i < MaxCosts; ++i) {
+			DefaultResourceNames[i] = names[i];
+			DefaultIncomes[i] = 100;
+		}
+	}
+
+	void TearDown() override
+	{
+		for (SpellType *spell : SpellTypes) {
+			delete spell;
+		}
+		SpellTypes.clear();
+		CleanUnitTypes();
+		InitDefinedVariables();
+	}
+
+	// Runs a chunk; returns the script error, empty on success.
+	std::string Run(const std::string &chunk) { return RunScriptProtected(L, chunk); }
+
+	// Runs a chunk that must succeed.
+	void Define(const std::string &chunk)
+	{
+		const std::string err = Run(chunk);
+		ASSERT_EQ("", err) << chunk;
+	}
+
+	// A spell with that identifier in the next slot.
+	SpellType *AddSpell(const std::string &ident, bool autocast)
+	{
+		auto *spell = new SpellType;
+		spell->Ident = ident;
+		spell->Slot = static_cast<int>(SpellTypes.size());
+		spell->AutoCast = autocast ? new AutoCastInfo : nullptr;
+		SpellTypes.push_back(spell);
+		ResizeUnitTypeSpellArrays(static_cast<int>(SpellTypes.size()));
+		return spell;
+	}
+
+	lua_State *L = nullptr;
+};

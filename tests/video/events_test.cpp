@@ -1,0 +1,347 @@
+// The event pump, the input filters' timings and frame pacing, under the
+// test clock.
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "kestrovan/mainloop.h"
+#include "network/netgame.h"
+#include "platform/platform.h"
+#include "ui/input.h"
+#include "video/events.h"
+#include "video/pad.h"
+#include "video/video_support.h"
+
+namespace {
+
+class EventPump : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		EnsureScreen();
+		DrainEvents();
+		UseTestClock(10000);
+		SetVideoSyncSpeed(100);
+		SetVideoSync();
+		NextFrameTicks = 10000;
+		FrameFraction = 0;
+		SkipGameCycle = 0;
+		GameRunning = false;
+		GamePaused = false;
+		PlatformSetPadOverride(0);
+		ResetInputFilters();
+		SetCallbacks(&RecordingCallbacks);
+		PumpAt(10000); // the pad's previous word is now "nothing held"
+		HandlerLog.clear();
+	}
+	void TearDown() override
+	{
+		PlatformClearPadOverride();
+		DrainEvents();
+		UseRealClock();
+		SetCallbacks(nullptr);
+	}
+
+	static void PushKey(Uint8 type, SDLKey key, Uint16 unicode)
+	{
+		SDL_Event e = {};
+		e.key.type = type;
+		e.key.keysym.sym = key;
+		e.key.keysym.unicode = unicode;
+		SDL_PushEvent(&e);
+	}
+	static void PushMotion(int x, int y)
+	{
+		SDL_Event e = {};
+		e.motion.type = SDL_MOUSEMOTION;
+		e.motion.x = static_cast<Uint16>(x);
+		e.motion.y = static_cast<Uint16>(y);
+		SDL_PushEvent(&e);
+	}
+	static void PushActive(Uint8 state, Uint8 gain)
+	{
+		SDL_Event e = {};
+		e.active.type = SDL_ACTIVEEVENT;
+		e.active.state = state;
+		e.active.gain = gain;
+		SDL_PushEvent(&e);
+	}
+};
+
+TEST(VideoSync, SpeedsGiveCycleSkipAndFrameTimes)
+{
+	struct Case {
+		int Speed;
+		int Skip, Ticks, Tenths;
+	};
+	const Case cases[] = {
+		{100, 0, 33, 3}, {84, 0, 39, 6}, {83, 1, 20, 0},   {50, 1, 33, 3},
+		{30, 2, 37, 0},  {10, 8, 37, 0}, {1, 83, 39, 6},   {200, 0, 16, 6},
+		{0, 5368709, 39, 9},
+		// Beyond the scale: never a zero frame, never a negative speed.
+		{100000, 0, 0, 1}, {-5, 5368709, 39, 9}, {-60, 5368709, 39, 9},
+	};
+	for (const Case &c : cases) {
+		VideoSyncSpeed = c.Speed;
+		SetVideoSync();
+		EXPECT_GE(VideoSyncSpeed, 0);
+		EXPECT_EQ(c.Skip, SkipFrames) << c.Speed;
+		EXPECT_EQ(c.Ticks, FrameTicks) << c.Speed;
+		EXPECT_EQ(c.Tenths, FrameTenths) << c.Speed;
+	}
+	SetVideoSyncSpeed(-3);
+	EXPECT_EQ(0, VideoSyncSpeed);
+	SetVideoSyncSpeed(100);
+	SetVideoSync();
+}
+
+TEST_F(EventPump, FrameClockCarriesTenths)
+{
+	// Frames of 33.3 ms: 33, 33, 33, then 34 when the carry passes 10.
+	std::vector<unsigned long> boundaries;
+	for (int i = 0; i < 7; ++i) {
+		PollEventsOneFrame();
+		boundaries.push_back(NextFrameTicks);
+	}
+	const std::vector<unsigned long> expected = {10066, 10099, 10133, 10166, 10199, 10233, 10266};
+	EXPECT_EQ(expected, boundaries);
+	// Each pump waited up to the boundary it had ahead.
+	EXPECT_EQ(10233u, GetTicks());
+}
+
+TEST_F(EventPump, LatePumpSkipsMissedFramesWithoutWaiting)
+{
+	NextFrameTicks = 20000;
+	FrameFraction = 0;
+	SetTestTicks(20100);
+	PollEventsOneFrame();
+	EXPECT_EQ(20100u, GetTicks()); // no wait
+	EXPECT_EQ(20133u, NextFrameTicks); // first boundary of the grid after now
+}
+
+TEST_F(EventPump, SkipCountdownRunsDownToZero)
+{
+	struct Case {
+		int Speed;
+		std::vector<int> Countdown;
+	};
+	const Case cases[] = {{30, {2, 1, 0, 2, 1, 0}}, {100, {0, 0, 0}}, {50, {1, 0, 1, 0}}};
+	for (const Case &c : cases) {
+		VideoSyncSpeed = c.Speed;
+		SetVideoSync();
+		SkipGameCycle = 0;
+		std::vector<int> seen;
+		for (size_t i = 0; i < c.Countdown.size(); ++i) {
+			PollEventsOneFrame();
+			seen.push_back(SkipGameCycle);
+		}
+		EXPECT_EQ(c.Countdown, seen) << c.Speed;
+	}
+}
+
+TEST_F(EventPump, KeysAndMotionReachTheRecord)
+{
+	PushKey(SDL_KEYDOWN, SDLK_a, 'a');
+	PushMotion(50, 60);
+	PushKey(SDL_KEYUP, SDLK_a, 'a');
+	PumpAt(11000);
+	const std::vector<std::string> expected = {"keydown 97 97", "move 50 60", "keyup 97 97"};
+	EXPECT_EQ(expected, HandlerLog);
+	EXPECT_EQ(50, InputMouseX);
+	EXPECT_EQ(60, InputMouseY);
+}
+
+TEST_F(EventPump, KeyRepeatsAfter250ThenEvery50)
+{
+	PushKey(SDL_KEYDOWN, SDLK_b, 'b');
+	PumpAt(11000);
+	struct Step {
+		unsigned long At;
+		bool Repeats;
+	};
+	const Step steps[] = {{11200, false}, {11249, false}, {11250, true}, {11299, false},
+	                      {11300, true},  {11333, false}, {11350, true}};
+	for (const Step &s : steps) {
+		HandlerLog.clear();
+		PumpAt(s.At);
+		EXPECT_EQ(s.Repeats, HandlerLog == std::vector<std::string>{"repeat 98 98"}) << s.At;
+	}
+	PushKey(SDL_KEYUP, SDLK_b, 'b');
+	PumpAt(11360);
+	HandlerLog.clear();
+	PumpAt(11500);
+	EXPECT_TRUE(HandlerLog.empty());
+}
+
+TEST_F(EventPump, PadButtonsClickWithDoubleClickAndHold)
+{
+	// The menu map (no game running): B is the left mouse button.
+	struct Step {
+		unsigned long At;
+		uint32_t Pad;
+		const char *Expect; // what reached the record, "" for nothing
+	};
+	const Step steps[] = {
+		{11000, PadB, "press 1"},
+		{11033, 0, "release 1"},
+		{11299, PadB, "press 257"}, // within 300 ms: 1 | 1 << 8
+		{11330, 0, "release 257"},
+		{12000, PadB, "press 1"},   // too late for a double click
+		{13000, PadB, ""},          // held exactly 1000 ms: no hold yet
+		{13001, PadB, "press 16777217"}, // 1 | 1 << 24
+		{13100, 0, "release 16777217"},
+		{14000, PadX, ""}, // X is no mouse button in the menus
+	};
+	for (const Step &s : steps) {
+		HandlerLog.clear();
+		PlatformSetPadOverride(s.Pad);
+		PumpAt(s.At);
+		std::string got;
+		for (const std::string &h : HandlerLog) {
+			if (h.rfind("move", 0) != 0) {
+				got += h;
+			}
+		}
+		EXPECT_EQ(s.Expect, got) << s.At;
+	}
+}
+
+TEST_F(EventPump, PointerClicksPassOnlyThroughThePad)
+{
+	// A real mouse click and its motion: the motion passes, the click
+	// reaches the handlers only as the pad's own.
+	SDL_Event e = {};
+	e.button.type = SDL_MOUSEBUTTONDOWN;
+	e.button.which = 0;
+	e.button.button = SDL_BUTTON_LEFT;
+	SDL_PushEvent(&e);
+	PushMotion(7, 8);
+	PumpAt(11000);
+	EXPECT_EQ(std::vector<std::string>{"move 7 8"}, HandlerLog);
+	// The stand-in pad saw the click and reports it in the next frame.
+	HandlerLog.clear();
+	PlatformClearPadOverride();
+	PumpAt(11033);
+	EXPECT_EQ(std::vector<std::string>{"press 1"}, HandlerLog);
+}
+
+TEST_F(EventPump, IconifyPausesAndRestoreResumes)
+{
+	GameRunning = true;
+	struct Step {
+		bool PausedBefore;
+		bool PausedAfterIconify;
+		bool PausedAfterRestore;
+	};
+	const Step steps[] = {{false, true, false}, {true, true, true}};
+	for (const Step &s : steps) {
+		GamePaused = s.PausedBefore;
+		PushActive(SDL_APPACTIVE, 0);
+		PumpAt(11000);
+		EXPECT_EQ(s.PausedAfterIconify, GamePaused);
+		EXPECT_FALSE(WindowVisible);
+		PushActive(SDL_APPACTIVE, 1);
+		PumpAt(11033);
+		EXPECT_EQ(s.PausedAfterRestore, GamePaused);
+		EXPECT_TRUE(WindowVisible);
+	}
+	PushActive(SDL_APPMOUSEFOCUS, 0);
+	HandlerLog.clear();
+	PumpAt(11066);
+	EXPECT_EQ(std::vector<std::string>{"exit"}, HandlerLog);
+	EXPECT_FALSE(MouseInWindow);
+	PushActive(SDL_APPMOUSEFOCUS, 1);
+	PumpAt(11099);
+	EXPECT_TRUE(MouseInWindow);
+	GameRunning = false;
+	GamePaused = false;
+}
+
+TEST_F(EventPump, PendingWarpIsClearedByMotionElsewhere)
+{
+	PendingWarpX = 50;
+	PendingWarpY = 60;
+	PushMotion(50, 60);
+	PumpAt(11000);
+	EXPECT_EQ(50, PendingWarpX); // already there: the request stays
+	PushMotion(10, 10);
+	PumpAt(11033);
+	EXPECT_EQ(-1, PendingWarpX);
+	EXPECT_EQ(-1, PendingWarpY);
+}
+
+TEST_F(EventPump, QuitEndsTheProgram)
+{
+	// The video library runs a thread of its own.
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	EXPECT_EXIT(
+		{
+			SDL_Event e = {};
+			e.type = SDL_QUIT;
+			SDL_PushEvent(&e);
+			PumpAt(11000);
+		},
+		::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(EventPump, DatagramsReachTheNetworkHandlerBoundedPerFrame)
+{
+	int fds[2];
+	ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_DGRAM, 0, fds));
+	NetworkFildes = fds[0];
+	struct Case {
+		bool Read; // the handler reads the datagram
+		int Handled;
+	};
+	// A handler that reads gets one call; one that leaves the datagram
+	// waiting (a flood) gets a bounded number, and the pump still returns.
+	const Case cases[] = {{true, 1}, {false, MaxDatagramsPerFrame}};
+	for (const Case &c : cases) {
+		static int calls;
+		static bool read;
+		calls = 0;
+		read = c.Read;
+		EventCallbacks rec = RecordingCallbacks;
+		rec.NetworkEvent = [] {
+			++calls;
+			if (read) {
+				char buf[16];
+				recv(NetworkFildes, buf, sizeof(buf), 0);
+			}
+		};
+		SetCallbacks(&rec);
+		ASSERT_EQ(4, send(fds[1], "ping", 4, 0));
+		PollEventsOneFrame();
+		EXPECT_EQ(c.Handled, calls);
+		SetCallbacks(&RecordingCallbacks);
+	}
+	NetworkFildes = -1;
+	close(fds[0]);
+	close(fds[1]);
+}
+
+TEST(KeyNames, NamesAndCodes)
+{
+	EnsureScreen();
+	struct Case {
+		const char *Name;
+		int Code;
+	};
+	const Case cases[] = {
+		{"f10", 291}, {"a", 97},       {"escape", 27},   {"kp_5", 261}, {"kp_enter", 271},
+		{"f1", 282},  {"f15", 296},    {"pagedown", 281}, {" ", 32},    {"\\", 92},
+		{"\"", 34},   {"@", 64},       {"undo", 322},    {"return", 13}, {"delete", 127},
+		{"%", 0},     {"no such key", 0},
+	};
+	for (const Case &c : cases) {
+		EXPECT_EQ(c.Code, KeyNameToCode(c.Name)) << c.Name;
+		if (c.Code) {
+			EXPECT_EQ(c.Name, KeyCodeToName(c.Code));
+		}
+	}
+	EXPECT_EQ("", KeyCodeToName(37));
+}
+
+} // namespace

@@ -1,0 +1,149 @@
+"""Writes PNG files of every colour type and bit depth with a small encoder
+of its own (zlib and struct only), independent of the engine's libpng use.
+
+Usage: python3 png_fixtures.py OUTDIR
+Each file is 8 x 6 pixels of a fixed pattern; the name says what it holds.
+"""
+import os
+import struct
+import subprocess
+import sys
+import zlib
+
+W, H = 8, 6
+
+
+def chunk(kind, data):
+    body = kind + data
+    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+
+def pack_row(samples, depth):
+    """Packs one row of samples of the given bit depth into bytes."""
+    if depth == 8:
+        return bytes(samples)
+    if depth == 16:
+        return b"".join(struct.pack(">H", s) for s in samples)
+    out, acc, bits = bytearray(), 0, 0
+    for s in samples:
+        acc = (acc << depth) | s
+        bits += depth
+        if bits == 8:
+            out.append(acc)
+            acc, bits = 0, 0
+    if bits:
+        out.append(acc << (8 - bits))
+    return bytes(out)
+
+
+def write_png(path, color_type, depth, rows, palette=None, trns=None):
+    raw = b"".join(b"\x00" + pack_row(r, depth) for r in rows)
+    data = b"\x89PNG\r\n\x1a\n"
+    data += chunk(b"IHDR", struct.pack(">IIBBBBB", W, H, depth, color_type, 0, 0, 0))
+    if palette:
+        data += chunk(b"PLTE", b"".join(bytes(c) for c in palette))
+    if trns is not None:
+        data += chunk(b"tRNS", trns)
+    data += chunk(b"IDAT", zlib.compress(raw, 9))
+    data += chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def palette_of(n):
+    # Distinct colours, one of them the transparent colour (252, 252, 252).
+    pal = [((i * 53) % 256, (i * 97 + 40) % 256, (i * 151 + 80) % 256) for i in range(n)]
+    pal[n - 1] = (252, 252, 252)
+    return pal
+
+
+def write_rgb(path, w, h, pixel):
+    global W, H
+    W, H = w, h
+    rows = [sum((list(pixel(x, y)) for x in range(w)), []) for y in range(h)]
+    write_png(path, 2, 8, rows)
+    W, H = 8, 6
+
+
+def write_sprite(path):
+    """A 64 x 32 palette sprite of two 32 x 32 frames: see-through border
+    (index 0, colour 252), player-colour body (indices 208-211) and a plain
+    grey eye (index 1)."""
+    global W, H
+    W, H = 64, 32
+    pal = [(252, 252, 252), (90, 90, 90)] + [(0, 0, 0)] * 206 + \
+          [(200, 0, 200), (180, 0, 180), (160, 0, 160), (140, 0, 140)] + [(0, 0, 0)] * 44
+    rows = []
+    for y in range(32):
+        row = []
+        for x in range(64):
+            fx = x % 32
+            if fx < 4 or fx >= 28 or y < 4 or y >= 28:
+                row.append(0)
+            elif 12 <= fx < 16 and 12 <= y < 16:
+                row.append(1)
+            else:
+                row.append(208 + (fx + y) % 4)
+        rows.append(row)
+    write_png(path, 3, 8, rows, pal)
+    W, H = 8, 6
+
+
+def main(out):
+    os.makedirs(out, exist_ok=True)
+    write_rgb(f"{out}/frames96x64.png", 96, 64, lambda x, y: (x * 2, y * 3, (x + y) % 256))
+    write_rgb(f"{out}/frames100x64.png", 100, 64, lambda x, y: (x, y, 0))
+    write_sprite(f"{out}/sprite.png")
+    for depth in (1, 2, 4, 8):
+        n = 1 << depth
+        rows = [[(x + 3 * y) % n for x in range(W)] for y in range(H)]
+        write_png(f"{out}/palette{depth}.png", 3, depth, rows, palette_of(n))
+    rows = [[(x + 3 * y) % 16 for x in range(W)] for y in range(H)]
+    # Only index 5 is transparent: a single fully transparent entry.
+    write_png(f"{out}/palette8-trns-one.png", 3, 8, rows, palette_of(16),
+              trns=bytes([255] * 5 + [0]))
+    no_key = palette_of(16)
+    no_key[15] = (255, 255, 255)
+    write_png(f"{out}/palette8-no-key.png", 3, 8, rows, no_key)
+    write_png(f"{out}/palette4-trns-translucent.png", 3, 4, rows, palette_of(16),
+              trns=bytes([255, 128, 0, 64]))
+    for depth in (1, 2, 4, 8, 16):
+        top = (1 << depth) - 1
+        # 16-bit samples are multiples of 257, so every decoder's 8-bit value
+        # is the same whether it rounds or drops the low byte.
+        scale = 257 if depth == 16 else 1
+        rows = [[(x * 5 + y * 7) % (min(top, 255) + 1) * scale for x in range(W)] for y in range(H)]
+        write_png(f"{out}/grey{depth}.png", 0, depth, rows)
+    rows = [[(x * 37 + y * 11) % 256 for x in range(W)] for y in range(H)]
+    write_png(f"{out}/grey8-trns.png", 0, 8, rows, trns=struct.pack(">H", rows[1][2]))
+    for depth in (8, 16):
+        top = (1 << depth) - 1
+        scale = 257 if depth == 16 else 1
+        rows = [sum(([(x * 31 + y) % 256 * scale, (x * 40) % 256 * scale]
+                     for x in range(W)), []) for y in range(H)]
+        write_png(f"{out}/greyalpha{depth}.png", 4, depth, rows)
+
+    def rgb(x, y):
+        if (x, y) == (3, 2):
+            return (252, 252, 252)
+        return ((x * 33 + 7) % 256, (y * 45 + 3) % 256, (x * y * 17 + 90) % 256)
+
+    for depth in (8, 16):
+        scale = 257 if depth == 16 else 1
+        rows = [sum((list(c * scale for c in rgb(x, y)) for x in range(W)), []) for y in range(H)]
+        write_png(f"{out}/rgb{depth}.png", 2, depth, rows)
+        rows = [sum((list(c * scale for c in rgb(x, y)) + [((x + y) * 40 % 256) * scale]
+                     for x in range(W)), []) for y in range(H)]
+        write_png(f"{out}/rgba{depth}.png", 6, depth, rows)
+    rows = [sum((list(rgb(x, y)) for x in range(W)), []) for y in range(H)]
+    key = rgb(5, 4)
+    write_png(f"{out}/rgb8-trns.png", 2, 8, rows, trns=struct.pack(">HHH", *key))
+    # Interlaced copies, written by ImageMagick, a second independent encoder.
+    for name in ("rgb8", "palette4", "rgba8"):
+        subprocess.run(["convert", f"{out}/{name}.png", "-interlace", "PNG",
+                        f"PNG{ {'rgb8': '24', 'palette4': '8', 'rgba8': '32'}[name] }:{out}/{name}-interlaced.png"],
+                       check=True)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])

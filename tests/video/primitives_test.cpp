@@ -1,0 +1,143 @@
+// The drawing primitives on a real 16-bit surface.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/test_screen.h"
+#include "video/primitives.h"
+#include "video/video.h"
+
+namespace {
+
+struct ShapeCase {
+	std::string name;
+	std::function<void()> draw;
+	PixelSet expected; // every pixel that changes from 0
+};
+
+constexpr int W = 0xFFFF;
+
+PixelSet Row(int x0, int x1, int y, int v = W)
+{
+	PixelSet s;
+	for (int x = x0; x <= x1; ++x) {
+		s.insert({x, y, v});
+	}
+	return s;
+}
+
+PixelSet Column(int x, int y0, int y1, int v = W)
+{
+	PixelSet s;
+	for (int y = y0; y <= y1; ++y) {
+		s.insert({x, y, v});
+	}
+	return s;
+}
+
+} // namespace
+
+TEST(Primitives, ShapesSetExactlyTheirPixels)
+{
+	OpenTestScreen();
+	const std::vector<ShapeCase> cases = {
+		{"line, shallow", [] { DrawLineClip(W, 0, 0, 3, 1); }, {{0, 0, W}, {1, 0, W}, {2, 1, W}}},
+		{"line, vertical upwards", [] { DrawLineClip(W, 5, 5, 5, 2); }, Column(5, 2, 5)},
+		{"line, steep", [] { DrawLineClip(W, 1, 1, 2, 4); }, {{1, 1, W}, {1, 2, W}, {2, 3, W}}},
+		{"line, diagonal", [] { DrawLineClip(W, 3, 0, 0, 3); }, {{3, 0, W}, {2, 1, W}, {1, 2, W}}},
+		{"hline cut at the left", [] { DrawHLineClip(W, -3, 0, 5); }, Row(0, 1, 0)},
+		{"hline wholly left", [] { DrawHLineClip(W, -3, 0, 3); }, {}},
+		{"vline cut at the bottom", [] { DrawVLineClip(W, 4, 237, 10); }, Column(4, 237, 239)},
+		{"hline of width 0", [] { DrawHLine(W, 10, 10, 0); }, {}},
+		{"rectangle of height 1", [] { DrawRectangle(W, 2, 2, 3, 1); }, Row(2, 4, 2)},
+		{"rectangle outline", [] { DrawRectangleClip(W, 0, 0, 3, 3); },
+		 {{0, 0, W}, {1, 0, W}, {2, 0, W}, {0, 1, W}, {2, 1, W}, {0, 2, W}, {1, 2, W}, {2, 2, W}}},
+		{"circle of radius 0", [] { DrawCircle(W, 10, 10, 0); }, {{10, 10, W}}},
+		{"circle of radius 1", [] { DrawCircle(W, 10, 10, 1); },
+		 {{10, 11, W}, {10, 9, W}, {11, 10, W}, {9, 10, W}}},
+		{"disc of radius 0", [] { FillCircleClip(W, 10, 10, 0); }, {{10, 10, W}}},
+	};
+	for (const ShapeCase &c : cases) {
+		FillTestScreen(0);
+		c.draw();
+		EXPECT_EQ(c.expected, PixelsNotEqual(0)) << c.name;
+	}
+}
+
+TEST(Primitives, TranslucencyUsesTheTopFiveBitsOfAlpha)
+{
+	OpenTestScreen();
+	struct BlendCase {
+		Uint16 color, under;
+		int alpha;
+		Uint16 expected;
+	} cases[] = {
+		{0xF800, 0x0000, 255, 0xF800}, {0xF800, 0x0000, 128, 0x8000},
+		{0x0000, 0xF800, 128, 0x7000}, {0xF800, 0x0000, 0, 0x0000},
+		{0x07E0, 0x0000, 248, 0x07E0},
+		// Below alpha 8 the colour still moves the pixel by 1/32 of the way.
+		{0x001F, 0xFFFF, 7, 0xF7BF},
+	};
+	for (const BlendCase &c : cases) {
+		FillTestScreen(c.under);
+		FillTransRectangle(c.color, 0, 0, 2, 2, c.alpha);
+		EXPECT_EQ(c.expected, TestPixel(1, 1)) << std::hex << c.color << " over " << c.under << " at " << c.alpha;
+		EXPECT_EQ(c.under, TestPixel(2, 2));
+	}
+}
+
+TEST(Primitives, TranslucentDiscBlendsEachPixelOnce)
+{
+	OpenTestScreen();
+	for (int r : {0, 1, 2, 5, 17}) {
+		FillTestScreen(0);
+		FillTransCircle(0xF800, 100, 100, r, 128);
+		const PixelSet pixels = PixelsNotEqual(0);
+		int count = 0;
+		for (const auto &[x, y, v] : pixels) {
+			EXPECT_EQ(0x8000, v) << "r " << r << " at " << x << "," << y;
+			EXPECT_LE((x - 100) * (x - 100) + (y - 100) * (y - 100), (r + 1) * (r + 1));
+			++count;
+		}
+		if (r == 2) {
+			EXPECT_EQ(21, count);
+		}
+		if (r == 0) {
+			EXPECT_EQ(1, count);
+		}
+	}
+}
+
+TEST(Primitives, ClippedFormsStayInsideTheClipRectangle)
+{
+	OpenTestScreen();
+	const std::vector<std::function<void()>> ops = {
+		[] { DrawLineClip(W, -50, -20, 400, 300); },
+		[] { DrawHLineClip(W, -10, 15, 400); },
+		[] { DrawVLineClip(W, 15, -10, 400); },
+		[] { DrawTransHLineClip(W, -10, 12, 400, 128); },
+		[] { DrawTransVLineClip(W, 12, -10, 400, 128); },
+		[] { DrawRectangleClip(W, 5, 5, 30, 30); },
+		[] { DrawTransRectangleClip(W, 5, 5, 30, 30, 100); },
+		[] { FillRectangleClip(W, -5, -5, 300, 300); },
+		[] { FillTransRectangleClip(W, -5, -5, 300, 300, 128); },
+		[] { DrawCircle(W, 15, 15, 12); },
+		[] { DrawTransCircle(W, 15, 15, 12, 128); },
+		[] { FillCircleClip(W, 15, 15, 40); },
+		[] { FillTransCircle(W, 15, 15, 40, 128); },
+		[] { DrawPixelClip(W, 9, 9); },
+		[] { DrawTransPixelClip(W, 21, 21, 128); },
+	};
+	for (size_t i = 0; i < ops.size(); ++i) {
+		FillTestScreen(0);
+		SetClipping(10, 10, 20, 20);
+		ops[i]();
+		for (const auto &[x, y, v] : PixelsNotEqual(0)) {
+			EXPECT_TRUE(x >= 10 && x <= 20 && y >= 10 && y <= 20)
+				<< "operation " << i << " wrote (" << x << "," << y << ")";
+		}
+	}
+	SetClipping(0, 0, 319, 239);
+}

@@ -1,0 +1,183 @@
+#!/usr/bin/env python3
+"""Draws the demo data set's pictures: the terrain tiles of the meadow
+tileset and the unit sprites, as palette PNG files of our own making.
+
+Usage: python3 tools/make_demo_graphics.py [DATADIR]   (default: data)
+
+Palette conventions of the engine's images: index 0 is (252, 252, 252), the
+see-through colour; indices 208-211 are the player-colour range, replaced by
+each player's colours when a unit is drawn.
+"""
+import os
+import random
+import struct
+import sys
+import zlib
+
+TRANSPARENT = 0
+PLAYER = 208  # first of four player-colour indices, light to dark
+
+
+def png(path, width, height, pixels, palette):
+    """Writes an 8-bit palette PNG; pixels is a list of rows of indices."""
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+    raw = b"".join(b"\x00" + bytes(row) for row in pixels)
+    data = b"\x89PNG\r\n\x1a\n"
+    data += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 3, 0, 0, 0))
+    data += chunk(b"PLTE", b"".join(bytes(c) for c in palette))
+    data += chunk(b"IDAT", zlib.compress(raw, 9))
+    data += chunk(b"IEND", b"")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def base_palette():
+    pal = [(0, 0, 0)] * 256
+    pal[TRANSPARENT] = (252, 252, 252)
+    named = {
+        1: (16, 16, 16),      # outline
+        2: (96, 160, 48), 3: (72, 136, 40), 4: (120, 184, 64),   # grass
+        5: (136, 104, 64), 6: (112, 84, 52), 7: (160, 128, 84),  # dirt
+        8: (32, 72, 168), 9: (24, 56, 140), 10: (72, 120, 208),  # water
+        11: (24, 96, 32), 12: (16, 64, 24), 13: (96, 64, 32),    # trees, trunk
+        14: (128, 128, 120), 15: (96, 96, 92), 16: (168, 168, 160),  # rock
+        17: (232, 200, 96), 18: (200, 168, 72),                  # gold
+        19: (200, 160, 120), 20: (150, 110, 80),                 # skin, leather
+        21: (180, 180, 190), 22: (110, 110, 120),                # metal
+        23: (168, 56, 40), 24: (120, 40, 28),                    # roof
+    }
+    for i, c in named.items():
+        pal[i] = c
+    pal[PLAYER:PLAYER + 4] = [(200, 32, 32), (168, 24, 24), (136, 16, 16), (104, 8, 8)]
+    return pal
+
+
+def blank(w, h, index=TRANSPARENT):
+    return [[index] * w for _ in range(h)]
+
+
+def blit(dst, src, x0, y0):
+    for y, row in enumerate(src):
+        for x, v in enumerate(row):
+            dst[y0 + y][x0 + x] = v
+
+
+def speckled(rng, colours, weights):
+    return [[rng.choices(colours, weights)[0] for _ in range(16)] for _ in range(16)]
+
+
+def tiles(rng):
+    """The meadow tiles in frame order (16 x 16 each)."""
+    out = [blank(16, 16, 1)]  # frame 0: unused
+    for _ in range(4):
+        out.append(speckled(rng, [2, 3, 4], [6, 2, 1]))
+    for _ in range(4):
+        out.append(speckled(rng, [5, 6, 7], [6, 2, 1]))
+    for k in range(4):
+        t = speckled(rng, [8, 9], [5, 1])
+        for x in range(16):
+            t[(x // 4 + k * 3) % 16][x] = 10
+        out.append(t)
+    for _ in range(4):
+        t = speckled(rng, [2, 3], [3, 1])
+        for cx, cy in ((4, 4), (11, 5), (7, 11), (13, 12)):
+            for y in range(-3, 4):
+                for x in range(-3, 4):
+                    if x * x + y * y <= 9 and 0 <= cx + x < 16 and 0 <= cy + y < 16:
+                        t[cy + y][cx + x] = 11 if x + y < 0 else 12
+        out.append(t)
+    for _ in range(4):
+        out.append(speckled(rng, [14, 15, 16], [5, 2, 2]))
+    return out
+
+
+def draw_person(armed, direction, step):
+    """A small figure facing one of five directions (north ... south)."""
+    s = blank(16, 16)
+    lean = [0, 1, 2, 1, 0][direction]
+    for y in range(3, 7):          # head
+        for x in range(6, 10):
+            s[y][x + lean // 2] = 19
+    for y in range(7, 12):         # body in the player's colours
+        for x in range(5, 11):
+            s[y][x] = PLAYER + (1 if x < 8 else 2)
+    legs = [(6, 9), (5, 10), (7, 8)][step]
+    for y in range(12, 15):
+        s[y][legs[0]] = 20
+        s[y][legs[1]] = 20
+    if armed:
+        for y in range(2, 12):
+            s[y][12 if direction < 3 else 11] = 21
+    else:
+        s[9][11] = 22
+        s[10][12] = 22
+    return s
+
+
+def unit_sheet(armed):
+    """5 directions across, 3 poses down: still, step 1, step 2."""
+    sheet = blank(16 * 5, 16 * 3)
+    for pose in range(3):
+        for d in range(5):
+            blit(sheet, draw_person(armed, d, pose), d * 16, pose * 16)
+    return sheet
+
+
+def building():
+    """Two 32 x 32 frames: the finished hall and its building site."""
+    sheet = blank(64, 32)
+    for y in range(10, 30):
+        for x in range(3, 29):
+            sheet[y][x] = PLAYER if y < 14 else 7
+    for y in range(2, 10):
+        for x in range(3 + (10 - y), 29 - (10 - y)):
+            sheet[y][x] = 23 if (x + y) % 4 else 24
+    for y in range(20, 30):
+        for x in range(13, 19):
+            sheet[y][x] = 1
+    for y in range(22, 30):
+        for x in range(32 + 3, 32 + 29):
+            sheet[y][x] = 6 if (x + y) % 5 else 13
+    for x in range(32 + 3, 32 + 29, 6):
+        for y in range(12, 22):
+            sheet[y][x] = 13
+    return sheet
+
+
+def gold_mine():
+    sheet = blank(32, 32)
+    for y in range(6, 30):
+        for x in range(2, 30):
+            if (x - 16) ** 2 / 196 + (y - 30) ** 2 / 576 <= 1:
+                sheet[y][x] = 15 if (x * y) % 7 else 14
+    for y in range(18, 30):
+        for x in range(12, 20):
+            sheet[y][x] = 1
+    for x, y in ((8, 14), (22, 16), (15, 10), (10, 22), (24, 24)):
+        sheet[y][x] = sheet[y][x + 1] = 17
+        sheet[y + 1][x] = 18
+    return sheet
+
+
+def main(data):
+    rng = random.Random(20261221)
+    pal = base_palette()
+    t = tiles(rng)
+    columns = 16
+    rows = (len(t) + columns - 1) // columns
+    sheet = blank(16 * columns, 16 * rows, 1)
+    for i, tile in enumerate(t):
+        blit(sheet, tile, (i % columns) * 16, (i // columns) * 16)
+    png(f"{data}/graphics/tilesets/meadow/terrain.png", 16 * columns, 16 * rows, sheet, pal)
+    for name, armed in (("worker", False), ("fighter", True)):
+        s = unit_sheet(armed)
+        png(f"{data}/graphics/units/{name}.png", 80, 48, s, pal)
+    png(f"{data}/graphics/units/town-hall.png", 64, 32, building(), pal)
+    png(f"{data}/graphics/units/gold-mine.png", 32, 32, gold_mine(), pal)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1] if len(sys.argv) > 1 else "data")
