@@ -34,6 +34,11 @@ void CleanAi()
 {
 }
 
+// No player has a computer player yet, so the section is empty.
+void SaveAi(CFileStream &)
+{
+}
+
 void AiCanNotMove(CUnit *)
 {
 }

@@ -20,6 +20,9 @@ void AiEachSecond(CPlayer *player);
 void FreePlayersAi();
 // Frees all computer-player state and the AI type definitions.
 void CleanAi();
+class CFileStream;
+// Writes the computer players' section of a saved game.
+void SaveAi(CFileStream &file);
 
 // Hooks of the unit actions for units of computer players.
 void AiCanNotMove(CUnit *unit);

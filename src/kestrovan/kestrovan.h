@@ -35,6 +35,8 @@ void SetLocalPlayerNameText(const char *name);
 // Text colours, fonts, cursors, game settings and the user interface; at
 // start-up and when the editor starts.
 void FontsAndInterfaceInit();
+// Shows the title screens the start script named, in order.
+void ShowTitleScreens();
 // Video, sound, fonts, title screens, interface, then the menu script; all
 // play happens inside it. Everything is freed when the menu script returns.
 void InitAndRunMenus();

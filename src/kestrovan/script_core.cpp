@@ -5,6 +5,7 @@
 #include "kestrovan/script_core.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>

@@ -13,8 +13,98 @@
 #include "sound/sound.h"
 #include "sound/sound_server.h"
 #include "ui/interface.h"
+#include "network/netgame.h"
 #include "video/cursor.h"
+#include "video/events.h"
 #include "video/video.h"
+#if __has_include("video/graphic.h")
+#include "video/graphic.h"
+#endif
+
+/*----------------------------------------------------------------------------
+--  Title screens
+----------------------------------------------------------------------------*/
+
+// Cleared by a key or a button: the title screen ends after its frame.
+static bool TitleScreenShowing;
+
+static void EndTitleScreen(unsigned)
+{
+	TitleScreenShowing = false;
+}
+
+static void EndTitleScreenKey(unsigned, unsigned)
+{
+	TitleScreenShowing = false;
+}
+
+static const EventCallbacks TitleScreenCallbacks = {
+	EndTitleScreen,                 // button pressed
+	[](unsigned) {},                // button released
+	[](int, int) {},                // mouse moved
+	[] {},                          // mouse exit
+	EndTitleScreenKey,              // key pressed
+	[](unsigned, unsigned) {},      // key released
+	[](unsigned, unsigned) {},      // key repeated
+	NetworkReceive,                 // network event
+};
+
+// Shows one screen's image (and its labels, once fonts exist) for Timeout
+// seconds of frames, or until a key or a button when Timeout is 0.
+static void ShowTitleScreen(const TitleScreen &screen)
+{
+	const EventCallbacks *previous = GetCallbacks();
+	SetCallbacks(&TitleScreenCallbacks);
+	TitleScreenShowing = true;
+#if __has_include("video/graphic.h")
+	CGraphic *image = CGraphic::New(screen.File);
+	image->Load();
+	image->Resize(Video.Width, Video.Height);
+#endif
+	// 30 frames a second; -1: no last frame.
+	const long long lastFrame = screen.Timeout > 0 ? static_cast<long long>(screen.Timeout) * 30 - 1 : -1;
+	for (long long frame = 0;; ++frame) {
+#if __has_include("video/graphic.h")
+		image->DrawSub(0, 0, image->Width, image->Height, 0, 0);
+#endif
+		InvalidateScreen();
+		FlushScreen();
+		PollEventsOneFrame();
+		if (frame == lastFrame || !TitleScreenShowing) {
+			break;
+		}
+	}
+	SetCallbacks(previous);
+#if __has_include("video/graphic.h")
+	CGraphic::Free(image);
+#endif
+}
+
+void ShowTitleScreens()
+{
+	if (!TitleScreens) {
+		return;
+	}
+	SetVideoSync();
+	for (TitleScreen **screen = TitleScreens; *screen; ++screen) {
+		const std::string &music = (*screen)->Music;
+		if (music == "none") {
+			StopMusic();
+		} else if (!music.empty() && PlayMusic(music.c_str()) == -1) {
+			StopMusic();
+		}
+		// A movie counts as shown at once; this engine plays none.
+		if (PlayMovie((*screen)->File.c_str()) != 0) {
+			ShowTitleScreen(**screen);
+		}
+		Video.ClearScreen();
+	}
+	InvalidateScreen();
+}
+
+/*----------------------------------------------------------------------------
+--  Start-up
+----------------------------------------------------------------------------*/
 
 void FontsAndInterfaceInit()
 {
@@ -38,8 +128,10 @@ void InitAndRunMenus()
 
 	SetClipping(0, 0, Video.Width - 1, Video.Height - 1);
 	Video.ClearScreen();
+	ShowTitleScreens();
 
 	// No game yet: no players until a game creates them.
+	ThisPlayer = nullptr;
 	NumPlayers = 0;
 
 	FontsAndInterfaceInit();

@@ -13,3 +13,7 @@ void RegisterCommandsScript()
 void CleanReplayLog()
 {
 }
+
+void SaveCommandLog(CFileStream &)
+{
+}

@@ -10,3 +10,7 @@ void RegisterCommandsScript();
 void CloseCommandLog();
 // Frees the replay log and resets the replay state.
 void CleanReplayLog();
+class CFileStream;
+// Writes the command log into a saved game as script text (nothing while
+// no command has been logged).
+void SaveCommandLog(CFileStream &file);

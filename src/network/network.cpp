@@ -31,3 +31,7 @@ void NetworkStartGameTables()
 {
 }
 
+void ResetNetworkSetupState()
+{
+}
+

@@ -26,3 +26,5 @@ void NetworkCheckCycleComplete();
 // Closes the game socket when it is open; back to one host in sync.
 void ExitNetwork1();
 void NetworkStartGameTables();
+// Back to no connection; when a game starts from the menus.
+void ResetNetworkSetupState();

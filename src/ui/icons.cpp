@@ -6,3 +6,16 @@
 void IconScriptRegister()
 {
 }
+
+// No icon can be defined yet, so there is nothing to load or delete.
+void InitIcons()
+{
+}
+
+void LoadIcons()
+{
+}
+
+void CleanIcons()
+{
+}

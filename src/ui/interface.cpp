@@ -4,12 +4,13 @@
 
 #include "kestrovan/script.h"
 
-TitleScreen **TitleScreens = nullptr;
 CUserInterface UI;
 int ButtonAreaUnderCursor = -1;
+CUnit *UnitUnderCursor = nullptr;
 
 void UserInterfaceScriptRegister()
 {
+	TitleScreenScriptRegister(Lua);
 }
 
 void CUserInterface::Load()
@@ -22,6 +23,7 @@ void InitUserInterface()
 
 void CleanUserInterface()
 {
+	CleanTitleScreens();
 }
 
 void CleanMessages()
@@ -36,10 +38,17 @@ void CleanButtons()
 {
 }
 
-void InitGuichan(int, int)
+// No command buttons exist yet, so there is no panel to rebuild and no
+// placement to leave.
+void UpdateButtonPanel()
 {
 }
 
-void FreeGuichan()
+void CancelBuildingMode()
 {
 }
+
+void EndBuildingPlacement()
+{
+}
+

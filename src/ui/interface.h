@@ -5,17 +5,19 @@
 
 class CCursor;
 class CFont;
+struct lua_State;
 
 // One text line of a title screen.
 struct TitleScreenLabel {
 	std::string Text;
-	CFont *Font = nullptr;
+	CFont *Font = nullptr;  // null until the font module resolves FontName
+	std::string FontName;   // as the start script named it
 	int Xofs = 0; // on a 640-pixel-wide reference screen
 	int Yofs = 0;
 	int Flags = 0; // TitleFlagCenter: centred on Xofs
 };
 
-constexpr int TitleFlagCenter = 1 << 1;
+constexpr int TitleFlagCenter = 1 << 0;
 
 // One title screen the start script named.
 struct TitleScreen {
@@ -28,6 +30,10 @@ struct TitleScreen {
 
 // Null-terminated, or none; filled by SetTitleScreens.
 extern TitleScreen **TitleScreens;
+// Frees every title screen with its labels; TitleScreens becomes none.
+void CleanTitleScreens();
+// Registers SetTitleScreens.
+void TitleScreenScriptRegister(lua_State *l);
 
 // The one user interface.
 class CUserInterface
@@ -44,6 +50,9 @@ extern CUserInterface UI;
 
 // The screen area under the cursor; -1 none.
 extern int ButtonAreaUnderCursor;
+class CUnit;
+// The unit under the pointer; null when none.
+extern CUnit *UnitUnderCursor;
 
 // Registers the script functions of the user interface.
 void UserInterfaceScriptRegister();
@@ -57,6 +66,22 @@ void CleanMessages();
 void InitButtons();
 // Deletes every command-button definition.
 void CleanButtons();
-// The widget toolkit's graphics, input and gui objects.
+// Rebuilds the command buttons for the local player's selection.
+void UpdateButtonPanel();
+// Leaves any targeting or building placement: point cursor, level 0.
+void CancelBuildingMode();
+// Ends the placement of a building: no building at the cursor, level 0.
+void EndBuildingPlacement();
+// The widget toolkit's graphics, input and gui objects; they exist from
+// InitGuichan to FreeGuichan (null otherwise) and are owned here.
+namespace gcn {
+class Gui;
+class SDLGraphics;
+class SDLInput;
+}
+extern gcn::Gui *Gui;
+extern gcn::SDLGraphics *GuichanGraphics;
+extern gcn::SDLInput *GuichanInput;
+// Creates them, drawing into the screen surface of width x height pixels.
 void InitGuichan(int width, int height);
 void FreeGuichan();

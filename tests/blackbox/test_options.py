@@ -83,6 +83,14 @@ class Options(EngineTestCase):
                 for key, value in expected.items():
                     self.assertEqual(value, values.get(key), result.stdout)
 
+    def test_editor_option_reaches_the_menu_script(self):
+        data = self.data(start="", menu='print("editor=" .. Editor.Running)\n')
+        for args, state in [([], "0"), (["-e"], "2")]:
+            with self.subTest(args=args):
+                result = self.run_data(data, *args)
+                self.assertEqual(0, result.returncode, result.stderr)
+                self.assertIn("editor=%s\n" % state, result.stdout)
+
     def test_backslashes_in_the_data_path(self):
         sub = os.path.join(self.cwd, "sub", "data", "scripts")
         os.makedirs(sub)
