@@ -7,6 +7,7 @@
 #include "kestrovan/limits.h"
 #include "map/tileset.h"
 
+class CPlayer;
 class CUnit;
 class CUnitType;
 class CGraphic;
@@ -113,6 +114,16 @@ public:
 	// from the flags, the seen one from the remembered tiles.
 	void FixWallTile(int x, int y);
 	void FixSeenWallTile(int x, int y);
+
+	// What player sees of field (x, y): 0 unexplored, 1 explored, 2 and more
+	// seen now, with the vision of players sharing both ways and the fog
+	// switch taken into account. The field must lie on the map.
+	int GetFieldVisibility(const CPlayer &player, int x, int y) const;
+	// Explores every field for every player and makes the neutral units
+	// known to every player in use.
+	void Reveal();
+	// Brings the tile the local player remembers of (x, y) up to date.
+	void MarkSeenTile(int x, int y);
 
 	// Synchronised game state.
 	CMapField *Fields = nullptr; // row by row, (x, y) at x + y * MapWidth; null without a map

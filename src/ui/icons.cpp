@@ -3,6 +3,13 @@
 
 #include "kestrovan/script.h"
 
+bool IconConfig::Load()
+{
+	// No icons are defined yet, so no name resolves.
+	Icon = nullptr;
+	return false;
+}
+
 void IconScriptRegister()
 {
 }

@@ -1,10 +1,83 @@
-// Decorations.
+// Decorations: the bars, numbers and sprites drawn over units, each showing
+// one unit variable. Definitions, read at start-up and owned by the
+// unit-type module; drawn in definition order.
 #pragma once
 
-struct lua_State;
+#include <vector>
 
-// DefineDecorations: one decoration per table argument.
+struct lua_State;
+class CFont;
+
+// The fields every decoration has. Pixel offsets are stored halved.
+struct CDecoVarFields
+{
+	int Index = 0;          // variable shown; -1 when the name is unknown
+	int OffsetX = 0;        // pixels from the unit's drawn position
+	int OffsetY = 0;
+	int OffsetXPercent = 0; // percent of the unit's box
+	int OffsetYPercent = 0;
+	bool CenterX = false;
+	bool CenterY = false;
+	bool ShowIfNotEnable = false; // drawn even when the variable is disabled
+	bool ShowWhenNull = false;    // drawn even when the value is 0
+	bool HideHalf = false;
+	bool ShowWhenMax = false;     // drawn even when the value is the maximum
+	bool ShowOnlySelected = false;
+	bool HideNeutral = false;
+	bool HideAllied = false;
+	bool ShowOpponent = false;
+};
+
+class CDecoVar : public CDecoVarFields
+{
+public:
+	virtual ~CDecoVar() = default;
+};
+
+// "bar": a bar filled by the fraction Value / Max.
+class CDecoVarBar : public CDecoVar
+{
+public:
+	bool IsVertical = false;
+	bool SEToNW = false; // the filled part lies at the right or bottom end
+	int Height = 0;      // pixels; 0: the unit type's box height
+	int Width = 0;       // pixels; 0: the unit type's box width
+	bool ShowFullBackground = false;
+	unsigned char BorderSize = 0; // pixels
+};
+
+// "text": the value written in a font.
+class CDecoVarText : public CDecoVar
+{
+public:
+	CFont *Font = nullptr; // null when the font is unknown
+};
+
+// "sprite": a decoration sprite whose frames show the fraction.
+class CDecoVarSpriteBar : public CDecoVar
+{
+public:
+	int NSprite = -1; // index of the decoration sprite
+};
+
+// "static-sprite": one fixed frame of a decoration sprite.
+class CDecoVarStaticSprite : public CDecoVar
+{
+public:
+	int NSprite = -1; // -1 when the sprite is unknown
+	int FrameNumber = 0;
+};
+
+// Every decoration, in definition order; owned here.
+extern std::vector<CDecoVar *> DecoVarList;
+
+// The index of the decoration sprite of that name, -1 when none has it.
+int GetSpriteIndex(const char *name);
+
+// DefineDecorations(table, ...): one decoration per argument.
 int VsfDefineDecorations(lua_State *l);
+// Deletes every decoration.
+void CleanDecorations();
 
 // Registers the script functions of decorations.
 void DecorationScriptRegister();

@@ -1,37 +1,242 @@
-// Units.
+// Units: the unit object, the pool of unit objects and the live-unit tables.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
+#include <SDL.h>
+
+#include "kestrovan/limits.h"
+#include "orders/order.h"
 #include "unit/unit_variables.h"
 
 class CUnitType;
 class CUnitStats;
 class CPlayer;
+class CUpgrade;
+struct CAnimationStep;
+struct CConstructionFrame;
 
-// One unit. Only the fields the first modules need so far.
+// Number of slot numbers: 0..65534.
+constexpr int UnitSlotMax = 65535;
+// Game cycles a released object waits on the free list; it is reused from
+// the cycle after Refs (release cycle + this delay).
+constexpr unsigned UnitReleaseDelay = 500;
+
+// What the local player last saw of a unit it has lost sight of. Display
+// only, except ByPlayer and Destroyed, which every host keeps alike.
+struct CUnitSeenState
+{
+	uint16_t ByPlayer = 0;   // players that have seen the unit
+	int Frame = 0x7fffffff;  // the largest value: never seen
+	const CUnitType *Type = nullptr;
+	int X = 0, Y = 0;
+	signed char IX = 0, IY = 0;
+	bool Constructed = false;
+	unsigned char State = 0; // 0 normal, 1 under construction, 2 upgrading, 3 dying
+	uint16_t Destroyed = 0;  // players that saw it destroyed
+	const CConstructionFrame *CFrame = nullptr; // construction frame shown
+};
+
+// Animation cursor of the animation interpreter.
+struct CUnitAnimState
+{
+	const CAnimationStep *Current = nullptr; // current step
+	const CAnimationStep *Anim = nullptr;    // first step of the running script
+	int Wait = 0;
+	bool Unbreakable = false;
+};
+
+// Per-action data; its meaning follows the current order's action.
+union CUnitOrderData {
+	struct {
+		int Active; // still, resource site: workers inside
+	} Resource;
+	struct {
+		int Ticks;  // train and upgrade-to: ticks done
+	} Train;
+	struct {
+		const CUpgrade *Upgrade; // research
+	} Research;
+	struct {
+		CUnit *Worker;
+		int Progress;
+		int Cancel;
+		const CConstructionFrame *Frame; // current construction frame
+	} Built;
+	struct {
+		int Ticks;
+		bool Done;
+	} Harvest;
+	struct {
+		char Fast;
+		char Length;           // at most 28 stored steps
+		char Path[28];
+	} Move;
+};
+
+// One unit on or off the map. Fields are labelled by kind of state:
+// sync = game state every host computes alike (saved), derived = rebuilt
+// from sync state, display = the local screen only.
 class CUnit
 {
 public:
-	// Synchronised game state.
-	CUnitType *Type = nullptr; // what the unit is
-	CPlayer *Player = nullptr; // owner
-	int X = 0;                 // tile position of the top-left field
-	int Y = 0;
-	int Slot = 0;            // number in the unit pool
-	int BoardCount = 0;      // units aboard
-	int ResourcesHeld = 0;   // goods carried, or left in a resource site
-	int CurrentResource = 0; // resource being harvested, 0 none
-	// The unit's variables, by variable index; widened when scripts define
-	// more variables.
-	std::vector<CUnitVariable> Variable;
+	// Takes a counted reference; nothing while a saved game loads (the saved
+	// counts already hold every holder).
+	void IncreaseRefs();
+	// Gives a reference back; the last one of a destroyed unit releases it.
+	void DecreaseRefs();
+	// Moves a placed unit to tile (x, y), keeping sight, cache and field
+	// flags in step.
+	void MoveToXY(int x, int y);
 
-	// Derived: the owner's statistics of the unit's type.
-	CUnitStats *Stats = nullptr;
+	// Visibility questions.
+	bool IsVisible(const CPlayer &player) const;
+	bool IsVisibleOnMap(const CPlayer &player) const;
+	bool IsVisibleAsGoal(const CPlayer &player) const;
+	bool IsVisibleOnMinimap() const;
+	// For the local player in a view whose top-left field is (x, y) and
+	// which covers w x h fields; a view asks with its MapX, MapY,
+	// ViewWidth and ViewHeight.
+	bool IsVisibleInMapArea(int x, int y, int w, int h) const;
+	bool IsUnusable() const;
 
-	// Set only while UnitCacheSelect collects; clear at all other times.
-	bool CacheMark = false;
+	COrder *CurrentOrder() const { return Orders[0]; }
+	int CurrentAction() const { return Orders[0]->Action; }
+
+	// sync: reference count while alive; on the free list the cycle after
+	// which the object may be reused.
+	unsigned Refs = 0;
+	int Slot = 0;                 // sync: fixed for the object's life
+	CUnit **UnitSlot = nullptr;   // derived: entry in Units
+	CUnit **PlayerSlot = nullptr; // derived: entry in the owner's Units
+	CUnit *Next = nullptr;        // pool: next on the free list
+
+	bool CacheMark = false;       // derived: set only inside UnitCacheSelect
+
+	int InsideCount = 0;          // sync: units inside this one
+	int BoardCount = 0;           // sync: units boarded as passengers
+	CUnit *UnitInside = nullptr;  // sync: first of the ring inside
+	CUnit *Container = nullptr;   // sync: the unit this one is in
+	CUnit *NextContained = nullptr;
+	CUnit *PrevContained = nullptr;
+
+	int X = 0, Y = 0;             // sync: top-left tile (container's when inside)
+	CUnitType *Type = nullptr;    // sync
+	CPlayer *Player = nullptr;    // sync: owner
+	CUnitStats *Stats = nullptr;  // derived: the type's stats of the owner
+	int CurrentSightRange = 0;    // derived: sight range in force
+	const std::vector<SDL_Color> *Colors = nullptr; // display: the owner's colours
+
+	signed char IX = 0, IY = 0;   // sync: pixel offset while moving
+	int Frame = 0;                // sync: -f-1 = frame f mirrored
+	unsigned char Direction = 0;  // sync: 0 north, 64 east, 128 south, 192 west
+
+	unsigned long Attacked = 0;   // sync: cycle of the last hit, 0 never
+	unsigned Burning : 1;         // sync
+	unsigned Destroyed : 1;       // sync: dead, waits for its references
+	unsigned Removed : 1;         // sync: not on the map
+	unsigned Selected : 1;        // display: in the local selection
+	int TeamSelectedMask = 0;     // sync: team selections holding it
+	unsigned Constructed : 1;     // sync: under construction
+	unsigned Active : 1;          // sync
+	unsigned Boarded : 1;         // sync: aboard a transporter
+	CPlayer *RescuedFrom = nullptr; // sync
+
+	// derived: per player the number of the unit's fields it sees now.
+	unsigned char VisCount[PlayerMax] = {};
+	CUnitSeenState Seen;          // see CUnitSeenState
+
+	std::vector<CUnitVariable> Variable; // sync: by variable index
+	unsigned long TTL = 0;        // sync: cycle it wastes away; 0 none
+	int GroupId = 0;              // sync: control groups bits
+	int LastGroup = 0;
+	int ResourcesHeld = 0;        // sync
+
+	unsigned char SubAction = 0;  // sync: sub-state of the current action
+	int Wait = 0;                 // sync: cycles before the next step
+	unsigned char State = 0;      // sync
+	unsigned Blink : 3;           // display
+	unsigned Moving : 1;          // sync
+	unsigned ReCast : 1;          // sync
+	CUnitAnimState Anim;          // sync
+
+	unsigned char CurrentResource = 0; // sync
+	unsigned char OrderCount = 0;      // sync: entries in Orders, 1..127
+	unsigned char OrderFlush = 0;      // sync: drop the current order
+	std::vector<COrder *> Orders;      // sync: owned; entry 0 is current
+	COrder SavedOrder;                 // sync: resumed after interruption
+	COrder NewOrder;                   // sync: given to trained units
+	COrder CriticalOrder;              // sync: runs once ahead of the queue
+	std::vector<char> AutoCastSpell;   // sync: by spell; empty: cannot cast
+	unsigned AutoRepair : 1;           // sync
+	CUnitOrderData Data = {};          // sync: per-action data
+	CUnit *Goal = nullptr;             // sync: linked unit (teleporter exit)
+
+	CUnit()
+	    : Burning(0), Destroyed(0), Removed(0), Selected(0),
+	      Constructed(0), Active(0), Boarded(0), Blink(0), Moving(0), ReCast(0),
+	      AutoRepair(0)
+	{
+	}
 };
+
+// Live units, compact: Units[0 .. NumUnits-1]. Each unit's UnitSlot points
+// at its entry; removal moves the last entry into the gap.
+extern CUnit *Units[UnitSlotMax];
+extern int NumUnits;
+// Every object ever made this game, by slot number; an entry keeps pointing
+// at its object for the rest of the game.
+extern CUnit *UnitSlots[UnitSlotMax];
+// Next never-used slot number.
+extern unsigned UnitSlotFree;
+// Released objects, oldest first.
+extern CUnit *ReleasedHead;
+extern CUnit *ReleasedTail;
+
+// Empties every unit table; at start-up and by CleanUnits.
+void InitUnits();
+// A new removed unit with one still order, registered with player when one
+// is given. Null when UnitMax units live or slot numbers ran out.
+CUnit *MakeUnit(CUnitType &type, CPlayer *player);
+CUnit *MakeUnitAndPlace(int x, int y, CUnitType &type, CPlayer *player);
+// First initialisation of a fresh or recycled object.
+void InitUnit(CUnit &unit, CUnitType &type);
+void AssignUnitToPlayer(CUnit &unit, CPlayer &player);
+// Undoes AssignUnitToPlayer's counts when the unit is lost: it leaves the
+// owner's unit table, its type count drops (not for an unfinished building)
+// and the building count drops wherever AssignUnitToPlayer raised it.
+void RemoveUnitFromPlayer(CUnit &unit);
+// A unit of this kind counts in its owner's NumBuildings: a building that
+// is not dying and not a wall.
+bool UnitRaisesBuildingCount(const CUnit &unit);
+// The owner's supply and incomes for a joining unit; upgrade skips supply.
+void UpdateForNewUnit(const CUnit &unit, int upgrade);
+// Gives the object back to the pool once no references are left.
+void ReleaseUnit(CUnit &unit);
+// Drops every order and the goals of the new and saved orders.
+void UnitClearOrders(CUnit &unit);
+// Frees every unit and the free list.
+void CleanUnits();
+// Does nothing; called with the other modules' set-up hooks.
+void UnitHook();
+
+// The saved-game name of a unit: "U" and four upper-case hex digits.
+// buf needs 6 bytes.
+const char *UnitReference(const CUnit &unit, char *buf);
+
+// The ring of units inside a container.
+void AddUnitInContainer(CUnit &unit, CUnit &host);
+void RemoveUnitFromContainer(CUnit &unit);
+// The outermost container, or the unit itself.
+CUnit *GetFirstContainer(CUnit &unit);
+// Sets the tile of the unit and of every unit inside it, to any depth.
+void SetUnitPosition(CUnit &unit, int x, int y);
+
+// Facing: heading 0..255 from a tile delta and the sprite frame for it.
+int DirectionToHeading(int dx, int dy);
+void UnitUpdateHeading(CUnit &unit);
+void UnitHeadingFromDeltaXY(CUnit &unit, int dx, int dy);
 
 // Registers the script functions of units.
 void UnitScriptRegister();

@@ -8,11 +8,41 @@
 #include "map/map.h"
 #include "unit/animation.h"
 #include "unit/build_restriction.h"
+#include "unit/decoration.h"
+
+// Images load and draw once the image module is part of the build; until
+// then a type keeps its file names and frame sizes only.
+#if __has_include("video/graphic.h")
+#include "video/graphic.h"
+#define KESTROVAN_HAVE_IMAGES 1
+#endif
 
 std::vector<CUnitType *> UnitTypes;
 std::map<std::string, CUnitType *> UnitTypeMap;
 CUnitType *UnitTypeHumanWall = nullptr;
 CUnitType *UnitTypeOrcWall = nullptr;
+
+void FreeUnitTypeImage(CGraphic *&image)
+{
+#ifdef KESTROVAN_HAVE_IMAGES
+	CGraphic::Free(image);
+#endif
+	image = nullptr;
+}
+
+void FreeUnitTypeImage(CPlayerColorGraphic *&image)
+{
+#ifdef KESTROVAN_HAVE_IMAGES
+	CGraphic::Free(image);
+#endif
+	image = nullptr;
+}
+
+ResourceInfo::~ResourceInfo()
+{
+	FreeUnitTypeImage(SpriteWhenLoaded);
+	FreeUnitTypeImage(SpriteWhenEmpty);
+}
 
 CUnitType::~CUnitType()
 {
@@ -21,8 +51,8 @@ CUnitType::~CUnitType()
 		delete info;
 		info = nullptr;
 	}
-	// The images belong to the image cache, which frees them by file name
-	// once images are loaded at all; nothing is loaded before that.
+	FreeUnitTypeImage(Sprite);
+	FreeUnitTypeImage(ShadowSprite);
 }
 
 bool CUnitType::CanCast(int spell) const
@@ -193,8 +223,7 @@ void UpdateUnitTypeStats(int reset)
 void LoadUnitTypes()
 {
 	for (CUnitType *type : UnitTypes) {
-		// The icon is looked up by name once icons are defined at all.
-		type->Icon.Icon = nullptr;
+		type->Icon.Load();
 		// A type without a missile name fires nothing.
 		type->Missile.Missile =
 			type->Missile.Name.empty() ? nullptr : MissileTypeByName(type->Missile.Name);
@@ -213,10 +242,54 @@ void LoadUnitTypes()
 	}
 }
 
-void LoadUnitTypeSprite(CUnitType &)
+#ifdef KESTROVAN_HAVE_IMAGES
+// A shared player-colour image of file with frames w x h, loaded, with its
+// mirrored frames when the type mirrors headings.
+static CPlayerColorGraphic *LoadPlayerColorImage(const std::string &file, int w, int h, bool flip)
 {
-	// Images are not loaded yet: a type keeps its file names and frame
-	// sizes until the image module reads them.
+	CPlayerColorGraphic *image = CPlayerColorGraphic::New(file, w, h);
+	image->Load();
+	if (flip) {
+		image->Flip();
+	}
+	return image;
+}
+#endif
+
+void LoadUnitTypeSprite(CUnitType &type)
+{
+#ifdef KESTROVAN_HAVE_IMAGES
+	if (!type.ShadowFile.empty() && !type.ShadowSprite) {
+		// A shadow image of its own: MakeShadow changes the pixels, so it is
+		// never shared through the cache.
+		type.ShadowSprite = CGraphic::NewUncached(type.ShadowFile, type.ShadowWidth, type.ShadowHeight);
+		type.ShadowSprite->Load();
+		if (type.Flip) {
+			type.ShadowSprite->Flip();
+		}
+		type.ShadowSprite->MakeShadow();
+	}
+	if (type.Harvester) {
+		for (ResourceInfo *info : type.ResInfo) {
+			if (!info) {
+				continue;
+			}
+			if (!info->FileWhenLoaded.empty() && !info->SpriteWhenLoaded) {
+				info->SpriteWhenLoaded =
+					LoadPlayerColorImage(info->FileWhenLoaded, type.Width, type.Height, type.Flip);
+			}
+			if (!info->FileWhenEmpty.empty() && !info->SpriteWhenEmpty) {
+				info->SpriteWhenEmpty =
+					LoadPlayerColorImage(info->FileWhenEmpty, type.Width, type.Height, type.Flip);
+			}
+		}
+	}
+	if (!type.File.empty() && !type.Sprite) {
+		type.Sprite = LoadPlayerColorImage(type.File, type.Width, type.Height, type.Flip);
+	}
+#else
+	(void)type;
+#endif
 }
 
 int UnitTypeImageFrame(const CUnitType &type, int frame, bool *mirror)
@@ -243,16 +316,25 @@ void UnitTypeDrawOrigin(const CUnitType &type, int *x, int *y)
 	*y += type.OffsetY - (type.Height - TilePixelHeight * type.TileHeight) / 2;
 }
 
-void DrawUnitType(const CUnitType &type, CPlayerColorGraphic *sprite, int, int frame, int x,
-                  int y)
+void DrawUnitType(const CUnitType &type, CPlayerColorGraphic *sprite, int player, int frame,
+                  int x, int y)
 {
 	if (!sprite) {
 		return;
 	}
 	bool mirror;
-	UnitTypeImageFrame(type, frame, &mirror);
+	const int image = UnitTypeImageFrame(type, frame, &mirror);
 	UnitTypeDrawOrigin(type, &x, &y);
-	// Drawing the frame in the player's colours comes with the image module.
+#ifdef KESTROVAN_HAVE_IMAGES
+	if (mirror) {
+		sprite->DrawPlayerColorFrameClipX(player, image, x, y);
+	} else {
+		sprite->DrawPlayerColorFrameClip(player, image, x, y);
+	}
+#else
+	(void)player;
+	(void)image;
+#endif
 }
 
 void CleanUnitTypes()
@@ -264,6 +346,7 @@ void CleanUnitTypes()
 	UnitTypes.clear();
 	UnitTypeMap.clear();
 	CleanDefinedVariables();
+	CleanDecorations();
 	UnitTypeHumanWall = nullptr;
 	UnitTypeOrcWall = nullptr;
 }

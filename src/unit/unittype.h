@@ -7,15 +7,14 @@
 #include <vector>
 
 #include "kestrovan/limits.h"
+#include "ui/icons.h"
 #include "unit/unit_variables.h"
-#include "unit/unittype_stand_ins.h"
 
 class CAnimations;
 class CBuildRestrictionAnd;
 class CConstruction;
 class CFileStream;
 class CGraphic;
-class CIcon;
 class CPlayerColorGraphic;
 class CSound;
 class MissileType;
@@ -51,13 +50,6 @@ struct CUnitTypeSounds
 	UnitTypeSound Dead;
 };
 
-// A reference to an icon by name, resolved before each game.
-struct UnitTypeIcon
-{
-	std::string Name;
-	CIcon *Icon = nullptr;
-};
-
 // A reference to a missile type by name, resolved before each game.
 struct UnitTypeMissile
 {
@@ -69,6 +61,11 @@ struct UnitTypeMissile
 class ResourceInfo
 {
 public:
+	ResourceInfo() = default;
+	~ResourceInfo();
+	ResourceInfo(const ResourceInfo &) = delete;
+	ResourceInfo &operator=(const ResourceInfo &) = delete;
+
 	std::string FileWhenLoaded; // image while carrying this resource
 	std::string FileWhenEmpty;  // image while returning empty
 	int HarvestFromOutside = 0; // 1: gathers standing next to the resource
@@ -136,7 +133,7 @@ public:
 	CAnimations *Animations = nullptr; // null: the type has no animations
 	int StillFrame = 0;                // derived from the Still animation
 
-	UnitTypeIcon Icon;
+	IconConfig Icon;
 	UnitTypeMissile Missile;
 	UnitTypeMissile Explosion; // set together with ExplodeWhenKilled
 	std::string CorpseName;
@@ -226,10 +223,9 @@ public:
 	CPlayerColorGraphic *Sprite = nullptr;
 	CGraphic *ShadowSprite = nullptr;
 
-	// 1 when the type may cast the spell of that slot; false for any slot
-	// outside the list.
+	// Whether the type may cast the spell of that slot, and whether its units
+	// auto-cast it from the start; false for any slot outside the lists.
 	bool CanCast(int spell) const;
-	// 1 when units of the type auto-cast that spell from the start.
 	bool AutoCastsByDefault(int spell) const;
 };
 
@@ -261,6 +257,9 @@ void UpdateUnitTypeStats(int reset);
 // Resolves names and loads the images of the types before a game.
 void LoadUnitTypes();
 void LoadUnitTypeSprite(CUnitType &type);
+// Gives a type's image back to the image cache and clears the pointer.
+void FreeUnitTypeImage(CGraphic *&image);
+void FreeUnitTypeImage(CPlayerColorGraphic *&image);
 
 // The image frame DrawUnitType shows for an animation frame: frames below 0
 // are mirrored headings. Sets mirror when the frame is drawn flipped.

@@ -9,6 +9,7 @@
 #include "unit/animation.h"
 #include "unit/build_restriction.h"
 #include "unit/unittype.h"
+#include "unit/unittype_stand_ins.h"
 #include "unit/unittype_script.h"
 
 // Variables the fixed keys write.
@@ -17,12 +18,6 @@ enum { HitPointsIndex = 0, ManaIndex = 2, AttackRangeIndex = 15 };
 /*----------------------------------------------------------------------------
 --  Halving of pixel sizes
 ----------------------------------------------------------------------------*/
-
-// v / 2 rounded away from zero: 73 gives 37, -3 gives -2.
-static int HalveAway(int v)
-{
-	return v / 2 + v % 2;
-}
 
 // floor(v / 2) plus the remainder with v's sign: 5 gives 3, -4 gives -2 and
 // -3 gives -3.
@@ -66,8 +61,7 @@ static int ListNumber(lua_State *l, int i)
 	return n;
 }
 
-// A table of exactly count numbers, at the top of the stack.
-static void ReadNumbers(lua_State *l, int count, int *out)
+void ReadScriptNumbers(lua_State *l, int count, int *out)
 {
 	CheckTable(l, -1);
 	if (ListLength(l, -1) != count) {
@@ -131,17 +125,17 @@ static void ReadImage(lua_State *l, CUnitType &type, bool redefinition)
 		} else if (!strcmp(word, "size")) {
 			lua_rawgeti(l, -1, j + 1);
 			int size[2];
-			ReadNumbers(l, 2, size);
+			ReadScriptNumbers(l, 2, size);
 			lua_pop(l, 1);
-			type.Width = HalveAway(size[0]);
-			type.Height = HalveAway(size[1]);
+			type.Width = HalveAwayFromZero(size[0]);
+			type.Height = HalveAwayFromZero(size[1]);
 		} else {
 			LuaErrorFormat(l, "Unsupported image tag: %s", word);
 		}
 	}
 	if (redefinition) {
 		// The next game loads the image again.
-		type.Sprite = nullptr;
+		FreeUnitTypeImage(type.Sprite);
 	}
 }
 
@@ -156,11 +150,11 @@ static void ReadShadow(lua_State *l, CUnitType &type, bool redefinition)
 		} else if (!strcmp(word, "size") || !strcmp(word, "offset")) {
 			lua_rawgeti(l, -1, j + 1);
 			int pair[2];
-			ReadNumbers(l, 2, pair);
+			ReadScriptNumbers(l, 2, pair);
 			lua_pop(l, 1);
 			if (word[0] == 's') {
-				type.ShadowWidth = HalveAway(pair[0]);
-				type.ShadowHeight = HalveAway(pair[1]);
+				type.ShadowWidth = HalveAwayFromZero(pair[0]);
+				type.ShadowHeight = HalveAwayFromZero(pair[1]);
 			} else {
 				type.ShadowOffsetX = HalveShadowOffset(pair[0]);
 				type.ShadowOffsetY = HalveShadowOffset(pair[1]);
@@ -170,14 +164,14 @@ static void ReadShadow(lua_State *l, CUnitType &type, bool redefinition)
 		}
 	}
 	if (redefinition) {
-		type.ShadowSprite = nullptr;
+		FreeUnitTypeImage(type.ShadowSprite);
 	}
 }
 
 static void ReadOffset(lua_State *l, CUnitType &type, bool)
 {
 	int offset[2];
-	ReadNumbers(l, 2, offset);
+	ReadScriptNumbers(l, 2, offset);
 	type.OffsetX = offset[0] / 2; // truncated toward zero
 	type.OffsetY = offset[1] / 2;
 }
@@ -196,7 +190,7 @@ static void ReadIcon(lua_State *l, CUnitType &type, bool)
 static void ReadTileSize(lua_State *l, CUnitType &type, bool)
 {
 	int size[2];
-	ReadNumbers(l, 2, size);
+	ReadScriptNumbers(l, 2, size);
 	type.TileWidth = size[0];
 	type.TileHeight = size[1];
 }
@@ -204,7 +198,7 @@ static void ReadTileSize(lua_State *l, CUnitType &type, bool)
 static void ReadBoxSize(lua_State *l, CUnitType &type, bool)
 {
 	int size[2];
-	ReadNumbers(l, 2, size);
+	ReadScriptNumbers(l, 2, size);
 	type.BoxWidth = size[0] / 2 - 1;
 	type.BoxHeight = size[1] / 2 - 1;
 }
@@ -212,7 +206,7 @@ static void ReadBoxSize(lua_State *l, CUnitType &type, bool)
 static void ReadNeutralMinimapColor(lua_State *l, CUnitType &type, bool)
 {
 	int rgb[3];
-	ReadNumbers(l, 3, rgb);
+	ReadScriptNumbers(l, 3, rgb);
 	for (int i = 0; i < 3; ++i) {
 		type.NeutralMinimapColorRGB[i] = static_cast<unsigned char>(rgb[i] & 0xFF);
 	}

@@ -6,6 +6,7 @@
 #include "kestrovan/player.h"
 #include "unit/unit_variables.h"
 #include "unit/unittype.h"
+#include "unit/unittype_stand_ins.h"
 #include "unit/unittype_script.h"
 
 // Writes the cost slots that have a name; a slot without one could not be

@@ -8,6 +8,7 @@
 #include "unit/decoration.h"
 #include "unit/unit_variables.h"
 #include "unit/unittype.h"
+#include "unit/unittype_stand_ins.h"
 
 // The script value of a unit type: a userdata block holding this tag and the
 // type (null for an identifier that names no type).

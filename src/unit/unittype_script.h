@@ -17,6 +17,17 @@ class CUnitType;
 // The cost slot 0-6 named by the string on top of the stack; raises
 // "Unsupported resource tag: %s" when no slot has that name.
 int GetResourceByName(lua_State *l);
+
+// Reads the table at the top of the stack, which must hold exactly count
+// numbers ("incorrect argument" otherwise), into out.
+void ReadScriptNumbers(lua_State *l, int count, int *out);
+
+// A pixel size or offset halved, rounding away from zero: 73 gives 37, -3
+// gives -2.
+inline int HalveAwayFromZero(int v)
+{
+	return v / 2 + v % 2;
+}
 // The unit type given by the value on top of the stack: an identifier, or
 // a value of UnitType. Null for an unknown identifier.
 CUnitType *VsfGetUnitType(lua_State *l);

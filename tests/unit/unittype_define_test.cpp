@@ -341,13 +341,11 @@ TEST_F(UnitTypeTest, MalformedDefinitionsRaiseTheirErrors)
 		{"{BuildingRules = {{'ontop'}}}", "incorrect argument"},
 	};
 	for (const ErrorCase &c : cases) {
-		const std::string err = Run(std::string("DefineUnitType('unit-bad', ") + c.table + ")");
-		EXPECT_NE(std::string::npos, err.find(c.error)) << c.table << " gave: " << err;
+		ExpectError(std::string("DefineUnitType('unit-bad', ") + c.table + ")", c.error);
 	}
-	const char *const calls[] = {"DefineUnitType('unit-bad')", "DefineUnitType('unit-bad', 5)",
-	                             "DefineUnitType('unit-bad', {}, {})"};
-	for (const char *call : calls) {
-		EXPECT_NE(std::string::npos, Run(call).find("incorrect argument")) << call;
+	for (const char *call : {"DefineUnitType('unit-bad')", "DefineUnitType('unit-bad', 5)",
+	                         "DefineUnitType('unit-bad', {}, {})"}) {
+		ExpectError(call, "incorrect argument");
 	}
 }
 
@@ -356,8 +354,7 @@ TEST_F(UnitTypeTest, TheTypeAfterTheLastSlotIsRefused)
 	for (int i = 0; i < UnitTypeMax; ++i) {
 		ASSERT_NE(nullptr, NewUnitTypeSlot("unit-" + std::to_string(i)));
 	}
-	const std::string err = Run("DefineUnitType('unit-one-too-many', {})");
-	EXPECT_NE(std::string::npos, err.find("Too many unit types")) << err;
+	ExpectError("DefineUnitType('unit-one-too-many', {})", "Too many unit types");
 	EXPECT_EQ(nullptr, UnitTypeByIdent("unit-one-too-many"));
 	EXPECT_EQ(static_cast<size_t>(UnitTypeMax), UnitTypes.size());
 	// Existing types can still be redefined.
@@ -367,11 +364,8 @@ TEST_F(UnitTypeTest, TheTypeAfterTheLastSlotIsRefused)
 TEST_F(UnitTypeTest, LookUpAndRenameFromScripts)
 {
 	Define("DefineUnitType('unit-a', {Name = 'Alpha'}) DefineUnitType('unit-b', {Name = 'Beta'})");
-	struct CallCase {
-		const char *expression;
-		const char *result; // text of the result, or the start of the error
-	};
-	const CallCase cases[] = {
+	// The text of the result, or a part of the error.
+	const std::pair<const char *, const char *> cases[] = {
 		{"GetUnitTypeIdent(UnitType('unit-b'))", "unit-b"},
 		{"GetUnitTypeIdent('unit-a')", "unit-a"},
 		{"GetUnitTypeName(UnitType('unit-a'))", "Alpha"},
@@ -388,14 +382,7 @@ TEST_F(UnitTypeTest, LookUpAndRenameFromScripts)
 		{"UnitTypeArray(1)", "incorrect argument"},
 		{"SetUnitTypeName('unit-a')", "incorrect argument"},
 	};
-	for (const CallCase &c : cases) {
-		const std::string err = Run(std::string("result = tostring(") + c.expression + ")");
-		if (err.empty()) {
-			lua_getglobal(L, "result");
-			EXPECT_STREQ(c.result, lua_tostring(L, -1)) << c.expression;
-			lua_pop(L, 1);
-		} else {
-			EXPECT_NE(std::string::npos, err.find(c.result)) << c.expression << ": " << err;
-		}
+	for (const auto &c : cases) {
+		ExpectValueOrError(c.first, c.second);
 	}
 }

@@ -11,6 +11,7 @@
 #include "support/test_support.h"
 #include "unit/unit_variables.h"
 #include "unit/unittype.h"
+#include "unit/unittype_stand_ins.h"
 
 class UnitTypeTest : public ::testing::Test
 {
@@ -45,6 +46,27 @@ protected:
 	{
 		const std::string err = Run(chunk);
 		ASSERT_EQ("", err) << chunk;
+	}
+
+	// Runs a chunk that must fail with a message containing error.
+	void ExpectError(const std::string &chunk, const std::string &error)
+	{
+		const std::string err = Run(chunk);
+		EXPECT_NE(std::string::npos, err.find(error)) << chunk << " gave: " << err;
+	}
+
+	// Evaluates a script expression: its value as text must be expected,
+	// or, when it fails, its message must contain expected.
+	void ExpectValueOrError(const std::string &expression, const std::string &expected)
+	{
+		const std::string err = Run("result = tostring(" + expression + ")");
+		if (!err.empty()) {
+			EXPECT_NE(std::string::npos, err.find(expected)) << expression << ": " << err;
+			return;
+		}
+		lua_getglobal(L, "result");
+		EXPECT_EQ(expected, lua_tostring(L, -1)) << expression;
+		lua_pop(L, 1);
 	}
 
 	// A spell with that identifier in the next slot.

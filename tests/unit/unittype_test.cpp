@@ -6,6 +6,7 @@
 
 #include "kestrovan/iolib.h"
 #include "kestrovan/player.h"
+#include "unit/build_restriction.h"
 #include "unit/unittype_script.h"
 #include "unittype_fixture.h"
 
@@ -53,6 +54,46 @@ TEST_F(UnitTypeTest, TypesWithoutAnimationsOrMissileArePrepared)
 	EXPECT_EQ(1, UnitTypeIdByIdent("unit-human-wall"));
 }
 
+TEST_F(UnitTypeTest, LoadingResolvesNamesOfOtherTypes)
+{
+	Define("DefineUnitType('unit-tower', {Corpse = 'unit-ruin', BuildingRules = {{'ontop', {Type = 'unit-ruin'},"
+	       " 'distance', {Type = 'unit-tower', Distance = 2}}}})"
+	       "DefineUnitType('unit-ruin', {Corpse = 'unit-none'})");
+	InitUnitTypes(1);
+	LoadUnitTypes();
+	const CUnitType *tower = UnitTypeByIdent("unit-tower");
+	const CUnitType *ruin = UnitTypeByIdent("unit-ruin");
+	EXPECT_EQ(ruin, tower->CorpseType);
+	EXPECT_EQ(nullptr, ruin->CorpseType);
+	const auto &rules = tower->BuildingRules.at(0)->And;
+	EXPECT_EQ(ruin, dynamic_cast<CBuildRestrictionOnTop &>(*rules.at(0)).Parent);
+	EXPECT_EQ(tower, dynamic_cast<CBuildRestrictionDistance &>(*rules.at(1)).RestrictType);
+}
+
+TEST_F(UnitTypeTest, StillFrameComesFromTheStillAnimation)
+{
+	struct StillCase {
+		const char *steps;
+		int stillFrame; // with 8 directions
+	};
+	const StillCase cases[] = {
+		{"'wait 2', 'frame 5', 'exact-frame 1'", 9},
+		{"'wait 2', 'exact-frame 3', 'frame 1'", 3},
+		{"'wait 2', 'wait 3'", 4},
+	};
+	for (const StillCase &c : cases) {
+		Define(std::string("DefineAnimations('animations-s', {Still = {") + c.steps + "}})"
+		       "DefineUnitType('unit-s', {Animations = 'animations-s', NumDirections = 8})");
+		InitUnitTypes(1);
+		EXPECT_EQ(c.stillFrame, UnitTypeByIdent("unit-s")->StillFrame) << c.steps;
+	}
+	// A set without a Still animation stands in the middle heading.
+	Define("DefineAnimations('animations-m', {Move = {'move 2'}})"
+	       "DefineUnitType('unit-s', {Animations = 'animations-m', NumDirections = 6})");
+	InitUnitTypes(1);
+	EXPECT_EQ(3, UnitTypeByIdent("unit-s")->StillFrame);
+}
+
 TEST_F(UnitTypeTest, PlayerStatisticsStartFromDefaultsAndChangeApart)
 {
 	Define("DefineUnitType('unit-w', {Costs = {'time', 30, 'gold', 50}, HitPoints = 40})");
@@ -80,6 +121,26 @@ TEST_F(UnitTypeTest, PlayerStatisticsStartFromDefaultsAndChangeApart)
 	EXPECT_EQ(40, t->Stats[3].Variables[0].Value);
 }
 
+TEST_F(UnitTypeTest, DefinitionsAddedLaterWidenExistingTypes)
+{
+	Define("DefineUnitType('unit-early', {CanTransport = {}})");
+	InitUnitTypes(1);
+	Define("DefineVariables('Morale', {Max = 5}) DefineBoolFlags('Mounted')");
+	const CUnitType *t = UnitTypeByIdent("unit-early");
+	const size_t variables = VariableNames.size();
+	const size_t flags = BoolFlagNames.size();
+	EXPECT_EQ(variables, t->Variable.size());
+	EXPECT_EQ(variables, t->Stats[9].Variables.size());
+	EXPECT_EQ(flags, t->BoolFlag.size());
+	EXPECT_EQ(flags, t->CanTargetFlag.size());
+	EXPECT_EQ(flags, t->CanTransport.size());
+	EXPECT_EQ(0, t->CanTransport.back());
+	Define("DefineUnitType('unit-early', {Morale = 3, Mounted = true, CanTargetFlag = {'Mounted', 'only'}})");
+	EXPECT_EQ(3, t->Variable[variables - 1].Value);
+	EXPECT_EQ(1, t->BoolFlag[flags - 1]);
+	EXPECT_EQ(2, t->CanTargetFlag[flags - 1]);
+}
+
 TEST_F(UnitTypeTest, DefineUnitStatsChecksItsArguments)
 {
 	Define("DefineUnitType('unit-w', {})");
@@ -99,8 +160,7 @@ TEST_F(UnitTypeTest, DefineUnitStatsChecksItsArguments)
 		{"DefineUnitStats('unit-w', 0, 'Armor')", "incorrect argument for the variable in unittype"},
 	};
 	for (const ErrorCase &c : cases) {
-		const std::string err = Run(c.call);
-		EXPECT_NE(std::string::npos, err.find(c.error)) << c.call << " gave: " << err;
+		ExpectError(c.call, c.error);
 	}
 	// A number sets Enable, Value and Max whatever follows it.
 	Define("DefineUnitStats('unit-w', 15, 'Armor', 7, 'Mana', {Value = 3, Increase = 2})");

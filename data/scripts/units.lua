@@ -1,0 +1,123 @@
+-- The demo game's first unit types: a worker, a fighter, a hall and a gold
+-- mine. Pixel sizes are given for full-size art; the engine halves them, so
+-- a 32-pixel person fills one 16-pixel field. Needs the resource names
+-- "time", "gold", "wood" and "stone".
+--
+-- The persons' images hold five headings (north to south, the others are
+-- mirrored) in three rows: standing, left foot, right foot.
+
+-- Walking one field: eight steps of two pixels on alternate feet.
+local function WalkCycle(first, second)
+  local steps = {}
+  for i = 1, 4 do
+    table.insert(steps, "frame " .. first)
+    table.insert(steps, "move 2")
+    table.insert(steps, "wait 2")
+    table.insert(steps, "frame " .. second)
+    table.insert(steps, "move 2")
+    table.insert(steps, "wait 2")
+  end
+  return steps
+end
+
+DefineAnimations("animations-worker", {
+  Still = {"frame 0", "wait 4", "frame 0", "wait 1"},
+  Move = WalkCycle(5, 10),
+  Attack = {"unbreakable begin", "frame 5", "wait 4", "frame 10", "attack",
+    "sound worker-hit", "wait 4", "frame 0", "wait 8", "unbreakable end", "wait 1"},
+  Harvest_gold = {"frame 5", "wait 6", "frame 10", "wait 6"},
+  Harvest_wood = {"frame 5", "wait 5", "frame 10", "sound worker-chop", "wait 5"},
+  Repair = {"frame 5", "wait 5", "frame 10", "wait 5"},
+  Build = {"frame 5", "wait 5", "frame 10", "wait 5"},
+  Death = {"unbreakable begin", "frame 0", "wait 3", "frame 5", "wait 100",
+    "unbreakable end", "wait 1"},
+})
+
+DefineAnimations("animations-fighter", {
+  Still = {"frame 0", "wait 4", "random-goto 20 look", "goto end", "label look",
+    "random-rotate 1", "wait 8", "label end", "frame 0", "wait 1"},
+  Move = WalkCycle(5, 10),
+  Attack = {"unbreakable begin", "frame 5", "wait 3", "frame 10", "wait 2", "attack",
+    "sound fighter-swing", "frame 5", "wait 3", "frame 0", "wait 16", "unbreakable end",
+    "wait 1"},
+  Death = {"unbreakable begin", "frame 0", "wait 3", "frame 5", "wait 100",
+    "unbreakable end", "wait 1"},
+})
+
+DefineAnimations("animations-building", {
+  Still = {"frame 0", "wait 4", "frame 0", "wait 1"},
+  Train = {"frame 0", "wait 4", "frame 0", "wait 1"},
+  Death = {"unbreakable begin", "frame 0", "wait 1", "unbreakable end", "wait 1"},
+})
+
+DefineUnitType("unit-worker", {
+  Name = "Worker",
+  Image = {"file", "units/worker.png", "size", {32, 32}},
+  Animations = "animations-worker", Icon = "icon-worker",
+  Costs = {"time", 45, "gold", 50},
+  HitPoints = 30, DrawLevel = 40,
+  TileSize = {1, 1}, BoxSize = {23, 23},
+  SightRange = 4, ComputerReactionRange = 6, PersonReactionRange = 4,
+  Armor = 0, BasicDamage = 3, PiercingDamage = 1, MaxAttackRange = 1,
+  Priority = 50, Points = 30, Demand = 1,
+  Type = "land", LandUnit = true, Coward = true,
+  CanAttack = true, CanTargetLand = true,
+  RightMouseAction = "harvest",
+  RepairRange = 1, RepairHp = 4,
+  CanGatherResources = {
+    {"resource-id", "gold", "resource-step", 100, "resource-capacity", 100,
+     "wait-at-resource", 150, "wait-at-depot", 150, "harvest-from-outside"},
+    {"resource-id", "wood", "resource-step", 2, "resource-capacity", 100,
+     "wait-at-resource", 24, "wait-at-depot", 150, "terrain-harvester",
+     "lose-resources"}},
+  Sounds = {"selected", "worker-selected", "acknowledge", "worker-ack",
+    "ready", "worker-ready", "help", "basic-help", "dead", "basic-dead",
+    "harvest", "wood", "worker-chop"},
+})
+
+DefineUnitType("unit-fighter", {
+  Name = "Fighter",
+  Image = {"file", "units/fighter.png", "size", {32, 32}},
+  Animations = "animations-fighter", Icon = "icon-fighter",
+  Costs = {"time", 60, "gold", 120, "wood", 20},
+  HitPoints = 60, DrawLevel = 40, RegenerationRate = 0,
+  TileSize = {1, 1}, BoxSize = {27, 27},
+  SightRange = 4, ComputerReactionRange = 6, PersonReactionRange = 4,
+  Armor = 2, BasicDamage = 6, PiercingDamage = 3, MaxAttackRange = 1,
+  Priority = 60, Points = 50, Demand = 1,
+  Type = "land", LandUnit = true,
+  CanAttack = true, CanTargetLand = true,
+  RightMouseAction = "attack",
+  Sounds = {"selected", "fighter-selected", "acknowledge", "fighter-ack",
+    "ready", "fighter-ready", "help", "basic-help", "dead", "basic-dead"},
+})
+
+DefineUnitType("unit-hall", {
+  Name = "Hall",
+  Image = {"file", "units/town-hall.png", "size", {64, 64}},
+  Animations = "animations-building", Icon = "icon-hall",
+  Construction = "construction-hall",
+  Costs = {"time", 255, "gold", 1200, "wood", 800},
+  RepairCosts = {"gold", 1, "wood", 1},
+  HitPoints = 1200, DrawLevel = 20,
+  TileSize = {2, 2}, BoxSize = {63, 63},
+  SightRange = 4, Armor = 20, Priority = 35, AnnoyComputerFactor = 45,
+  Points = 200, Supply = 8,
+  BurnPercent = 50, BurnDamageRate = 1,
+  Type = "land", Building = true, BuilderOutside = true, VisibleUnderFog = true,
+  CanStore = {"gold", "wood", "stone"},
+  Sounds = {"selected", "hall-selected", "help", "basic-help", "dead", "building-dead"},
+})
+
+DefineUnitType("unit-gold-mine", {
+  Name = "Gold Mine",
+  Image = {"file", "units/gold-mine.png", "size", {64, 64}},
+  Animations = "animations-building", Icon = "icon-gold-mine",
+  HitPoints = 25500, DrawLevel = 20,
+  TileSize = {2, 2}, BoxSize = {63, 63},
+  SightRange = 1, Priority = 0,
+  Type = "land", Building = true, VisibleUnderFog = true,
+  Indestructible = 1, CanHarvest = true, GivesResource = "gold",
+  NeutralMinimapColor = {255, 212, 0},
+  Sounds = {"selected", "gold-mine-selected"},
+})

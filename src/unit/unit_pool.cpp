@@ -1,0 +1,300 @@
+// The unit pool: live-unit tables, slot numbers, recycling of released
+// objects, reference counts and registration with the owner.
+#include <cassert>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include "kestrovan/mainloop.h"
+#include "kestrovan/player.h"
+#include "unit/unit.h"
+#include "unit/unit_place.h"
+#include "unit/unit_sight.h"
+#include "unit/unittype.h"
+
+CUnit *Units[UnitSlotMax];
+int NumUnits;
+CUnit *UnitSlots[UnitSlotMax];
+unsigned UnitSlotFree;
+CUnit *ReleasedHead;
+CUnit *ReleasedTail;
+
+void InitUnits()
+{
+	for (CUnit *&slot : UnitSlots) {
+		slot = nullptr;
+	}
+	NumUnits = 0;
+	UnitSlotFree = 0;
+	ReleasedHead = ReleasedTail = nullptr;
+}
+
+// Takes the oldest released object when its wait is over, else a new slot.
+static CUnit *AllocUnitObject()
+{
+	// Refs holds the last cycle of the wait: the object comes back from the
+	// cycle after it, so a unit released at c is reused at c + 501.
+	if (ReleasedHead && ReleasedHead->Refs < GameCycle) {
+		CUnit *unit = ReleasedHead;
+		ReleasedHead = unit->Next;
+		if (!ReleasedHead) {
+			ReleasedTail = nullptr;
+		}
+		const int slot = unit->Slot;
+		unit->~CUnit();
+		new (unit) CUnit();
+		unit->Slot = slot;
+		return unit;
+	}
+	if (UnitSlotFree >= UnitSlotMax) {
+		return nullptr;
+	}
+	CUnit *unit = new CUnit();
+	unit->Slot = UnitSlotFree++;
+	UnitSlots[unit->Slot] = unit;
+	return unit;
+}
+
+CUnit *MakeUnit(CUnitType &type, CPlayer *player)
+{
+	if (NumUnits >= UnitMax) {
+		return nullptr;
+	}
+	CUnit *unit = AllocUnitObject();
+	if (!unit) {
+		return nullptr;
+	}
+	InitUnit(*unit, type);
+	if (player) {
+		AssignUnitToPlayer(*unit, *player);
+	}
+	return unit;
+}
+
+CUnit *MakeUnitAndPlace(int x, int y, CUnitType &type, CPlayer *player)
+{
+	CUnit *unit = MakeUnit(type, player);
+	if (unit) {
+		PlaceUnit(*unit, x, y);
+	}
+	return unit;
+}
+
+void InitUnit(CUnit &unit, CUnitType &type)
+{
+	unit.Refs = 1;
+	unit.UnitSlot = &Units[NumUnits];
+	Units[NumUnits++] = &unit;
+
+	unit.Seen.Frame = 0x7fffffff;
+	unit.Frame = type.StillFrame;
+	unit.Type = &type;
+	unit.Variable = type.Variable;
+
+	// The first facing is not synchronised: it only picks the sprite row.
+	if (type.NumDirections > 1 && type.Sprite && !type.Building) {
+		unit.Direction = (rand() >> 8) & 0xFF;
+		UnitUpdateHeading(unit);
+	}
+	if (!type.CanCastSpell.empty()) {
+		unit.AutoCastSpell.assign(type.CanCastSpell.size(), 0);
+		for (size_t i = 0; i < unit.AutoCastSpell.size(); ++i) {
+			unit.AutoCastSpell[i] = type.AutoCastsByDefault(int(i)) ? 1 : 0;
+		}
+	}
+	unit.Active = 1;
+	unit.Removed = 1;
+
+	COrder *order = new COrder();
+	order->Action = UnitActionStill;
+	unit.Orders.assign(1, order);
+	unit.OrderCount = 1;
+	unit.SavedOrder.Action = UnitActionStill;
+	unit.NewOrder.Action = UnitActionStill;
+	unit.CriticalOrder.Action = UnitActionStill;
+}
+
+static bool IsWallType(const CUnitType &type)
+{
+	return &type == UnitTypeHumanWall || &type == UnitTypeOrcWall;
+}
+
+void AssignUnitToPlayer(CUnit &unit, CPlayer &player)
+{
+	CUnitType &type = *unit.Type;
+	if (!type.Vanishes && unit.CurrentAction() != UnitActionDie) {
+		unit.PlayerSlot = &player.Units[player.TotalNumUnits];
+		player.Units[player.TotalNumUnits++] = &unit;
+		if (!SaveGameLoading) {
+			if (!type.Building) {
+				++player.TotalUnits;
+			} else if (!IsWallType(type)) {
+				++player.TotalBuildings;
+			}
+		}
+		++player.UnitTypesCount[type.Slot];
+		player.Demand += type.Demand;
+	}
+	// Raised whether or not the type vanishes: the death of the unit lowers
+	// it again in the same cases (UnitLostBuildingCount).
+	if (UnitRaisesBuildingCount(unit)) {
+		++player.NumBuildings;
+	}
+	unit.Player = &player;
+	unit.Stats = &type.Stats[player.Index];
+	unit.Colors = &player.ColorTable;
+	if (!SaveGameLoading && !unit.Stats->Variables.empty()) {
+		unit.Variable = unit.Stats->Variables;
+	}
+}
+
+bool UnitRaisesBuildingCount(const CUnit &unit)
+{
+	return unit.Type->Building && unit.CurrentAction() != UnitActionDie &&
+	       !IsWallType(*unit.Type);
+}
+
+void RemoveUnitFromPlayer(CUnit &unit)
+{
+	CPlayer &player = *unit.Player;
+	const CUnitType &type = *unit.Type;
+	if (!type.Vanishes && unit.PlayerSlot) {
+		CUnit *last = player.Units[--player.TotalNumUnits];
+		*unit.PlayerSlot = last;
+		last->PlayerSlot = unit.PlayerSlot;
+		player.Units[player.TotalNumUnits] = nullptr;
+		unit.PlayerSlot = nullptr;
+		if (unit.CurrentAction() != UnitActionBuilt) {
+			--player.UnitTypesCount[type.Slot];
+		}
+	}
+	// Raised for vanishing buildings too, so lowered for them too.
+	if (type.Building && !IsWallType(type)) {
+		--player.NumBuildings;
+	}
+}
+
+void UpdateForNewUnit(const CUnit &unit, int upgrade)
+{
+	CPlayer &player = *unit.Player;
+	const CUnitType &type = *unit.Type;
+	if (!upgrade) {
+		player.Supply += type.Supply;
+	}
+	for (int res = 1; res < MaxCosts; ++res) {
+		if (type.ImproveIncomes[res] > player.Incomes[res]) {
+			player.Incomes[res] = type.ImproveIncomes[res];
+		}
+	}
+}
+
+// Takes the unit out of the compact live table.
+static void UnlinkFromUnits(CUnit &unit)
+{
+	CUnit *last = Units[--NumUnits];
+	*unit.UnitSlot = last;
+	last->UnitSlot = unit.UnitSlot;
+	Units[NumUnits] = nullptr;
+	unit.UnitSlot = nullptr;
+}
+
+static void DeleteOrders(CUnit &unit)
+{
+	for (COrder *order : unit.Orders) {
+		delete order;
+	}
+	unit.Orders.clear();
+}
+
+void ReleaseUnit(CUnit &unit)
+{
+	assert(unit.Type);
+	if (unit.Destroyed && unit.Refs > 0) {
+		// Released twice while references are out: the last DecreaseRefs
+		// releases it, not this call.
+		assert(!"unit released twice");
+		return;
+	}
+	if (!unit.Destroyed) {
+		unit.Destroyed = 1;
+		if (unit.Container) {
+			MapUnmarkUnitSight(unit);
+			RemoveUnitFromContainer(unit);
+		}
+		if (--unit.Refs > 0) {
+			return; // the last DecreaseRefs comes back here
+		}
+	}
+	UnlinkFromUnits(unit);
+	unit.Next = nullptr;
+	if (ReleasedTail) {
+		ReleasedTail->Next = &unit;
+	} else {
+		ReleasedHead = &unit;
+	}
+	ReleasedTail = &unit;
+	unit.Refs = unsigned(GameCycle) + UnitReleaseDelay;
+	unit.Type = nullptr;
+	DeleteOrders(unit);
+}
+
+void CUnit::IncreaseRefs()
+{
+	if (!SaveGameLoading) {
+		++Refs;
+	}
+}
+
+void CUnit::DecreaseRefs()
+{
+	if (SaveGameLoading) {
+		return;
+	}
+	assert(Refs > 0);
+	--Refs;
+	if (Destroyed && Refs == 0) {
+		ReleaseUnit(*this);
+	}
+}
+
+void UnitClearOrders(CUnit &unit)
+{
+	for (size_t i = unit.Orders.size(); i-- > 0;) {
+		ReleaseOrderGoal(*unit.Orders[i]);
+		if (i > 0) {
+			delete unit.Orders[i];
+			unit.Orders.pop_back();
+		}
+	}
+	unit.OrderCount = 1;
+	ReleaseOrderGoal(unit.NewOrder);
+	ReleaseOrderGoal(unit.SavedOrder);
+	unit.Orders[0]->Action = UnitActionStill;
+	unit.SubAction = 0;
+	unit.State = 0;
+}
+
+void CleanUnits()
+{
+	for (int i = 0; i < NumUnits; ++i) {
+		DeleteOrders(*Units[i]);
+		delete Units[i];
+		Units[i] = nullptr;
+	}
+	while (ReleasedHead) {
+		CUnit *next = ReleasedHead->Next;
+		delete ReleasedHead;
+		ReleasedHead = next;
+	}
+	InitUnits();
+}
+
+void UnitHook()
+{
+}
+
+const char *UnitReference(const CUnit &unit, char *buf)
+{
+	snprintf(buf, 6, "U%04X", unsigned(unit.Slot) & 0xFFFF);
+	return buf;
+}
