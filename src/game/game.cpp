@@ -15,12 +15,16 @@
 #include "kestrovan/script.h"
 #include "kestrovan/util.h"
 #include "map/map.h"
+#include "map/map_fog.h"
 #include "map/tileset.h"
 #include "network/commands.h"
 #include "network/network.h"
 #include "orders/actions.h"
 #include "ui/game_screen.h"
+#include "ui/icons.h"
 #include "ui/interface.h"
+#include "unit/decoration.h"
+#include "unit/unit.h"
 #include "unit/unit_variables.h"
 #include "unit/unittype.h"
 #include "video/video.h"
@@ -352,7 +356,14 @@ void CreateGame(const char *filename, CMap *map)
 
 	RunSteps(CreateGameSteps);
 
-	SetUnitsColorTables();
+	// A rescued unit keeps the colours of the player it was rescued from.
+	for (int i = 0; i < NumUnits; ++i) {
+		CUnit &unit = *Units[i];
+		const CPlayer *colours = unit.RescuedFrom ? unit.RescuedFrom : unit.Player;
+		if (colours) {
+			unit.Colors = &colours->ColorTable;
+		}
+	}
 	GameResult = GameNoResult;
 	Video.ClearScreen();
 }

@@ -8,15 +8,6 @@
 #define STAND_IN __attribute__((weak))
 
 STAND_IN bool MusicCallbackEnabled = false;
-STAND_IN CUnit *Units[65535];
-
-STAND_IN void InitVisionTable()
-{
-}
-
-STAND_IN void FreeVisionTable()
-{
-}
 
 STAND_IN void InitFogOfWar()
 {
@@ -27,14 +18,6 @@ STAND_IN void FreeFogOfWar()
 }
 
 STAND_IN void RevealWholeMap()
-{
-}
-
-STAND_IN void UnitHook()
-{
-}
-
-STAND_IN void CleanUnits()
 {
 }
 
@@ -54,10 +37,6 @@ STAND_IN void LoadDecorations()
 {
 }
 
-STAND_IN void CleanDecorations()
-{
-}
-
 STAND_IN void InitConstructions()
 {
 }
@@ -67,10 +46,6 @@ STAND_IN void LoadConstructions()
 }
 
 STAND_IN void CleanConstructions()
-{
-}
-
-STAND_IN void SetUnitsColorTables()
 {
 }
 
@@ -182,18 +157,6 @@ STAND_IN void FreeTilesetGraphic(CGraphic *graphic)
 {
 }
 
-STAND_IN void InitIcons()
-{
-}
-
-STAND_IN void LoadIcons()
-{
-}
-
-STAND_IN void CleanIcons()
-{
-}
-
 STAND_IN void ClearUnitUnderCursor()
 {
 }
@@ -221,10 +184,6 @@ STAND_IN void PushGameTopWidget()
 }
 
 STAND_IN void PopGameTopWidget()
-{
-}
-
-STAND_IN void ResetNetworkSetupState()
 {
 }
 

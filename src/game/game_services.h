@@ -8,25 +8,18 @@
 class CGraphic;
 
 // Vision and fog of war.
-void InitVisionTable();
-void FreeVisionTable();
 void InitFogOfWar();
 void FreeFogOfWar();
 void RevealWholeMap(); // CMap::Reveal
 
 // Units, upgrades, dependencies, decorations, constructions.
-void UnitHook();
-void CleanUnits();
 void CleanUpgrades();
 void InitDependencies();
 void CleanDependencies();
 void LoadDecorations();
-void CleanDecorations();
 void InitConstructions();
 void LoadConstructions();
 void CleanConstructions();
-// The colour table of every unit: its rescuer's, else its owner's.
-void SetUnitsColorTables();
 
 // Missiles and spells.
 void ResolveMissileTypeLinks();
@@ -66,9 +59,6 @@ CGraphic *LoadTilesetGraphic(const std::string &file, int width, int height);
 void FreeTilesetGraphic(CGraphic *graphic);
 
 // User interface.
-void InitIcons();
-void LoadIcons();
-void CleanIcons();
 void ClearUnitUnderCursor();
 void CreateMinimap();              // CMinimap::Create of UI.Minimap
 void CenterSelectedViewport(int x, int y); // on a map pixel
@@ -80,7 +70,6 @@ void PushGameTopWidget();
 void PopGameTopWidget();
 
 // Network set-up and replays.
-void ResetNetworkSetupState();
 void LoadReplayLog(const std::string &file);
 
 // Diplomacy: state 0 allied, 1 neutral, 2 enemy, of player towards opponent.
@@ -88,8 +77,3 @@ void CommandDiplomacy(int player, int state, int opponent);
 
 // Saved games.
 int LoadGame(const std::string &file);
-
-// The live units, Units[0 .. NumUnits - 1].
-class CUnit;
-extern CUnit *Units[65535];
-extern int NumUnits;

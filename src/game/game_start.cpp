@@ -15,6 +15,7 @@
 #include "kestrovan/player.h"
 #include "kestrovan/translate.h"
 #include "map/map.h"
+#include "network/network.h"
 #include "ui/game_screen.h"
 #include "video/video.h"
 
