@@ -8,6 +8,12 @@
 #define STAND_IN __attribute__((weak))
 
 STAND_IN bool MusicCallbackEnabled = false;
+STAND_IN bool GameObserve = false;
+
+STAND_IN bool IsReplayGame()
+{
+	return false;
+}
 
 STAND_IN void InitFogOfWar()
 {
@@ -176,14 +182,6 @@ STAND_IN void DefaultTextColorNames(std::string *normal, std::string *reverse)
 }
 
 STAND_IN void SetStatusLine(const std::string &text)
-{
-}
-
-STAND_IN void PushGameTopWidget()
-{
-}
-
-STAND_IN void PopGameTopWidget()
 {
 }
 

@@ -64,12 +64,11 @@ void CreateMinimap();              // CMinimap::Create of UI.Minimap
 void CenterSelectedViewport(int x, int y); // on a map pixel
 void DefaultTextColorNames(std::string *normal, std::string *reverse);
 void SetStatusLine(const std::string &text);
-// Makes an empty transparent full-screen container the gui's top widget for
-// a game, and puts the menus' top widget back afterwards.
-void PushGameTopWidget();
-void PopGameTopWidget();
 
 // Network set-up and replays.
+// Set while a replay is watched: the local person only watches.
+extern bool GameObserve;
+bool IsReplayGame();
 void LoadReplayLog(const std::string &file);
 
 // Diplomacy: state 0 allied, 1 neutral, 2 enemy, of player towards opponent.

@@ -86,6 +86,10 @@ GameResult = GameNoResult
 same("translation of unknown text", _("no such text"), "no such text")
 same("translate and its short name", Translate("abc"), _("abc"))
 same("replay name with a slash", SaveReplay("a/b"), -1)
+same("no replay outside one", IsReplayGame(), false)
+GameObserve = true
+same("observing switch", GameObserve, true)
+GameObserve = false
 
 local constants = {
   MaxCosts = 7, FoodCost = 7, ScoreCost = 8, MaxResourceInfo = 9, PlayerMax = 16,
