@@ -45,6 +45,21 @@ void CheckTable(lua_State *l, int index)
 	}
 }
 
+// Calls visit(key, value index) for each key/value pair of the list at
+// `table`: {key, value, key, value ...}.
+template <class Visit>
+void ForEachPair(lua_State *l, int table, Visit visit)
+{
+	const int n = static_cast<int>(lua_objlen(l, table));
+	for (int j = 1; j <= n; j += 2) {
+		lua_rawgeti(l, table, j);
+		const char *key = ScriptToString(l, -1);
+		lua_rawgeti(l, table, j + 1);
+		visit(key, lua_gettop(l));
+		lua_pop(l, 2);
+	}
+}
+
 // A graphic frame or a slot number: it indexes 16-bit tables, so anything
 // outside 0 ... 65535 is refused.
 int ToFrame(lua_State *l, int index)
@@ -114,12 +129,7 @@ void ParseSpecial(lua_State *l, CTileset &tileset, int table)
 		{"bot-one-rock", &CTileset::BotOneRock}, {"removed-rock", &CTileset::RemovedRock},
 	};
 	CheckTable(l, table);
-	const int n = static_cast<int>(lua_objlen(l, table));
-	for (int j = 1; j <= n; j += 2) {
-		lua_rawgeti(l, table, j);
-		const char *key = ScriptToString(l, -1);
-		lua_rawgeti(l, table, j + 1);
-		const int value = lua_gettop(l);
+	ForEachPair(l, table, [&](const char *key, int value) {
 		if (!strcmp(key, "growing-tree")) {
 			CheckTable(l, value);
 			if (lua_objlen(l, value) != 2) {
@@ -142,8 +152,7 @@ void ParseSpecial(lua_State *l, CTileset &tileset, int table)
 				RaiseFormatted(l, "special: unsupported tag: %s", key);
 			}
 		}
-		lua_pop(l, 2);
-	}
+	});
 }
 
 // {terrain, flag words ..., {graphics}}: at least 16 slots.
@@ -294,12 +303,7 @@ void ParseTilesetSlots(lua_State *l, CTileset &tileset, int table)
 	tileset.GrowTables(0, 16);
 	tileset.SolidTerrainTypes.assign(1, "unused");
 	int counter = 0;
-	const int n = static_cast<int>(lua_objlen(l, table));
-	for (int j = 1; j <= n; j += 2) {
-		lua_rawgeti(l, table, j);
-		const char *key = ScriptToString(l, -1);
-		lua_rawgeti(l, table, j + 1);
-		const int value = lua_gettop(l);
+	ForEachPair(l, table, [&](const char *key, int value) {
 		if (!strcmp(key, "special")) {
 			ParseSpecial(l, tileset, value);
 		} else if (!strcmp(key, "solid")) {
@@ -309,8 +313,7 @@ void ParseTilesetSlots(lua_State *l, CTileset &tileset, int table)
 		} else {
 			RaiseFormatted(l, "slots: unsupported tag: %s", key);
 		}
-		lua_pop(l, 2);
-	}
+	});
 	tileset.NumTiles = counter;
 }
 

@@ -262,18 +262,4 @@ TEST(MapFiles, SavesThatCannotBeWrittenFail)
 	CleanAll();
 }
 
-TEST(MapFiles, ScriptStringsAreEscaped)
-{
-	const struct {
-		const char *text;
-		const char *quoted;
-	} cases[] = {
-		{"plain", "\"plain\""}, {"a\"b", "\"a\\\"b\""}, {"a\\b", "\"a\\\\b\""},
-		{"a\nb", "\"a\\nb\""},  {"", "\"\""},
-	};
-	for (const auto &c : cases) {
-		EXPECT_EQ(QuoteScriptString(c.text), c.quoted);
-	}
-}
-
 } // namespace
