@@ -350,7 +350,7 @@ void CreateGame(const char *filename, CMap *map)
 
 	MusicCallbackEnabled = true;
 	if (RevealMapOnStart) {
-		RevealWholeMap();
+		map->Reveal();
 	}
 	ApplyGameType(GameSettings.GameType, *map);
 

@@ -23,10 +23,6 @@ STAND_IN void FreeFogOfWar()
 {
 }
 
-STAND_IN void RevealWholeMap()
-{
-}
-
 STAND_IN void CleanUpgrades()
 {
 }

@@ -10,7 +10,6 @@ class CGraphic;
 // Vision and fog of war.
 void InitFogOfWar();
 void FreeFogOfWar();
-void RevealWholeMap(); // CMap::Reveal
 
 // Units, upgrades, dependencies, decorations, constructions.
 void CleanUpgrades();
