@@ -1,6 +1,8 @@
 // Map presentation and setup files: what the writer writes, that a written
 // map loads back into the same fields and players, and that writing it
 // again gives the same bytes; plain and gzip.
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -9,6 +11,7 @@
 
 #include "game/game.h"
 #include "game/map_files.h"
+#include "kestrovan/kestrovan.h"
 #include "kestrovan/player.h"
 #include "kestrovan/script_core.h"
 #include "map/map.h"
@@ -260,6 +263,38 @@ TEST(MapFiles, SavesThatCannotBeWrittenFail)
 	EXPECT_EQ(ReadFile(dir + "/m.map"), "<missing>");
 	Map.Info.MapWidth = 4;
 	CleanAll();
+}
+
+} // namespace
+
+namespace {
+
+TEST(MapFiles, TheSetupFileIsFoundBesideAPresentationFileOfTheDataPath)
+{
+	const std::string data = MakeTempDir();
+	const std::string savedLib = KestrovanLibPath;
+	KestrovanLibPath = data;
+	mkdir((data + "/maps").c_str(), 0755);
+	std::ofstream(data + "/maps/tiles.lua") << TileModels;
+	std::ofstream(data + "/maps/x.kvp") << "DefinePlayerTypes(\"person\")\n"
+	                                       "PresentMap(\"x\", 1, 2, 2, 5)\n"
+	                                       "DefineMapSetup(\"x.kvs\")\n";
+	std::ofstream(data + "/maps/x.kvs") << "LoadTileModels(\"maps/tiles.lua\")\n"
+	                                       "SetStartView(0, 1, 1)\n"
+	                                       "SetTile(16, 1, 0)\n";
+	ASSERT_EQ(RunScriptProtected(EnsureScriptHost(), "function SinglePlayerTriggers() end"), "");
+	CleanAll();
+	testing::internal::CaptureStderr();
+	CreateGame("maps/x.kvp", &Map);
+	testing::internal::GetCapturedStderr();
+	EXPECT_EQ(Map.Info.MapWidth, 2);
+	EXPECT_EQ(Players[0].StartX, 1);
+	// Fields the setup file leaves alone keep the frame they start with.
+	EXPECT_EQ(Map.Field(1, 0)->Tile, 4);
+	EXPECT_EQ(Map.Field(0, 0)->Tile, 0);
+	EXPECT_EQ(Map.Info.Filename, "x.kvs");
+	CleanAll();
+	KestrovanLibPath = savedLib;
 }
 
 } // namespace
