@@ -150,15 +150,6 @@ STAND_IN void SetDefaultTextColors(const std::string &normal, const std::string 
 {
 }
 
-STAND_IN CGraphic *LoadTilesetGraphic(const std::string &, int, int)
-{
-	return nullptr;
-}
-
-STAND_IN void FreeTilesetGraphic(CGraphic *graphic)
-{
-}
-
 STAND_IN void ClearUnitUnderCursor()
 {
 }

@@ -46,7 +46,7 @@ void LoadUnitSounds();
 void MapUnitTypeSounds();
 void InitGameSounds();
 
-// Video: fonts, cursors, images.
+// Video: fonts and cursors.
 void LoadFonts();
 void CleanFonts();
 void InitCursors();
@@ -54,8 +54,6 @@ void LoadCursors(const std::string &race);
 void CleanCursors();
 void GetDefaultTextColors(std::string *normal, std::string *reverse);
 void SetDefaultTextColors(const std::string &normal, const std::string &reverse);
-CGraphic *LoadTilesetGraphic(const std::string &file, int width, int height);
-void FreeTilesetGraphic(CGraphic *graphic);
 
 // User interface.
 void ClearUnitUnderCursor();

@@ -3,11 +3,11 @@
 #include <cstring>
 #include <vector>
 
-#include "game/game_services.h"
 #include "kestrovan/kestrovan.h"
 #include "kestrovan/script.h"
 #include "map/map.h"
 #include "map/tileset.h"
+#include "video/graphic.h"
 
 namespace {
 
@@ -322,13 +322,18 @@ void LoadTileset()
 	TilePixelWidth = Map.Tileset.TileSizeX;
 	TilePixelHeight = Map.Tileset.TileSizeY;
 	ShowLoadingText("Tileset `%s'", Map.Tileset.ImageFile.c_str());
-	Map.TileGraphic = LoadTilesetGraphic(Map.Tileset.ImageFile, TilePixelWidth, TilePixelHeight);
+	// A tileset without an image (a map only read, never drawn) has none.
+	if (Map.Tileset.ImageFile.empty()) {
+		return;
+	}
+	Map.TileGraphic = CGraphic::New(Map.Tileset.ImageFile, TilePixelWidth, TilePixelHeight);
+	Map.TileGraphic->Load();
 }
 
 void CleanTileset()
 {
 	Map.Tileset.Clear();
-	FreeTilesetGraphic(Map.TileGraphic);
+	CGraphic::Free(Map.TileGraphic);
 	Map.TileGraphic = nullptr;
 }
 

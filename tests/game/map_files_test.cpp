@@ -48,7 +48,7 @@ std::string ReadRaw(const std::string &name)
 }
 
 const char *const TileModels = R"(
-DefineTileset("name", "demo", "image", "tiles.png", "size", {32, 32}, "slots", {
+DefineTileset("name", "demo", "size", {32, 32}, "slots", {
   "solid", {"grass", "land", {1, 2, 3}},
   "solid", {"water", "water", {4, 5}}}))";
 
