@@ -91,7 +91,7 @@ const ModuleStep CreateGameSteps[] = {
 	{"InitIcons", InitIcons},
 	{"LoadIcons", LoadIcons},
 	{"LoadCursors", [] { LoadCursors(ThisPlayerRace()); }},
-	{"UnitUnderCursor", ClearUnitUnderCursor},
+	{"UnitUnderCursor", [] { UnitUnderCursor = nullptr; }},
 	{"ResolveMissileTypeLinks", ResolveMissileTypeLinks},
 	{"LoadMissileSprites", LoadMissileSprites},
 	{"InitConstructions", InitConstructions},

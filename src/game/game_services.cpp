@@ -150,10 +150,6 @@ STAND_IN void SetDefaultTextColors(const std::string &normal, const std::string 
 {
 }
 
-STAND_IN void ClearUnitUnderCursor()
-{
-}
-
 STAND_IN void CreateMinimap()
 {
 }

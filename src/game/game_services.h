@@ -56,7 +56,6 @@ void GetDefaultTextColors(std::string *normal, std::string *reverse);
 void SetDefaultTextColors(const std::string &normal, const std::string &reverse);
 
 // User interface.
-void ClearUnitUnderCursor();
 void CreateMinimap();              // CMinimap::Create of UI.Minimap
 void CenterSelectedViewport(int x, int y); // on a map pixel
 void DefaultTextColorNames(std::string *normal, std::string *reverse);
