@@ -31,7 +31,6 @@
 
 Settings GameSettings;
 int GameResult = GameNoResult;
-__attribute__((weak)) int SaveGameLoading = 0;
 std::vector<std::string> *GameHookTrace = nullptr;
 
 namespace {
