@@ -84,3 +84,60 @@ int BoundRunChunk(lua_State *l, char *text, unsigned size, const char *name)
 	}
 	return status;
 }
+
+namespace {
+
+// The table of registry[name], or of the metatable's own entry first when
+// it has one; pushed on the stack.
+void PushToluaTable(lua_State *l, int object, const char *name)
+{
+	if (lua_getmetatable(l, object)) {
+		lua_pushstring(l, name);
+		lua_rawget(l, -2);
+		lua_remove(l, -2);
+		if (lua_istable(l, -1)) {
+			return;
+		}
+		lua_pop(l, 1);
+	}
+	lua_pushstring(l, name);
+	lua_rawget(l, LUA_REGISTRYINDEX);
+}
+
+} // namespace
+
+int BoundDeleteOwned(lua_State *l, const char *type, void (*destroy)(void *))
+{
+	tolua_Error err;
+	if (!tolua_isusertype(l, 1, type, 0, &err) || !tolua_isnoobj(l, 2, &err)) {
+		tolua_error(l, "#ferror in function 'delete'.", &err);
+	}
+	void *self = tolua_tousertype(l, 1, nullptr);
+	if (!self) {
+		tolua_error(l, "invalid 'self' in function 'delete'", nullptr);
+	}
+	// Lua owns exactly the objects listed in tolua++'s collector table.
+	lua_pushstring(l, "tolua_gc");
+	lua_rawget(l, LUA_REGISTRYINDEX);
+	const int gc = lua_gettop(l);
+	lua_pushlightuserdata(l, self);
+	lua_rawget(l, gc);
+	const bool owned = !lua_isnil(l, -1);
+	lua_pop(l, 1);
+	if (!owned) {
+		tolua_error(l, "delete refused: the object is not owned by the script", nullptr);
+	}
+	lua_pushlightuserdata(l, self);
+	lua_pushnil(l);
+	lua_rawset(l, gc);
+	PushToluaTable(l, 1, "tolua_ubox");
+	if (lua_istable(l, -1)) {
+		lua_pushlightuserdata(l, self);
+		lua_pushnil(l);
+		lua_rawset(l, -3);
+	}
+	lua_settop(l, 1);
+	*static_cast<void **>(lua_touserdata(l, 1)) = nullptr;
+	destroy(self);
+	return 0;
+}

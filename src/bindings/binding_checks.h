@@ -44,3 +44,12 @@ T *BoundArraySelf(lua_State *l)
 // Runs an embedded chunk of the package; a chunk that fails to compile or
 // run has its error printed on standard error (the open function goes on).
 int BoundRunChunk(lua_State *l, char *text, unsigned size, const char *name);
+
+// The "delete" of a bound class whose objects scripts may own: checks the
+// object in slot 1 and that nothing follows it ("#ferror in function
+// 'delete'."), refuses null ("invalid 'self' in function 'delete'") and
+// objects the script does not own (engine objects, or those made with
+// "new"), then takes the object out of tolua++'s ownership and object
+// tables, so that no collector deletes it again and the Lua value reads as
+// null from then on, and destroys it.
+int BoundDeleteOwned(lua_State *l, const char *type, void (*destroy)(void *));

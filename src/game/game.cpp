@@ -15,16 +15,22 @@
 #include "kestrovan/script.h"
 #include "kestrovan/util.h"
 #include "map/map.h"
+#include "map/map_fog.h"
 #include "map/tileset.h"
 #include "network/commands.h"
 #include "network/network.h"
 #include "orders/actions.h"
+#include "ui/game_screen.h"
+#include "ui/icons.h"
 #include "ui/interface.h"
+#include "unit/decoration.h"
+#include "unit/unit.h"
+#include "unit/unit_variables.h"
+#include "unit/unittype.h"
 #include "video/video.h"
 
 Settings GameSettings;
 int GameResult = GameNoResult;
-__attribute__((weak)) int SaveGameLoading = 0;
 std::vector<std::string> *GameHookTrace = nullptr;
 
 namespace {
@@ -84,7 +90,7 @@ const ModuleStep CreateGameSteps[] = {
 	{"InitIcons", InitIcons},
 	{"LoadIcons", LoadIcons},
 	{"LoadCursors", [] { LoadCursors(ThisPlayerRace()); }},
-	{"UnitUnderCursor", ClearUnitUnderCursor},
+	{"UnitUnderCursor", [] { UnitUnderCursor = nullptr; }},
 	{"ResolveMissileTypeLinks", ResolveMissileTypeLinks},
 	{"LoadMissileSprites", LoadMissileSprites},
 	{"InitConstructions", InitConstructions},
@@ -108,7 +114,7 @@ const ModuleStep CreateGameSteps[] = {
 	{"InitUnitGroups", InitUnitGroups},
 	{"NullPlayerHook", NullPlayerHook},
 	{"InitPlayersAi", InitPlayersAi},
-	{"UnitTypeHook", UnitTypeHook},
+	{"UnitTypeHook", [] { UnitTypeHook(0); }},
 	{"InitDependencies", InitDependencies},
 	{"InitButtons", InitButtons},
 	{"StartTriggers", StartTriggers},
@@ -132,7 +138,7 @@ const ModuleStep InitModulesSteps[] = {
 	{"InitSelectionLists", InitSelectionLists},
 	{"InitUnitGroups", InitUnitGroups},
 	{"NullSpellInit", NullSpellInit},
-	{"UnitTypeHook", UnitTypeHook},
+	{"UnitTypeHook", [] { UnitTypeHook(0); }},
 	{"InitDependencies", InitDependencies},
 	{"InitButtons", InitButtons},
 	{"StartTriggers", StartTriggers},
@@ -343,13 +349,20 @@ void CreateGame(const char *filename, CMap *map)
 
 	MusicCallbackEnabled = true;
 	if (RevealMapOnStart) {
-		RevealWholeMap();
+		map->Reveal();
 	}
 	ApplyGameType(GameSettings.GameType, *map);
 
 	RunSteps(CreateGameSteps);
 
-	SetUnitsColorTables();
+	// A rescued unit keeps the colours of the player it was rescued from.
+	for (int i = 0; i < NumUnits; ++i) {
+		CUnit &unit = *Units[i];
+		const CPlayer *colours = unit.RescuedFrom ? unit.RescuedFrom : unit.Player;
+		if (colours) {
+			unit.Colors = &colours->ColorTable;
+		}
+	}
 	GameResult = GameNoResult;
 	Video.ClearScreen();
 }

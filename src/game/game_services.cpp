@@ -3,37 +3,16 @@
 // does the least the game set-up needs of it.
 #include "game/game_services.h"
 
-#include "game/trigger.h"
-#include "kestrovan/mainloop.h"
 #include "kestrovan/player.h"
 
 #define STAND_IN __attribute__((weak))
 
-STAND_IN bool GameRunning = false;
-STAND_IN unsigned FastForwardCycle = 0;
 STAND_IN bool MusicCallbackEnabled = false;
-STAND_IN CUnit *Units[65535];
+STAND_IN bool GameObserve = false;
 
-STAND_IN void GameMainLoop()
+STAND_IN bool IsReplayGame()
 {
-	// Until the real loop lands: game cycles and the trigger walk, nothing
-	// drawn, until something stops the game.
-	GameRunning = true;
-	while (GameRunning) {
-		if (!GamePaused) {
-			++GameCycle;
-		}
-		RunTriggersCycle();
-	}
-	GamePaused = false;
-}
-
-STAND_IN void InitVisionTable()
-{
-}
-
-STAND_IN void FreeVisionTable()
-{
+	return false;
 }
 
 STAND_IN void InitFogOfWar()
@@ -41,38 +20,6 @@ STAND_IN void InitFogOfWar()
 }
 
 STAND_IN void FreeFogOfWar()
-{
-}
-
-STAND_IN void RevealWholeMap()
-{
-}
-
-STAND_IN void InitUnitTypes(int)
-{
-}
-
-STAND_IN void LoadUnitTypes()
-{
-}
-
-STAND_IN void UnitTypeHook()
-{
-}
-
-STAND_IN void CleanUnitTypes()
-{
-}
-
-STAND_IN void InitDefinedVariables()
-{
-}
-
-STAND_IN void UnitHook()
-{
-}
-
-STAND_IN void CleanUnits()
 {
 }
 
@@ -92,10 +39,6 @@ STAND_IN void LoadDecorations()
 {
 }
 
-STAND_IN void CleanDecorations()
-{
-}
-
 STAND_IN void InitConstructions()
 {
 }
@@ -105,10 +48,6 @@ STAND_IN void LoadConstructions()
 }
 
 STAND_IN void CleanConstructions()
-{
-}
-
-STAND_IN void SetUnitsColorTables()
 {
 }
 
@@ -211,31 +150,6 @@ STAND_IN void SetDefaultTextColors(const std::string &normal, const std::string 
 {
 }
 
-STAND_IN CGraphic *LoadTilesetGraphic(const std::string &, int, int)
-{
-	return nullptr;
-}
-
-STAND_IN void FreeTilesetGraphic(CGraphic *graphic)
-{
-}
-
-STAND_IN void InitIcons()
-{
-}
-
-STAND_IN void LoadIcons()
-{
-}
-
-STAND_IN void CleanIcons()
-{
-}
-
-STAND_IN void ClearUnitUnderCursor()
-{
-}
-
 STAND_IN void CreateMinimap()
 {
 }
@@ -251,22 +165,6 @@ STAND_IN void DefaultTextColorNames(std::string *normal, std::string *reverse)
 }
 
 STAND_IN void SetStatusLine(const std::string &text)
-{
-}
-
-STAND_IN void SetMessage(const char *, ...)
-{
-}
-
-STAND_IN void PushGameTopWidget()
-{
-}
-
-STAND_IN void PopGameTopWidget()
-{
-}
-
-STAND_IN void ResetNetworkSetupState()
 {
 }
 

@@ -7,36 +7,18 @@
 
 class CGraphic;
 
-// Main loop.
-extern bool GameRunning;
-extern unsigned FastForwardCycle;
-void GameMainLoop();
-
 // Vision and fog of war.
-void InitVisionTable();
-void FreeVisionTable();
 void InitFogOfWar();
 void FreeFogOfWar();
-void RevealWholeMap(); // CMap::Reveal
 
-// Unit types, units, upgrades, dependencies, decorations, constructions.
-void InitUnitTypes(int reset_player_stats);
-void LoadUnitTypes();
-void UnitTypeHook();
-void CleanUnitTypes();
-void InitDefinedVariables();
-void UnitHook();
-void CleanUnits();
+// Units, upgrades, dependencies, decorations, constructions.
 void CleanUpgrades();
 void InitDependencies();
 void CleanDependencies();
 void LoadDecorations();
-void CleanDecorations();
 void InitConstructions();
 void LoadConstructions();
 void CleanConstructions();
-// The colour table of every unit: its rescuer's, else its owner's.
-void SetUnitsColorTables();
 
 // Missiles and spells.
 void ResolveMissileTypeLinks();
@@ -64,7 +46,7 @@ void LoadUnitSounds();
 void MapUnitTypeSounds();
 void InitGameSounds();
 
-// Video: fonts, cursors, images.
+// Video: fonts and cursors.
 void LoadFonts();
 void CleanFonts();
 void InitCursors();
@@ -72,26 +54,17 @@ void LoadCursors(const std::string &race);
 void CleanCursors();
 void GetDefaultTextColors(std::string *normal, std::string *reverse);
 void SetDefaultTextColors(const std::string &normal, const std::string &reverse);
-CGraphic *LoadTilesetGraphic(const std::string &file, int width, int height);
-void FreeTilesetGraphic(CGraphic *graphic);
 
 // User interface.
-void InitIcons();
-void LoadIcons();
-void CleanIcons();
-void ClearUnitUnderCursor();
 void CreateMinimap();              // CMinimap::Create of UI.Minimap
 void CenterSelectedViewport(int x, int y); // on a map pixel
 void DefaultTextColorNames(std::string *normal, std::string *reverse);
 void SetStatusLine(const std::string &text);
-void SetMessage(const char *format, ...) __attribute__((format(printf, 1, 2)));
-// Makes an empty transparent full-screen container the gui's top widget for
-// a game, and puts the menus' top widget back afterwards.
-void PushGameTopWidget();
-void PopGameTopWidget();
 
 // Network set-up and replays.
-void ResetNetworkSetupState();
+// Set while a replay is watched: the local person only watches.
+extern bool GameObserve;
+bool IsReplayGame();
 void LoadReplayLog(const std::string &file);
 
 // Diplomacy: state 0 allied, 1 neutral, 2 enemy, of player towards opponent.
@@ -99,8 +72,3 @@ void CommandDiplomacy(int player, int state, int opponent);
 
 // Saved games.
 int LoadGame(const std::string &file);
-
-// The live units, Units[0 .. NumUnits - 1].
-class CUnit;
-extern CUnit *Units[65535];
-extern int NumUnits;

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <memory>
+
+#include <guichan.hpp>
 #include <vector>
 
 #include "game/game.h"
@@ -15,6 +17,9 @@
 #include "kestrovan/player.h"
 #include "kestrovan/translate.h"
 #include "map/map.h"
+#include "network/network.h"
+#include "ui/game_screen.h"
+#include "ui/interface.h"
 #include "video/video.h"
 
 std::string ExpandPath(const std::string &name)
@@ -35,8 +40,16 @@ void StartMap(const char *filename, bool clean)
 		fprintf(stderr, "StartMap: no map file given\n");
 		return;
 	}
-	// Menus opened during the game go into a container of their own.
-	PushGameTopWidget();
+	// Menus opened during the game go into a transparent full-screen
+	// container of their own; the menus' top widget comes back afterwards.
+	gcn::Widget *menuTop = Gui ? Gui->getTop() : nullptr;
+	std::unique_ptr<gcn::Container> gameTop;
+	if (Gui) {
+		gameTop.reset(new gcn::Container());
+		gameTop->setDimension(gcn::Rectangle(0, 0, Video.Width, Video.Height));
+		gameTop->setOpaque(false);
+		Gui->setTop(gameTop.get());
+	}
 	MenusActive = 0;
 	ResetNetworkSetupState();
 	if (clean) {
@@ -62,7 +75,9 @@ void StartMap(const char *filename, bool clean)
 
 	MenusActive = 1;
 	SetDefaultTextColors(normal, reverse);
-	PopGameTopWidget();
+	if (Gui) {
+		Gui->setTop(menuTop);
+	}
 }
 
 void StartReplay(const char *filename, bool reveal)

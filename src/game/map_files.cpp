@@ -10,6 +10,7 @@
 #include "kestrovan/player.h"
 #include "kestrovan/player_services.h"
 #include "kestrovan/script.h"
+#include "kestrovan/script_literal.h"
 #include "map/map.h"
 #include "game/game_services.h"
 #include "unit/unit.h"
@@ -88,12 +89,12 @@ bool WritePresentation(FileWriter &f, const CMap &map, const std::string &setupN
 	}
 	ok = ok && f.Printf(")\n") >= 0;
 	ok = ok && f.Printf("PresentMap(%s, %d, %d, %d, %d)\n",
-	                    QuoteScriptString(map.Info.Description).c_str(), last,
+	                    ScriptStringLiteral(map.Info.Description).c_str(), last,
 	                    map.Info.MapWidth, map.Info.MapHeight, map.Info.MapUID + 1) >= 0;
 	const size_t slash = setupName.rfind('/');
 	const std::string tail = slash == std::string::npos ? setupName : setupName.substr(slash);
 	ok = ok && f.Printf("DefineMapSetup(GetCurrentLuaPath()..%s)\n",
-	                    QuoteScriptString(tail).c_str()) >= 0;
+	                    ScriptStringLiteral(tail).c_str()) >= 0;
 	return ok;
 }
 
@@ -106,14 +107,14 @@ bool WritePlayers(FileWriter &f)
 		ok = f.Printf("SetStartView(%d, %d, %d)\n", i, p.StartX, p.StartY) >= 0;
 		for (int r : resourceOrder) {
 			ok = ok && f.Printf("SetPlayerData(%d, \"Resources\", %s, %d)\n", i,
-			                    QuoteScriptString(DefaultResourceNames[r]).c_str(),
+			                    ScriptStringLiteral(DefaultResourceNames[r]).c_str(),
 			                    p.Resources[r]) >= 0;
 		}
 		const std::string race =
 			p.Race >= 0 && p.Race < MaxRaces ? PlayerRaces.Race[p.Race].Name : std::string();
 		ok = ok && f.Printf("SetPlayerData(%d, \"RaceName\", %s)\n", i,
-		                    QuoteScriptString(race).c_str()) >= 0;
-		ok = ok && f.Printf("SetAiType(%d, %s)\n", i, QuoteScriptString(p.AiName).c_str()) >= 0;
+		                    ScriptStringLiteral(race).c_str()) >= 0;
+		ok = ok && f.Printf("SetAiType(%d, %s)\n", i, ScriptStringLiteral(p.AiName).c_str()) >= 0;
 	}
 	return ok;
 }
@@ -144,7 +145,7 @@ bool WriteUnits(FileWriter &f)
 	for (int i = 0; ok && i < NumUnits; ++i) {
 		const CUnit &unit = *Units[i];
 		ok = f.Printf("unit= CreateUnit(%s, %d, {%d, %d})\n",
-		              QuoteScriptString(unit.Type->Ident).c_str(), unit.Player->Index,
+		              ScriptStringLiteral(unit.Type->Ident).c_str(), unit.Player->Index,
 		              unit.X, unit.Y) >= 0;
 		if (ok && unit.Type->GivesResource) {
 			ok = f.Printf("SetResourcesHeld(unit, %d)\n", unit.ResourcesHeld) >= 0;
@@ -160,7 +161,7 @@ bool WriteSetup(FileWriter &f, const CMap &map, bool writeTiles)
 	ok = ok && f.Printf("%s\n", LicenceLine) >= 0;
 	ok = ok && WritePlayers(f);
 	ok = ok && f.Printf("\n-- load tilesets\nLoadTileModels(%s)\n\n",
-	                    QuoteScriptString(map.TileModelsFileName).c_str()) >= 0;
+	                    ScriptStringLiteral(map.TileModelsFileName).c_str()) >= 0;
 	ok = ok && (!writeTiles || WriteTiles(f, map));
 	ok = ok && WriteUnits(f);
 	ok = ok && f.Printf("\n\n") >= 0;
@@ -168,22 +169,6 @@ bool WriteSetup(FileWriter &f, const CMap &map, bool writeTiles)
 }
 
 } // namespace
-
-std::string QuoteScriptString(const std::string &text)
-{
-	std::string out = "\"";
-	for (char c : text) {
-		switch (c) {
-		case '"': out += "\\\""; break;
-		case '\\': out += "\\\\"; break;
-		case '\n': out += "\\n"; break;
-		case '\r': out += "\\r"; break;
-		case '\0': out += "\\0"; break;
-		default: out += c; break;
-		}
-	}
-	return out + "\"";
-}
 
 void LoadKestrovanMap(const std::string &name, CMap *map)
 {

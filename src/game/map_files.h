@@ -16,6 +16,3 @@ void LoadKestrovanMap(const std::string &name, CMap *map);
 int SaveKestrovanMap(const std::string &name, CMap *map, bool writeTiles);
 int SaveMapPresentation(const std::string &name, CMap *map, const std::string &setupName);
 int SaveMapSetup(const std::string &name, CMap *map, bool writeTiles);
-
-// The text as a script string literal, quotes included.
-std::string QuoteScriptString(const std::string &text);

@@ -3,11 +3,11 @@
 #include <cstring>
 #include <vector>
 
-#include "game/game_services.h"
 #include "kestrovan/kestrovan.h"
 #include "kestrovan/script.h"
 #include "map/map.h"
 #include "map/tileset.h"
+#include "video/graphic.h"
 
 namespace {
 
@@ -42,6 +42,21 @@ void CheckTable(lua_State *l, int index)
 {
 	if (!lua_istable(l, index)) {
 		LuaError(l, "incorrect argument");
+	}
+}
+
+// Calls visit(key, value index) for each key/value pair of the list at
+// `table`: {key, value, key, value ...}.
+template <class Visit>
+void ForEachPair(lua_State *l, int table, Visit visit)
+{
+	const int n = static_cast<int>(lua_objlen(l, table));
+	for (int j = 1; j <= n; j += 2) {
+		lua_rawgeti(l, table, j);
+		const char *key = ScriptToString(l, -1);
+		lua_rawgeti(l, table, j + 1);
+		visit(key, lua_gettop(l));
+		lua_pop(l, 2);
 	}
 }
 
@@ -114,12 +129,7 @@ void ParseSpecial(lua_State *l, CTileset &tileset, int table)
 		{"bot-one-rock", &CTileset::BotOneRock}, {"removed-rock", &CTileset::RemovedRock},
 	};
 	CheckTable(l, table);
-	const int n = static_cast<int>(lua_objlen(l, table));
-	for (int j = 1; j <= n; j += 2) {
-		lua_rawgeti(l, table, j);
-		const char *key = ScriptToString(l, -1);
-		lua_rawgeti(l, table, j + 1);
-		const int value = lua_gettop(l);
+	ForEachPair(l, table, [&](const char *key, int value) {
 		if (!strcmp(key, "growing-tree")) {
 			CheckTable(l, value);
 			if (lua_objlen(l, value) != 2) {
@@ -142,8 +152,7 @@ void ParseSpecial(lua_State *l, CTileset &tileset, int table)
 				RaiseFormatted(l, "special: unsupported tag: %s", key);
 			}
 		}
-		lua_pop(l, 2);
-	}
+	});
 }
 
 // {terrain, flag words ..., {graphics}}: at least 16 slots.
@@ -294,12 +303,7 @@ void ParseTilesetSlots(lua_State *l, CTileset &tileset, int table)
 	tileset.GrowTables(0, 16);
 	tileset.SolidTerrainTypes.assign(1, "unused");
 	int counter = 0;
-	const int n = static_cast<int>(lua_objlen(l, table));
-	for (int j = 1; j <= n; j += 2) {
-		lua_rawgeti(l, table, j);
-		const char *key = ScriptToString(l, -1);
-		lua_rawgeti(l, table, j + 1);
-		const int value = lua_gettop(l);
+	ForEachPair(l, table, [&](const char *key, int value) {
 		if (!strcmp(key, "special")) {
 			ParseSpecial(l, tileset, value);
 		} else if (!strcmp(key, "solid")) {
@@ -309,8 +313,7 @@ void ParseTilesetSlots(lua_State *l, CTileset &tileset, int table)
 		} else {
 			RaiseFormatted(l, "slots: unsupported tag: %s", key);
 		}
-		lua_pop(l, 2);
-	}
+	});
 	tileset.NumTiles = counter;
 }
 
@@ -319,13 +322,18 @@ void LoadTileset()
 	TilePixelWidth = Map.Tileset.TileSizeX;
 	TilePixelHeight = Map.Tileset.TileSizeY;
 	ShowLoadingText("Tileset `%s'", Map.Tileset.ImageFile.c_str());
-	Map.TileGraphic = LoadTilesetGraphic(Map.Tileset.ImageFile, TilePixelWidth, TilePixelHeight);
+	// A tileset without an image (a map only read, never drawn) has none.
+	if (Map.Tileset.ImageFile.empty()) {
+		return;
+	}
+	Map.TileGraphic = CGraphic::New(Map.Tileset.ImageFile, TilePixelWidth, TilePixelHeight);
+	Map.TileGraphic->Load();
 }
 
 void CleanTileset()
 {
 	Map.Tileset.Clear();
-	FreeTilesetGraphic(Map.TileGraphic);
+	CGraphic::Free(Map.TileGraphic);
 	Map.TileGraphic = nullptr;
 }
 

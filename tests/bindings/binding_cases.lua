@@ -86,6 +86,12 @@ GameResult = GameNoResult
 same("translation of unknown text", _("no such text"), "no such text")
 same("translate and its short name", Translate("abc"), _("abc"))
 same("replay name with a slash", SaveReplay("a/b"), -1)
+same("no replay outside one", IsReplayGame(), false)
+same("tolua's own table", tolua.type(GameSettings), "Settings")
+same("a starter given no name does nothing", StartMap(nil), nil)
+GameObserve = true
+same("observing switch", GameObserve, true)
+GameObserve = false
 
 local constants = {
   MaxCosts = 7, FoodCost = 7, ScoreCost = 8, MaxResourceInfo = 9, PlayerMax = 16,

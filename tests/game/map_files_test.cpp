@@ -1,16 +1,23 @@
 // Map presentation and setup files: what the writer writes, that a written
 // map loads back into the same fields and players, and that writing it
 // again gives the same bytes; plain and gzip.
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include "game/game.h"
 #include "game/map_files.h"
+#include "kestrovan/kestrovan.h"
 #include "kestrovan/player.h"
 #include "kestrovan/script_core.h"
 #include "map/map.h"
+#include "map/map_fog.h"
+#include "unit/unit.h"
+#include "unit/unittype.h"
 #include "support/test_support.h"
 
 namespace {
@@ -41,9 +48,17 @@ std::string ReadRaw(const std::string &name)
 }
 
 const char *const TileModels = R"(
-DefineTileset("name", "demo", "image", "tiles.png", "size", {32, 32}, "slots", {
+DefineTileset("name", "demo", "size", {32, 32}, "slots", {
   "solid", {"grass", "land", {1, 2, 3}},
   "solid", {"water", "water", {4, 5}}}))";
+
+// Units, players and map, made afresh by the next load.
+void CleanAll()
+{
+	CleanUnits();
+	Map.Clean();
+	CleanPlayers();
+}
 
 // A 4 x 3 map with a tileset, two players and a description that needs
 // escaping.
@@ -51,8 +66,8 @@ void BuildMap(const std::string &dir)
 {
 	lua_State *l = EnsureScriptHost();
 	std::ofstream(dir + "/tiles.lua") << TileModels;
-	Map.Clean();
-	CleanPlayers();
+	CleanAll();
+	InitPlayers();
 	DefaultResourceNames[1] = "gold";
 	DefaultResourceNames[2] = "wood";
 	DefaultResourceNames[3] = "oil";
@@ -70,6 +85,9 @@ void BuildMap(const std::string &dir)
 	Map.Info.PlayerType[0] = PlayerPerson;
 	Map.Info.PlayerType[1] = PlayerComputer;
 	Map.Info.PlayerType[15] = PlayerNeutral;
+	for (int type : Map.Info.PlayerType) {
+		CreatePlayer(type);
+	}
 	ASSERT_TRUE(Map.Create());
 	for (int y = 0; y < 3; ++y) {
 		for (int x = 0; x < 4; ++x) {
@@ -84,7 +102,15 @@ void BuildMap(const std::string &dir)
 	Players[1].Race = 1;
 	Players[1].AiName = "ai-passive";
 	Players[1].Resources[3] = 7;
+	ASSERT_EQ(RunScriptProtected(l, R"(
+	  DefineUnitType("unit-scout", {Type = "land"})
+	  DefineUnitType("unit-mine", {GivesResource = "gold"})
+	  CreateUnit("unit-scout", 0, {0, 0})
+	  SetResourcesHeld(CreateUnit("unit-mine", 1, {2, 0}), 250)
+	  CreateUnit("unit-scout", 1, {3, 2}))"),
+	          "");
 }
+
 
 struct Snapshot {
 	std::string description;
@@ -92,17 +118,19 @@ struct Snapshot {
 	std::vector<int> tiles;
 	std::vector<int> flags;
 	std::vector<std::string> players;
+	std::vector<std::string> units;
 	bool operator==(const Snapshot &o) const
 	{
 		return description == o.description && width == o.width && height == o.height &&
-		       uid == o.uid && tiles == o.tiles && flags == o.flags && players == o.players;
+		       uid == o.uid && tiles == o.tiles && flags == o.flags && players == o.players &&
+		       units == o.units;
 	}
 };
 
 Snapshot Take()
 {
 	Snapshot s{Map.Info.Description, Map.Info.MapWidth, Map.Info.MapHeight, Map.Info.MapUID,
-	           {}, {}, {}};
+	           {}, {}, {}, {}};
 	for (int i = 0; i < Map.Info.MapWidth * Map.Info.MapHeight; ++i) {
 		s.tiles.push_back(Map.Fields[i].Tile);
 		s.flags.push_back(Map.Fields[i].Flags);
@@ -112,6 +140,13 @@ Snapshot Take()
 		line << p.StartX << "," << p.StartY << "," << p.Resources[1] << "," << p.Resources[2]
 		     << "," << p.Resources[3] << "," << p.Race << "," << p.AiName;
 		s.players.push_back(line.str());
+	}
+	for (int i = 0; i < NumUnits; ++i) {
+		const CUnit &u = *Units[i];
+		std::ostringstream line;
+		line << u.Type->Ident << "," << u.Player->Index << "," << u.X << "," << u.Y << ","
+		     << u.ResourcesHeld;
+		s.units.push_back(line.str());
 	}
 	return s;
 }
@@ -125,9 +160,12 @@ TEST(MapFiles, AWrittenMapLoadsBackAndWritesTheSameBytes)
 		const std::string first = dir + "/first" + ext;
 		ASSERT_EQ(SaveKestrovanMap(first, &Map, true), 1);
 
-		Map.Clean();
-		CleanPlayers();
-		LoadKestrovanMap(first, &Map);
+		EXPECT_EQ(before.units.size(), 3u);
+		CleanAll();
+		// Loaded the way a game loads it: the players come from the
+		// presentation file before the setup file places their units.
+		ASSERT_EQ(RunScriptProtected(EnsureScriptHost(), "function SinglePlayerTriggers() end"), "");
+		CreateGame(first.c_str(), &Map);
 		Snapshot after = Take();
 		EXPECT_EQ(after.uid, before.uid + 1); // every save stores the next id
 		after.uid = before.uid;
@@ -146,8 +184,7 @@ TEST(MapFiles, AWrittenMapLoadsBackAndWritesTheSameBytes)
 			EXPECT_EQ(static_cast<unsigned char>(ReadRaw(again)[0]), 0x1f);
 		}
 	}
-	Map.Clean();
-	CleanPlayers();
+	CleanAll();
 }
 
 TEST(MapFiles, ThePresentationFileNamesTypesSizeAndSetup)
@@ -185,8 +222,15 @@ TEST(MapFiles, ThePresentationFileNamesTypesSizeAndSetup)
 	const std::string lone = ReadFile(dir + "/n.kvp");
 	EXPECT_NE(lone.find("DefinePlayerTypes(\"person\")\nPresentMap("), std::string::npos) << lone;
 	EXPECT_NE(lone.find(", 0, 4, 3, 42)"), std::string::npos) << lone;
-	Map.Clean();
-	CleanPlayers();
+	// Only a unit whose type gives a resource gets its stock written.
+	EXPECT_NE(setup.find("-- place units\n"
+	                     "unit= CreateUnit(\"unit-scout\", 0, {0, 0})\n"
+	                     "unit= CreateUnit(\"unit-mine\", 1, {2, 0})\n"
+	                     "SetResourcesHeld(unit, 250)\n"
+	                     "unit= CreateUnit(\"unit-scout\", 1, {3, 2})\n\n\n"),
+	          std::string::npos)
+		<< setup;
+	CleanAll();
 }
 
 TEST(MapFiles, SavesThatCannotBeWrittenFail)
@@ -218,22 +262,39 @@ TEST(MapFiles, SavesThatCannotBeWrittenFail)
 	}
 	EXPECT_EQ(ReadFile(dir + "/m.map"), "<missing>");
 	Map.Info.MapWidth = 4;
-	Map.Clean();
-	CleanPlayers();
+	CleanAll();
 }
 
-TEST(MapFiles, ScriptStringsAreEscaped)
+} // namespace
+
+namespace {
+
+TEST(MapFiles, TheSetupFileIsFoundBesideAPresentationFileOfTheDataPath)
 {
-	const struct {
-		const char *text;
-		const char *quoted;
-	} cases[] = {
-		{"plain", "\"plain\""}, {"a\"b", "\"a\\\"b\""}, {"a\\b", "\"a\\\\b\""},
-		{"a\nb", "\"a\\nb\""},  {"", "\"\""},
-	};
-	for (const auto &c : cases) {
-		EXPECT_EQ(QuoteScriptString(c.text), c.quoted);
-	}
+	const std::string data = MakeTempDir();
+	const std::string savedLib = KestrovanLibPath;
+	KestrovanLibPath = data;
+	mkdir((data + "/maps").c_str(), 0755);
+	std::ofstream(data + "/maps/tiles.lua") << TileModels;
+	std::ofstream(data + "/maps/x.kvp") << "DefinePlayerTypes(\"person\")\n"
+	                                       "PresentMap(\"x\", 1, 2, 2, 5)\n"
+	                                       "DefineMapSetup(\"x.kvs\")\n";
+	std::ofstream(data + "/maps/x.kvs") << "LoadTileModels(\"maps/tiles.lua\")\n"
+	                                       "SetStartView(0, 1, 1)\n"
+	                                       "SetTile(16, 1, 0)\n";
+	ASSERT_EQ(RunScriptProtected(EnsureScriptHost(), "function SinglePlayerTriggers() end"), "");
+	CleanAll();
+	testing::internal::CaptureStderr();
+	CreateGame("maps/x.kvp", &Map);
+	testing::internal::GetCapturedStderr();
+	EXPECT_EQ(Map.Info.MapWidth, 2);
+	EXPECT_EQ(Players[0].StartX, 1);
+	// Fields the setup file leaves alone keep the frame they start with.
+	EXPECT_EQ(Map.Field(1, 0)->Tile, 4);
+	EXPECT_EQ(Map.Field(0, 0)->Tile, 0);
+	EXPECT_EQ(Map.Info.Filename, "x.kvs");
+	CleanAll();
+	KestrovanLibPath = savedLib;
 }
 
 } // namespace

@@ -16,7 +16,7 @@ std::string Define(const std::string &chunk)
 
 TEST(Tileset, SlotsSizesAndSpeedClasses)
 {
-	ASSERT_EQ(Define(R"(DefineTileset("name", "t", "image", "t.png", "size", {32, 32},
+	ASSERT_EQ(Define(R"(DefineTileset("name", "t", "size", {32, 32},
 	  "slots", {
 	    "solid", {"grass", "land", {1, 2, 3}},
 	    "solid", {"water", "water", "slowest", {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,

@@ -1,5 +1,6 @@
--- The demo game: plays the demo map for a number of frames and ends it with
--- a victory. The menus Load this file and call RunDemoGame.
+-- The demo game: plays the demo map for a number of frames, then ends it
+-- with StopGame and a victory. The menus Load this file and call
+-- RunDemoGame.
 
 -- The demo map names its players' stock by these resource names.
 DefineDefaultResourceNames("time", "gold", "wood", "oil", "ore", "stone", "coal")
@@ -14,7 +15,7 @@ function SinglePlayerTriggers()
       frames = frames + 1
       return frames >= DemoFrames
     end,
-    function() return ActionVictory() end)
+    function() StopGame(GameVictory) end)
 end
 
 -- Plays the demo map once; returns the game's result.
