@@ -191,9 +191,9 @@ void GameMainLoop()
 
 void DrawMapViewports()
 {
-	// Following a unit and its re-centring belong to the viewports, which
-	// draw themselves here.
-	DrawViewports();
+	for (int i = 0; i < UI.NumViewports; ++i) {
+		UI.Viewports[i].Draw();
+	}
 }
 
 void UpdateDisplay()

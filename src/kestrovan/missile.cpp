@@ -16,3 +16,10 @@ void MissileScriptRegister()
 void MissileActions()
 {
 }
+
+// No missiles fly yet.
+int FindVisibleMissiles(const CViewport &, std::vector<Missile *> &table)
+{
+	table.clear();
+	return 0;
+}

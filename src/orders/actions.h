@@ -1,11 +1,49 @@
-// The per-cycle unit actions.
+// The per-cycle unit actions: the handler of every order's action, the
+// once-a-second unit work and the sync hash.
 #pragma once
 
 #include <cstdint>
+
+class CUnit;
 
 // Synchronised: every unit's state is mixed in each cycle; the low 16 bits
 // go with the network packets for the synchronisation check.
 extern uint32_t SyncHash;
 
-// Runs every unit's current order for one game cycle.
+// One action handler: runs one cycle of the unit's current order (or of its
+// critical order, see HandleUnitActions).
+using ActionHandler = void (*)(CUnit &unit);
+// By action code; codes above the last action hold HandleActionNotWritten.
+// Engine code never writes it.
+extern ActionHandler ActionHandlerTable[256];
+
+// Runs every unit's current order for one game cycle; every 30 cycles the
+// per-second unit work (blink, time to live, effect timers, regeneration,
+// burning) comes first. Called only by the game cycle.
 void HandleUnitActions();
+
+void HandleActionNone(CUnit &unit);
+void HandleActionNotWritten(CUnit &unit);
+void HandleActionStill(CUnit &unit);
+void HandleActionStandGround(CUnit &unit);
+void HandleActionFollow(CUnit &unit);
+void HandleActionMove(CUnit &unit);
+void HandleActionAttack(CUnit &unit);
+void HandleActionDie(CUnit &unit);
+void HandleActionSpellCast(CUnit &unit);
+void HandleActionTrain(CUnit &unit);
+void HandleActionUpgradeTo(CUnit &unit);
+void HandleActionResearch(CUnit &unit);
+void HandleActionBuilt(CUnit &unit);
+void HandleActionBoard(CUnit &unit);
+void HandleActionUnload(CUnit &unit);
+void HandleActionPatrol(CUnit &unit);
+void HandleActionBuild(CUnit &unit);
+void HandleActionRepair(CUnit &unit);
+void HandleActionResource(CUnit &unit);
+void HandleActionReturnGoods(CUnit &unit);
+void HandleActionTransformInto(CUnit &unit);
+
+// The end of a dead unit without a corpse: off the map, lost by its owner,
+// its orders dropped and the object released.
+void FinishUnitDeath(CUnit &unit);

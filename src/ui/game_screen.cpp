@@ -7,7 +7,9 @@
 #include <cstdio>
 
 #include "kestrovan/mainloop.h"
+#include "map/map.h"
 #include "network/netgame.h"
+#include "ui/interface.h"
 
 bool BigMapMode = false;
 bool MouseScrollEnabled = true;
@@ -86,8 +88,12 @@ void DrawTimer() {}
 void DrawPieMenu() {}
 void DrawGuichanWidgets() {}
 void UpdateMinimap() {}
-void ScrollCurrentViewport(int, int) {}
-void DrawViewports() {}
+void ScrollCurrentViewport(int dx, int dy)
+{
+	if (CViewport *vp = UI.SelectedViewport) {
+		vp->SetPosition(vp->MapX, vp->MapY, vp->OffsetX + dx, vp->OffsetY + dy);
+	}
+}
 
 int ButtonPanelSlotCount()
 {
@@ -119,6 +125,7 @@ bool ButtonSlotRect(int, int *, int *, int *, int *)
 
 void CurrentViewportTiles(int *width, int *height)
 {
-	*width = 0;
-	*height = 0;
+	const CViewport *vp = UI.SelectedViewport;
+	*width = vp ? (vp->EndX - vp->X + 1) / TilePixelWidth : 0;
+	*height = vp ? (vp->EndY - vp->Y + 1) / TilePixelHeight : 0;
 }

@@ -49,8 +49,6 @@ void DrawGuichanWidgets();
 void UpdateMinimap();
 // Moves the current viewport by whole map pixels (it clamps itself).
 void ScrollCurrentViewport(int dx, int dy);
-// Draws the viewports in use.
-void DrawViewports();
 
 // The command-button slots of the button panel, as the pad chooses them.
 int ButtonPanelSlotCount();

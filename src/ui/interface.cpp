@@ -2,7 +2,11 @@
 // interface has no graphics to load or free.
 #include "ui/interface.h"
 
+#include <algorithm>
+
 #include "kestrovan/script.h"
+#include "map/map.h"
+#include "video/video.h"
 
 CUserInterface UI;
 int ButtonAreaUnderCursor = -1;
@@ -19,6 +23,21 @@ void CUserInterface::Load()
 
 void InitUserInterface()
 {
+	// One view over the whole screen, no larger than the map.
+	UI.MapArea.X = 0;
+	UI.MapArea.Y = 0;
+	UI.MapArea.EndX = std::min(Video.Width, Map.Info.MapWidth * TilePixelWidth) - 1;
+	UI.MapArea.EndY = std::min(Video.Height, Map.Info.MapHeight * TilePixelHeight) - 1;
+	UI.NumViewports = 1;
+	CViewport &vp = UI.Viewports[0];
+	vp.X = UI.MapArea.X;
+	vp.Y = UI.MapArea.Y;
+	vp.EndX = UI.MapArea.EndX;
+	vp.EndY = UI.MapArea.EndY;
+	vp.Unit = nullptr;
+	vp.SetPosition(0, 0, 0, 0);
+	UI.SelectedViewport = &vp;
+	UI.MouseViewport = nullptr;
 }
 
 void CleanUserInterface()

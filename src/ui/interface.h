@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "map/viewport.h"
+
 class CCursor;
 class CFont;
 struct lua_State;
@@ -41,6 +43,22 @@ class CUserInterface
 public:
 	// Display-only state.
 	CCursor *PointCursor = nullptr; // the cursor over the map and the menus
+
+	// The map views: NumViewports of them in use.
+	static constexpr int MaxViewports = 8;
+	CViewport Viewports[MaxViewports];
+	int NumViewports = 0;
+	CViewport *SelectedViewport = nullptr; // the one scrolling moves
+	CViewport *MouseViewport = nullptr;    // the one under the pointer
+	// Pixels a view may show beyond each edge of the map.
+	int ScrollPaddingLeft = 0;
+	int ScrollPaddingRight = 0;
+	int ScrollPaddingTop = 0;
+	int ScrollPaddingBottom = 0;
+	// The screen rectangle of the map area (inclusive).
+	struct {
+		int X = 0, Y = 0, EndX = 0, EndY = 0;
+	} MapArea;
 
 	// Loads all graphics of the interface and the cursors.
 	void Load();

@@ -5,6 +5,7 @@
 
 #include "kestrovan/script.h"
 #include "unit/unittype.h"
+#include "unit/unittype_script.h"
 
 CBuildRestrictionAnd::~CBuildRestrictionAnd()
 {
@@ -43,26 +44,6 @@ void ClearBuildingRules(std::vector<CBuildRestrictionAnd *> &rules)
 	rules.clear();
 }
 
-// The text of the key lua_next left at -2, for messages: a copy is pushed so
-// that a number key is not converted in place.
-static const char *RuleKeyText(lua_State *l)
-{
-	lua_pushvalue(l, -2);
-	const char *text = lua_tostring(l, -1);
-	return text ? text : "?";
-}
-
-[[noreturn]] static void RuleKeyError(lua_State *l, const char *format)
-{
-	lua_pushfstring(l, format, RuleKeyText(l));
-	LuaError(l, lua_tostring(l, -1));
-}
-
-static bool KeyIs(lua_State *l, const char *name)
-{
-	return lua_type(l, -2) == LUA_TSTRING && !strcmp(lua_tostring(l, -2), name);
-}
-
 static const struct
 {
 	const char *text;
@@ -78,19 +59,19 @@ static const struct
 static void ReadDistance(lua_State *l, CBuildRestrictionDistance &rule)
 {
 	for (lua_pushnil(l); lua_next(l, -2); lua_pop(l, 1)) {
-		if (KeyIs(l, "Distance")) {
+		if (TableKeyIs(l, "Distance")) {
 			rule.Distance = ScriptToNumber(l, -1);
-		} else if (KeyIs(l, "DistanceType")) {
+		} else if (TableKeyIs(l, "DistanceType")) {
 			const char *text = ScriptToString(l, -1);
 			for (const auto &word : DistanceTypeWords) {
 				if (!strcmp(text, word.text)) {
 					rule.DistanceType = word.type;
 				}
 			}
-		} else if (KeyIs(l, "Type")) {
+		} else if (TableKeyIs(l, "Type")) {
 			rule.RestrictTypeName = ScriptToString(l, -1);
 		} else {
-			RuleKeyError(l, "Unsupported BuildingRules distance tag: %s");
+			LuaErrorFormat(l, "Unsupported BuildingRules distance tag: %s", TableKeyText(l));
 		}
 	}
 }
@@ -98,14 +79,14 @@ static void ReadDistance(lua_State *l, CBuildRestrictionDistance &rule)
 static void ReadAddOn(lua_State *l, CBuildRestrictionAddOn &rule)
 {
 	for (lua_pushnil(l); lua_next(l, -2); lua_pop(l, 1)) {
-		if (KeyIs(l, "OffsetX")) {
+		if (TableKeyIs(l, "OffsetX")) {
 			rule.OffsetX = ScriptToNumber(l, -1);
-		} else if (KeyIs(l, "OffsetY")) {
+		} else if (TableKeyIs(l, "OffsetY")) {
 			rule.OffsetY = ScriptToNumber(l, -1);
-		} else if (KeyIs(l, "Type")) {
+		} else if (TableKeyIs(l, "Type")) {
 			rule.ParentName = ScriptToString(l, -1);
 		} else {
-			RuleKeyError(l, "Unsupported BuildingRules addon tag: %s");
+			LuaErrorFormat(l, "Unsupported BuildingRules addon tag: %s", TableKeyText(l));
 		}
 	}
 }
@@ -113,14 +94,14 @@ static void ReadAddOn(lua_State *l, CBuildRestrictionAddOn &rule)
 static void ReadOnTop(lua_State *l, CBuildRestrictionOnTop &rule)
 {
 	for (lua_pushnil(l); lua_next(l, -2); lua_pop(l, 1)) {
-		if (KeyIs(l, "Type")) {
+		if (TableKeyIs(l, "Type")) {
 			rule.ParentName = ScriptToString(l, -1);
-		} else if (KeyIs(l, "ReplaceOnDie")) {
+		} else if (TableKeyIs(l, "ReplaceOnDie")) {
 			rule.ReplaceOnDie = ScriptToBoolean(l, -1);
-		} else if (KeyIs(l, "ReplaceOnBuild")) {
+		} else if (TableKeyIs(l, "ReplaceOnBuild")) {
 			rule.ReplaceOnBuild = ScriptToBoolean(l, -1);
 		} else {
-			RuleKeyError(l, "Unsupported BuildingRules ontop tag: %s");
+			LuaErrorFormat(l, "Unsupported BuildingRules ontop tag: %s", TableKeyText(l));
 		}
 	}
 }
@@ -143,8 +124,7 @@ static void ReadRule(lua_State *l, const char *word, CBuildRestrictionAnd &alter
 		alternative.And.push_back(rule);
 		ReadOnTop(l, *rule);
 	} else {
-		lua_pushfstring(l, "Unsupported BuildingRules tag: %s", word);
-		LuaError(l, lua_tostring(l, -1));
+		LuaErrorFormat(l, "Unsupported BuildingRules tag: %s", word);
 	}
 }
 

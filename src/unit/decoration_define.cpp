@@ -28,20 +28,6 @@ void CleanDecorations()
 	DecoVarList.clear();
 }
 
-static bool KeyIs(lua_State *l, const char *name)
-{
-	return lua_type(l, -2) == LUA_TSTRING && !strcmp(lua_tostring(l, -2), name);
-}
-
-// The text of the key lua_next left at -2, for messages; pushes a copy so
-// that a number key is not converted in place.
-static const char *KeyText(lua_State *l)
-{
-	lua_pushvalue(l, -2);
-	const char *text = lua_tostring(l, -1);
-	return text ? text : "?";
-}
-
 // The boolean keys of every decoration.
 static const struct
 {
@@ -67,11 +53,11 @@ static void ReadBar(lua_State *l, CDecoVarBar &bar)
 		LuaError(l, "incorrect argument");
 	}
 	for (lua_pushnil(l); lua_next(l, -2); lua_pop(l, 1)) {
-		if (KeyIs(l, "Height")) {
+		if (TableKeyIs(l, "Height")) {
 			bar.Height = HalveAwayFromZero(ScriptToNumber(l, -1));
-		} else if (KeyIs(l, "Width")) {
+		} else if (TableKeyIs(l, "Width")) {
 			bar.Width = HalveAwayFromZero(ScriptToNumber(l, -1));
-		} else if (KeyIs(l, "Orientation")) {
+		} else if (TableKeyIs(l, "Orientation")) {
 			const char *word = ScriptToString(l, -1);
 			if (!strcmp(word, "horizontal")) {
 				bar.IsVertical = false;
@@ -80,14 +66,14 @@ static void ReadBar(lua_State *l, CDecoVarBar &bar)
 			} else {
 				LuaErrorFormat(l, "invalid Orientation '%s' for bar in DefineDecorations", word);
 			}
-		} else if (KeyIs(l, "SEToNW")) {
+		} else if (TableKeyIs(l, "SEToNW")) {
 			bar.SEToNW = ScriptToBoolean(l, -1);
-		} else if (KeyIs(l, "BorderSize")) {
+		} else if (TableKeyIs(l, "BorderSize")) {
 			bar.BorderSize = static_cast<unsigned char>(ScriptToNumber(l, -1));
-		} else if (KeyIs(l, "ShowFullBackground")) {
+		} else if (TableKeyIs(l, "ShowFullBackground")) {
 			bar.ShowFullBackground = ScriptToBoolean(l, -1);
 		} else {
-			LuaErrorFormat(l, "'%s' invalid for Method bar", KeyText(l));
+			LuaErrorFormat(l, "'%s' invalid for Method bar", TableKeyText(l));
 		}
 	}
 }
@@ -158,28 +144,28 @@ static CDecoVar *ReadMethod(lua_State *l)
 // One key of a decoration table: the key at -2, its value at -1.
 static void ReadDecorationKey(lua_State *l, CDecoVarFields &fields)
 {
-	if (KeyIs(l, "Index")) {
+	if (TableKeyIs(l, "Index")) {
 		fields.Index = GetVariableIndex(ScriptToString(l, -1));
-	} else if (KeyIs(l, "Offset")) {
+	} else if (TableKeyIs(l, "Offset")) {
 		int offset[2];
 		ReadScriptNumbers(l, 2, offset);
 		fields.OffsetX = HalveAwayFromZero(offset[0]);
 		fields.OffsetY = HalveAwayFromZero(offset[1]);
-	} else if (KeyIs(l, "OffsetPercent")) {
+	} else if (TableKeyIs(l, "OffsetPercent")) {
 		int percent[2];
 		ReadScriptNumbers(l, 2, percent);
 		fields.OffsetXPercent = percent[0];
 		fields.OffsetYPercent = percent[1];
-	} else if (KeyIs(l, "Method")) {
+	} else if (TableKeyIs(l, "Method")) {
 		ReadMethod(l);
 	} else {
 		for (const auto &flag : DecorationFlags) {
-			if (KeyIs(l, flag.key)) {
+			if (TableKeyIs(l, flag.key)) {
 				fields.*flag.field = ScriptToBoolean(l, -1);
 				return;
 			}
 		}
-		LuaErrorFormat(l, "invalid key '%s' for DefineDecorations", KeyText(l));
+		LuaErrorFormat(l, "invalid key '%s' for DefineDecorations", TableKeyText(l));
 	}
 }
 

@@ -14,6 +14,7 @@ class CUnitType;
 class CUnitStats;
 class CPlayer;
 class CUpgrade;
+class CViewport;
 struct CAnimationStep;
 struct CConstructionFrame;
 
@@ -95,11 +96,20 @@ public:
 	bool IsVisibleOnMap(const CPlayer &player) const;
 	bool IsVisibleAsGoal(const CPlayer &player) const;
 	bool IsVisibleOnMinimap() const;
-	// For the local player in a view whose top-left field is (x, y) and
-	// which covers w x h fields; a view asks with its MapX, MapY,
-	// ViewWidth and ViewHeight.
+	// For the local player in the view, or in a view whose top-left field
+	// is (x, y) and which covers w x h fields.
+	bool IsVisibleInViewport(const CViewport &vp) const;
 	bool IsVisibleInMapArea(int x, int y, int w, int h) const;
 	bool IsUnusable() const;
+
+	// Diplomacy of the owners; the masks are one-directional.
+	bool IsEnemy(const CUnit &other) const;
+	bool IsAllied(const CUnit &other) const;
+	bool IsSharedVision(const CUnit &other) const;
+	bool IsTeamed(const CUnit &other) const;
+	bool IsTeamed(const CPlayer &player) const;
+	// The tile of the unit's box nearest to (x, y).
+	void GetNearestTile(int x, int y, int *nx, int *ny) const;
 
 	COrder *CurrentOrder() const { return Orders[0]; }
 	int CurrentAction() const { return Orders[0]->Action; }

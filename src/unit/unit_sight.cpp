@@ -5,6 +5,7 @@
 
 #include "kestrovan/player.h"
 #include "map/map.h"
+#include "map/viewport.h"
 #include "unit/unit.h"
 #include "unit/unit_variables.h"
 #include "unit/unittype.h"
@@ -347,6 +348,11 @@ bool CUnit::IsVisibleInMapArea(int x, int y, int w, int h) const
 		return false;
 	}
 	return Type->VisibleUnderFog && (Seen.ByPlayer & bit);
+}
+
+bool CUnit::IsVisibleInViewport(const CViewport &vp) const
+{
+	return IsVisibleInMapArea(vp.MapX, vp.MapY, vp.ViewWidth, vp.ViewHeight);
 }
 
 bool CUnit::IsUnusable() const

@@ -9,7 +9,7 @@
 #include "unit/animation.h"
 #include "unit/build_restriction.h"
 #include "unit/unittype.h"
-#include "unit/unittype_stand_ins.h"
+#include "kestrovan/script_core.h"
 #include "unit/unittype_script.h"
 
 // Variables the fixed keys write.
@@ -229,13 +229,7 @@ static void ReadSounds(lua_State *l, CUnitType &type, bool)
 		const char *word = ListString(l, j);
 		if (!strcmp(word, "harvest")) {
 			const char *resourceName = ListString(l, j + 1);
-			int resource = -1;
-			for (int i = 0; i < MaxCosts; ++i) {
-				if (!DefaultResourceNames[i].empty() && DefaultResourceNames[i] == resourceName) {
-					resource = i;
-					break;
-				}
-			}
+			const int resource = FindResourceByName(resourceName);
 			if (resource < 0) {
 				LuaErrorFormat(l, "Resource not found: %s", resourceName);
 			}
@@ -750,8 +744,7 @@ static void ReadKey(lua_State *l, CUnitType &type, bool redefinition)
 		}
 	}
 	printf("\n%s\n", type.Name.c_str());
-	lua_pushvalue(l, -2); // a copy, so that a number key converts safely
-	LuaErrorFormat(l, "Unsupported tag: %s", lua_tostring(l, -1) ? lua_tostring(l, -1) : "?");
+	LuaErrorFormat(l, "Unsupported tag: %s", TableKeyText(l));
 }
 
 int VsfDefineUnitType(lua_State *l)

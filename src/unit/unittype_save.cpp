@@ -6,7 +6,8 @@
 #include "kestrovan/player.h"
 #include "unit/unit_variables.h"
 #include "unit/unittype.h"
-#include "unit/unittype_stand_ins.h"
+#include "kestrovan/script_core.h"
+#include "kestrovan/script_literal.h"
 #include "unit/unittype_script.h"
 
 // Writes the cost slots that have a name; a slot without one could not be
@@ -64,12 +65,7 @@ static void ReadStatsCosts(lua_State *l, CUnitStats &stats)
 	for (int j = 1; j <= n; j += 2) {
 		lua_rawgeti(l, -1, j);
 		const char *name = ScriptToString(l, -1);
-		int slot = -1;
-		for (int i = 0; i < MaxCosts && slot < 0; ++i) {
-			if (!DefaultResourceNames[i].empty() && DefaultResourceNames[i] == name) {
-				slot = i;
-			}
-		}
+		const int slot = FindResourceByName(name);
 		if (slot < 0) {
 			LuaErrorFormat(l, "Unsupported tag: %s", name);
 		}

@@ -8,7 +8,7 @@
 #include "unit/decoration.h"
 #include "unit/unit_variables.h"
 #include "unit/unittype.h"
-#include "unit/unittype_stand_ins.h"
+#include "kestrovan/script_core.h"
 
 // The script value of a unit type: a userdata block holding this tag and the
 // type (null for an identifier that names no type).
@@ -29,13 +29,11 @@ static void PushUnitTypeValue(lua_State *l, CUnitType *type)
 int GetResourceByName(lua_State *l)
 {
 	const char *name = ScriptToString(l, -1);
-	for (int i = 0; i < MaxCosts; ++i) {
-		// A slot without a name matches nothing.
-		if (!DefaultResourceNames[i].empty() && DefaultResourceNames[i] == name) {
-			return i;
-		}
+	const int resource = FindResourceByName(name);
+	if (resource < 0) {
+		LuaErrorFormat(l, "Unsupported resource tag: %s", name);
 	}
-	LuaErrorFormat(l, "Unsupported resource tag: %s", name);
+	return resource;
 }
 
 CUnitType *VsfGetUnitType(lua_State *l)

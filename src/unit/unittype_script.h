@@ -1,6 +1,8 @@
 // Script functions of unit types and the helpers their readers share.
 #pragma once
 
+#include <cstring>
+
 #include "kestrovan/script.h"
 
 class CUnitType;
@@ -13,6 +15,22 @@ class CUnitType;
     lua_pushfstring((L), __VA_ARGS__);                                        \
     LuaError((L), lua_tostring((L), -1));                                     \
   } while (0)
+
+// For loops over a table with lua_next (key at -2, value at -1): whether
+// the key is the string name.
+inline bool TableKeyIs(lua_State *l, const char *name)
+{
+	return lua_type(l, -2) == LUA_TSTRING && !strcmp(lua_tostring(l, -2), name);
+}
+
+// The key's text, for messages. Pushes a copy of the key so that a number
+// key is not converted in place, which would confuse lua_next.
+inline const char *TableKeyText(lua_State *l)
+{
+	lua_pushvalue(l, -2);
+	const char *text = lua_tostring(l, -1);
+	return text ? text : "?";
+}
 
 // The cost slot 0-6 named by the string on top of the stack; raises
 // "Unsupported resource tag: %s" when no slot has that name.

@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "map/viewport.h"
 #include "unit/unit_cache.h"
 #include "unit/unit_place.h"
 #include "unit/unit_sight.h"
@@ -388,8 +389,13 @@ TEST_F(UnitSightTest, VisibleInAView)
 	    {14, 10, 10, 8, false, false}, // far is in view, but not seen
 	};
 	for (const auto &v : views) {
-		EXPECT_EQ(own->IsVisibleInMapArea(v.x, v.y, v.w, v.h), v.own) << v.x << "," << v.y;
-		EXPECT_EQ(far->IsVisibleInMapArea(v.x, v.y, v.w, v.h), v.far) << v.x << "," << v.y;
+		CViewport vp;
+		vp.MapX = v.x;
+		vp.MapY = v.y;
+		vp.ViewWidth = v.w;
+		vp.ViewHeight = v.h;
+		EXPECT_EQ(own->IsVisibleInViewport(vp), v.own) << v.x << "," << v.y;
+		EXPECT_EQ(far->IsVisibleInViewport(vp), v.far) << v.x << "," << v.y;
 	}
 	ReplayRevealMap = true;
 	EXPECT_TRUE(far->IsVisibleInMapArea(14, 10, 10, 8));

@@ -11,7 +11,7 @@
 #include "support/test_support.h"
 #include "unit/unit_variables.h"
 #include "unit/unittype.h"
-#include "unit/unittype_stand_ins.h"
+#include "kestrovan/script_core.h"
 
 class UnitTypeTest : public ::testing::Test
 {
@@ -23,6 +23,8 @@ protected:
 		InitDefinedVariables();
 		static const char *const names[MaxCosts] = {"time", "gold", "wood", "oil", "", "", ""};
 		for (int i = 0; i < MaxCosts; ++i) {
+			SavedNames[i] = DefaultResourceNames[i];
+			SavedIncomes[i] = DefaultIncomes[i];
 			DefaultResourceNames[i] = names[i];
 			DefaultIncomes[i] = 100;
 		}
@@ -36,6 +38,10 @@ protected:
 		SpellTypes.clear();
 		CleanUnitTypes();
 		InitDefinedVariables();
+		for (int i = 0; i < MaxCosts; ++i) {
+			DefaultResourceNames[i] = SavedNames[i];
+			DefaultIncomes[i] = SavedIncomes[i];
+		}
 	}
 
 	// Runs a chunk; returns the script error, empty on success.
@@ -82,4 +88,6 @@ protected:
 	}
 
 	lua_State *L = nullptr;
+	std::string SavedNames[MaxCosts];
+	int SavedIncomes[MaxCosts] = {};
 };

@@ -1,0 +1,45 @@
+// What a viewport draws over the map's tiles.
+#include "map/map_draw.h"
+
+#include <vector>
+
+#include "kestrovan/missile.h"
+#include "map/viewport.h"
+#include "unit/unit.h"
+#include "unit/unit_draw.h"
+#include "unit/unittype.h"
+
+const CViewport *CurrentViewport = nullptr;
+
+void DrawUnitsAndMissiles(const CViewport &vp)
+{
+	std::vector<CUnit *> units;
+	std::vector<Missile *> missiles;
+	CollectUnitsToDraw(vp, units);
+	FindVisibleMissiles(vp, missiles);
+	CurrentViewport = &vp;
+	size_t u = 0, m = 0;
+	while (u < units.size() && m < missiles.size()) {
+		if (missiles[m]->Type->DrawLevel < units[u]->Type->DrawLevel) {
+			missiles[m++]->Draw();
+		} else {
+			DrawUnit(*units[u++]);
+		}
+	}
+	for (; u < units.size(); ++u) {
+		DrawUnit(*units[u]);
+	}
+	for (; m < missiles.size(); ++m) {
+		missiles[m]->Draw();
+	}
+}
+
+// The fog is drawn once its module exists; until then every field shows.
+void DrawFogOfWar(const CViewport &)
+{
+}
+
+// Orders are shown by the unit drawing, which comes with the selection.
+void DrawViewportOrders(const CViewport &)
+{
+}

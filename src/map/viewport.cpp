@@ -1,0 +1,124 @@
+// Map views: conversions, positioning and drawing.
+#include "map/viewport.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "kestrovan/mainloop.h"
+#include "map/map.h"
+#include "map/map_draw.h"
+#include "ui/interface.h"
+#include "video/graphic.h"
+#include "video/video.h"
+
+bool CViewport::OverlapsMapArea(int x1, int y1, int x2, int y2) const
+{
+	return x2 >= MapX && y2 >= MapY && x1 < MapX + ViewWidth && y1 < MapY + ViewHeight;
+}
+
+bool CViewport::ScreenPointOnMap(int sx, int sy) const
+{
+	const int tx = FloorDiv(sx - X + MapX * TilePixelWidth + OffsetX, TilePixelWidth);
+	const int ty = FloorDiv(sy - Y + MapY * TilePixelHeight + OffsetY, TilePixelHeight);
+	return tx >= 0 && ty >= 0 && tx < Map.Info.MapWidth && ty < Map.Info.MapHeight;
+}
+
+// Conversions floor and clamp, so a pixel left of or above the map never
+// names a field of the wrong row or column.
+int CViewport::ScreenToMapX(int sx) const
+{
+	const int tx = FloorDiv(sx - X + MapX * TilePixelWidth + OffsetX, TilePixelWidth);
+	return std::clamp(tx, 0, std::max(Map.Info.MapWidth - 1, 0));
+}
+
+int CViewport::ScreenToMapY(int sy) const
+{
+	const int ty = FloorDiv(sy - Y + MapY * TilePixelHeight + OffsetY, TilePixelHeight);
+	return std::clamp(ty, 0, std::max(Map.Info.MapHeight - 1, 0));
+}
+
+int CViewport::MapToScreenX(int tx) const
+{
+	return X + TilePixelWidth * (tx - MapX) - OffsetX;
+}
+
+int CViewport::MapToScreenY(int ty) const
+{
+	return Y + TilePixelHeight * (ty - MapY) - OffsetY;
+}
+
+void CViewport::SetPosition(int tx, int ty, int ox, int oy)
+{
+	int px = tx * TilePixelWidth + ox;
+	int py = ty * TilePixelHeight + oy;
+	// The upper bound wins on a map smaller than the view.
+	px = std::max(px, -UI.ScrollPaddingLeft);
+	px = std::min(px, Map.Info.MapWidth * TilePixelWidth + UI.ScrollPaddingRight - (EndX - X) - 1);
+	py = std::max(py, -UI.ScrollPaddingTop);
+	py = std::min(py, Map.Info.MapHeight * TilePixelHeight + UI.ScrollPaddingBottom - (EndY - Y) - 1);
+	MapX = FloorDiv(px, TilePixelWidth);
+	OffsetX = px - MapX * TilePixelWidth;
+	MapY = FloorDiv(py, TilePixelHeight);
+	OffsetY = py - MapY * TilePixelHeight;
+	// Every field a pixel of the view falls on, the one cut by the right
+	// (bottom) edge included.
+	ViewWidth = (EndX - X + OffsetX) / TilePixelWidth + 1;
+	ViewHeight = (EndY - Y + OffsetY) / TilePixelHeight + 1;
+}
+
+void CViewport::Center(int tx, int ty, int ox, int oy)
+{
+	const int px = tx * TilePixelWidth + ox - (EndX - X) / 2;
+	const int py = ty * TilePixelHeight + oy - (EndY - Y) / 2;
+	SetPosition(FloorDiv(px, TilePixelWidth), FloorDiv(py, TilePixelHeight),
+	            px - FloorDiv(px, TilePixelWidth) * TilePixelWidth,
+	            py - FloorDiv(py, TilePixelHeight) * TilePixelHeight);
+}
+
+void CViewport::DrawMapBackground() const
+{
+	if (!Map.TileGraphic || !Map.Fields) {
+		return;
+	}
+	int ty = MapY;
+	for (int sy = Y - OffsetY; sy <= EndY; sy += TilePixelHeight, ++ty) {
+		if (ty >= Map.Info.MapHeight) {
+			break;
+		}
+		if (ty < 0) {
+			continue;
+		}
+		int tx = MapX;
+		for (int sx = X - OffsetX; sx <= EndX; sx += TilePixelWidth, ++tx) {
+			if (tx >= Map.Info.MapWidth) {
+				break;
+			}
+			if (tx < 0) {
+				continue;
+			}
+			const CMapField *f = Map.Field(tx, ty);
+			Map.TileGraphic->DrawFrameClip(ReplayRevealMap ? f->Tile : f->SeenTile, sx, sy);
+		}
+	}
+}
+
+void CViewport::DrawBorder() const
+{
+	if (UI.NumViewports <= 1) {
+		return;
+	}
+	const Uint32 color = this == UI.SelectedViewport ? ColorOrange : ColorBlack;
+	DrawRectangle(color, X, Y, EndX - X + 1, EndY - Y + 1);
+}
+
+void CViewport::Draw() const
+{
+	PushClipping();
+	SetClipping(X, Y, EndX, EndY);
+	DrawMapBackground();
+	DrawUnitsAndMissiles(*this);
+	DrawFogOfWar(*this);
+	DrawViewportOrders(*this);
+	DrawBorder();
+	PopClipping();
+}

@@ -1,0 +1,16 @@
+// Drawing units on the map (first cut: units are not drawn yet).
+#include "unit/unit_draw.h"
+
+int CollectUnitsToDraw(const CViewport &, std::vector<CUnit *> &table)
+{
+	table.clear();
+	return 0;
+}
+
+void DrawUnit(const CUnit &)
+{
+}
+
+void ShowOrder(const CUnit &)
+{
+}
