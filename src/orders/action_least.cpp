@@ -95,8 +95,6 @@ void HandleActionDie(CUnit &unit)
 		EndOrder(unit, action);                                                            \
 	}
 
-LEAST_HANDLER(HandleActionFollow, UnitActionFollow)
-LEAST_HANDLER(HandleActionMove, UnitActionMove)
 LEAST_HANDLER(HandleActionSpellCast, UnitActionSpellCast)
 LEAST_HANDLER(HandleActionTrain, UnitActionTrain)
 LEAST_HANDLER(HandleActionUpgradeTo, UnitActionUpgradeTo)
@@ -104,7 +102,6 @@ LEAST_HANDLER(HandleActionResearch, UnitActionResearch)
 LEAST_HANDLER(HandleActionBuilt, UnitActionBuilt)
 LEAST_HANDLER(HandleActionBoard, UnitActionBoard)
 LEAST_HANDLER(HandleActionUnload, UnitActionUnload)
-LEAST_HANDLER(HandleActionPatrol, UnitActionPatrol)
 LEAST_HANDLER(HandleActionBuild, UnitActionBuild)
 LEAST_HANDLER(HandleActionRepair, UnitActionRepair)
 LEAST_HANDLER(HandleActionResource, UnitActionResource)

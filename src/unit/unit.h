@@ -70,9 +70,9 @@ union CUnitOrderData {
 		bool Done;
 	} Harvest;
 	struct {
-		char Fast;
-		char Length;           // at most 28 stored steps
-		char Path[28];
+		unsigned char Fast;    // path finder: blocked-step counter
+		unsigned char Length;  // stored steps left, at most 28; never negative
+		char Path[28];         // direction codes, next step at Length - 1
 	} Move;
 };
 
