@@ -181,6 +181,7 @@ void CommandStop(CUnit &unit)
 void CommandStandGround(CUnit &unit, int flush)
 {
 	if (IsGone(unit)) {
+		ClearSavedOrder(unit);
 		return;
 	}
 	COrder *order = TakeOrder(unit, unit.Type->Building, flush);
