@@ -41,6 +41,8 @@ protected:
 			stats.Costs[1] = 100;
 		}
 		Players[1].Resources[1] = 1000;
+		Players[1].Allow.Units[walker_->Slot] = UnitMax;
+		Players[1].Team = 1; // its notices are not shown on this host
 		target_ = &PlaceWalker(*walker_, 8, 8, 2);
 	}
 
@@ -167,6 +169,7 @@ TEST_F(CommandsTest, OrderFieldsOfTheTargetCommands)
 	EXPECT_EQ(unit.Orders[1]->Type, building_);
 	// A dead target: its centre tile, no goal, no range.
 	CUnit &big = PlaceWalker(*building_, 6, 2, 2);
+	big.IncreaseRefs(); // the caller's hold keeps the dead object
 	FinishUnitDeath(big);
 	CommandAttack(unit, 0, 0, &big, 1);
 	EXPECT_EQ(unit.Orders[1]->Goal, nullptr);
@@ -178,6 +181,7 @@ TEST_F(CommandsTest, OrderFieldsOfTheTargetCommands)
 	CommandBoard(unit, big, 1);
 	EXPECT_EQ(unit.Orders[1]->Action, UnitActionAttack);
 	EXPECT_EQ(unit.SavedOrder.Action, UnitActionAttack);
+	big.DecreaseRefs();
 }
 
 TEST_F(CommandsTest, StopLeavesTheCurrentOrderAndOneStillOrder)
