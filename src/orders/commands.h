@@ -47,6 +47,11 @@ void CommandDiplomacy(int player, int state, int opponent);
 void CommandSharedVision(int player, bool on, int opponent);
 void CommandQuit(int player);
 
+// Registers the scenario-side order functions (OrderUnit, FollowUnit,
+// GetUnitVariable, GetSyncHash); the unit module's own OrderUnit and GetUnitVariable, when
+// registered later, replace these.
+void RegisterOrderScriptStandIns();
+
 // What the commands read of modules built elsewhere; until a module defines
 // them, silent stand-ins in commands.cpp answer.
 // The resource costs of an upgrade (MaxCosts entries).

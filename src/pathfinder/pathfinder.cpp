@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "kestrovan/script.h"
+#include "orders/commands.h"
 
 namespace {
 
@@ -67,4 +68,7 @@ static int VsfAStar(lua_State *l)
 void RegisterPathfinderScript()
 {
 	lua_register(Lua, "AStar", VsfAStar);
+	// The order functions of scenarios come with the path finder, which
+	// registers before the unit module.
+	RegisterOrderScriptStandIns();
 }
