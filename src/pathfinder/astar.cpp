@@ -285,8 +285,10 @@ int CostMoveTo(const CUnit &unit, int x, int y)
 		for (int j = 0; j < type.TileHeight; ++j) {
 			const int fx = x + i, fy = y + j;
 			const CMapField &mf = *Map.Field(fx, fy);
-			const bool explored =
-				!unit.Player || Map.GetFieldVisibility(*unit.Player, fx, fy) != 0;
+			// The player's own counter answers for most fields; only an
+			// unexplored one needs the vision shared with others.
+			const bool explored = !unit.Player || mf.Visible[unit.Player->Index] != 0 ||
+			                      Map.GetFieldVisibility(*unit.Player, fx, fy) != 0;
 			const int f = mf.Flags & mask;
 			if (f && (AStarOptions.KnowUnseenTerrain || explored)) {
 				if (f & ~UnitFieldBits) {
