@@ -47,6 +47,26 @@ void ResetPath(CUnit &unit)
 	unit.Data.Move.Length = 0;
 }
 
+// The first call of a moving order starts a fresh path.
+void StartWalking(CUnit &unit)
+{
+	if (unit.SubAction == 0) {
+		ResetPath(unit);
+		unit.SubAction = 1;
+	}
+}
+
+// A sleeping unit counts its wait down and does nothing else; false then.
+bool WakeAndStart(CUnit &unit)
+{
+	if (unit.Wait) {
+		--unit.Wait;
+		return false;
+	}
+	StartWalking(unit);
+	return true;
+}
+
 bool IsOnlySelected(const CUnit &unit)
 {
 	return NumSelected == 1 && Selected[0] == &unit;
@@ -247,13 +267,8 @@ void SwapPatrolPoints(CUnit &unit)
 
 void HandleActionMove(CUnit &unit)
 {
-	if (unit.Wait) {
-		--unit.Wait;
+	if (!WakeAndStart(unit)) {
 		return;
-	}
-	if (unit.SubAction == 0) {
-		ResetPath(unit);
-		unit.SubAction = 1;
 	}
 	COrder &order = *unit.CurrentOrder();
 	int d = DoActionMove(unit);
@@ -272,13 +287,8 @@ void HandleActionMove(CUnit &unit)
 
 void HandleActionPatrol(CUnit &unit)
 {
-	if (unit.Wait) {
-		--unit.Wait;
+	if (!WakeAndStart(unit)) {
 		return;
-	}
-	if (unit.SubAction == 0) {
-		ResetPath(unit);
-		unit.SubAction = 1;
 	}
 	COrder &order = *unit.CurrentOrder();
 	switch (DoActionMove(unit)) {
@@ -340,10 +350,7 @@ void HandleActionFollow(CUnit &unit)
 		}
 		unit.SubAction = 0;
 	}
-	if (unit.SubAction == 0) {
-		ResetPath(unit);
-		unit.SubAction = 1;
-	}
+	StartWalking(unit);
 	int d = DoActionMove(unit);
 	if (d == PathFinderUnreachable && !WidenRange(order)) {
 		d = PathFinderSamePosition;

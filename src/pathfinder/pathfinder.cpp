@@ -9,55 +9,59 @@
 
 namespace {
 
-// Prints a refused value with the source position, as script checks do.
-void ReportBadValue(const char *file, int line, const char *message)
+// The numeric settings: key, setting, smallest accepted value, refusal.
+struct NumberSetting
 {
-	printf("%s:%d: %s", file, line, message);
-	fflush(stdout);
-}
+	const char *Key;
+	int AStarSettings::*Value;
+	int Min;
+	const char *Refusal;
+};
 
-int NumberAfter(lua_State *l, int &i, int args)
+const NumberSetting NumberSettings[] = {
+	{"fixed-unit-cost", &AStarSettings::FixedUnitCost, 4,
+	 "Fixed unit crossing cost must be strictly > 3\n"},
+	{"moving-unit-cost", &AStarSettings::MovingUnitCost, 4,
+	 "Moving unit crossing cost must be strictly > 3\n"},
+	{"unseen-terrain-cost", &AStarSettings::UnseenTerrainCost, 0,
+	 "Unseen Terrain Cost must be non-negative\n"},
+};
+
+const NumberSetting *FindNumberSetting(const char *key)
 {
-	if (++i > args) {
-		LuaError(l, "incorrect argument");
+	for (const NumberSetting &s : NumberSettings) {
+		if (!strcmp(key, s.Key)) {
+			return &s;
+		}
 	}
-	return ScriptToNumber(l, i);
+	return nullptr;
 }
 
 } // namespace
 
 // AStar("moving-unit-cost", 6, "know-unseen-terrain", ...): the search
-// settings; a value out of range is reported and the old one kept.
+// settings; a value out of range is reported with the source position and
+// the old one kept.
 static int VsfAStar(lua_State *l)
 {
 	const int args = lua_gettop(l);
 	for (int i = 1; i <= args; ++i) {
 		const char *key = ScriptToString(l, i);
-		if (!strcmp(key, "fixed-unit-cost")) {
-			const int value = NumberAfter(l, i, args);
-			if (value <= 3) {
-				ReportBadValue(__FILE__, __LINE__, "Fixed unit crossing cost must be strictly > 3\n");
-			} else {
-				AStarOptions.FixedUnitCost = value;
+		if (const NumberSetting *setting = FindNumberSetting(key)) {
+			if (++i > args) {
+				LuaError(l, "incorrect argument");
 			}
-		} else if (!strcmp(key, "moving-unit-cost")) {
-			const int value = NumberAfter(l, i, args);
-			if (value <= 3) {
-				ReportBadValue(__FILE__, __LINE__, "Moving unit crossing cost must be strictly > 3\n");
+			const int value = ScriptToNumber(l, i);
+			if (value < setting->Min) {
+				printf("%s:%d: %s", __FILE__, __LINE__, setting->Refusal);
+				fflush(stdout);
 			} else {
-				AStarOptions.MovingUnitCost = value;
+				AStarOptions.*setting->Value = value;
 			}
 		} else if (!strcmp(key, "know-unseen-terrain")) {
 			AStarOptions.KnowUnseenTerrain = true;
 		} else if (!strcmp(key, "dont-know-unseen-terrain")) {
 			AStarOptions.KnowUnseenTerrain = false;
-		} else if (!strcmp(key, "unseen-terrain-cost")) {
-			const int value = NumberAfter(l, i, args);
-			if (value < 0) {
-				ReportBadValue(__FILE__, __LINE__, "Unseen Terrain Cost must be non-negative\n");
-			} else {
-				AStarOptions.UnseenTerrainCost = value;
-			}
 		} else {
 			luaL_error(l, "Unsupported tag: %s", key);
 		}

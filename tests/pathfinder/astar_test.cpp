@@ -6,6 +6,7 @@
 #include <random>
 
 #include "kestrovan/script.h"
+#include "orders/order.h"
 #include "pathfinder/path_world.h"
 #include "support/test_support.h"
 
@@ -294,6 +295,42 @@ TEST(AStarScriptTest, SettingsAndRefusedValues)
 	EXPECT_NE(RunScriptProtected(l, "AStar('fast-path')").find("Unsupported tag: fast-path"),
 	          std::string::npos);
 	AStarOptions = saved;
+}
+
+} // namespace
+
+namespace {
+
+class NewPathTest : public AStarTest
+{
+};
+
+// A failed search leaves no steps behind: the stored length is never a
+// negative result read as a count.
+TEST_F(NewPathTest, FailuresStoreNoSteps)
+{
+	DrawMap({"..#..", "..#..", "..#.."});
+	CUnit &unit = PlaceWalker(Walker(), 0, 1);
+	COrder *order = GetNextOrder(unit, 1);
+	order->Action = UnitActionMove;
+	order->X = 4;
+	order->Y = 1;
+	RemoveOrder(unit, 0);
+	int dx, dy;
+	UnmarkUnitFieldFlags(unit);
+	EXPECT_EQ(NextPathStep(unit, &dx, &dy), PathFinderUnreachable);
+	EXPECT_EQ(unit.Data.Move.Length, 0);
+	EXPECT_EQ(NewPath(unit), PathFinderUnreachable);
+	EXPECT_EQ(unit.Data.Move.Length, 0);
+	// A target beyond the map is pulled back so the footprint fits.
+	Map.Field(2, 1)->Flags = FieldLand;
+	unit.CurrentOrder()->X = 30;
+	EXPECT_EQ(NewPath(unit), 4);
+	EXPECT_EQ(unit.CurrentOrder()->X, 4);
+	EXPECT_EQ(unit.Data.Move.Length, 4);
+	EXPECT_EQ(NextPathStep(unit, &dx, &dy), 4);
+	EXPECT_EQ(unit.Data.Move.Length, 3);
+	MarkUnitFieldFlags(unit);
 }
 
 } // namespace
