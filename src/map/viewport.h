@@ -39,6 +39,10 @@ public:
 	void DrawBorder() const;
 	// One frame of the view: tiles, units and missiles, fog, orders, border.
 	void Draw() const;
+
+private:
+	// Puts the view's top-left at map pixel (x, y), clamped as SetPosition says.
+	void SetPixelPosition(long long x, long long y);
 };
 
 // Floor division, also for negative numerators.

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "kestrovan/script.h"
-
 #include "kestrovan/script_core.h"
 
 std::map<std::string, CAnimations *> AnimationMap;

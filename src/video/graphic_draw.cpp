@@ -122,6 +122,10 @@ const CPlayerColorGraphic::PlayerCopy &CPlayerColorGraphic::CopyFor(int player)
 	const CPlayer &owner = Players[player];
 	PlayerCopy &copy = Copies[player];
 	if (copy.Surface && SameColors(copy.Colors, owner.ColorTable)) {
+		// The image may have been mirrored after this copy was made.
+		if (MirroredSurface && !copy.Mirrored) {
+			copy.Mirrored = MirrorSurfaceCopy(copy.Surface);
+		}
 		return copy;
 	}
 	SDL_FreeSurface(copy.Surface);

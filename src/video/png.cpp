@@ -290,7 +290,8 @@ int SaveScreenshotPNG(const char *name)
 	png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
 	png_infop info = png ? png_create_info_struct(png) : nullptr;
 	std::vector<png_byte> row(Video.Width * 3);
-	bool locked = false;
+	// Read again after a libpng error has jumped back to setjmp.
+	volatile bool locked = false;
 	auto fail = [&]() {
 		if (locked) {
 			Video.UnlockScreen();

@@ -1,4 +1,7 @@
 // Viewports: conversions, positioning and drawing of the map's tiles.
+#include <climits>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "map/map.h"
@@ -77,6 +80,25 @@ TEST_F(ViewportTest, ScrollingPastTheEdgesIsBoundByThePaddings)
 	// The map's right edge lies ScrollPaddingRight pixels inside the view.
 	EXPECT_EQ(vp.EndX - 7 + 1, vp.MapToScreenX(Map.Info.MapWidth));
 	EXPECT_EQ(vp.EndY + 1, vp.MapToScreenY(Map.Info.MapHeight));
+
+	// Fields far outside the map, as a script may name them, clamp to the
+	// nearest edge instead of wrapping around.
+	for (auto [tx, ty] : {std::pair{INT_MAX / 2, INT_MAX}, {INT_MAX, INT_MAX / 4}}) {
+		SCOPED_TRACE(testing::Message() << tx << "," << ty);
+		vp.SetPosition(tx, ty, 0, 0);
+		EXPECT_EQ(vp.EndX - 7 + 1, vp.MapToScreenX(Map.Info.MapWidth));
+		EXPECT_EQ(vp.EndY + 1, vp.MapToScreenY(Map.Info.MapHeight));
+		vp.Center(tx, ty, 8, 8);
+		EXPECT_EQ(vp.EndX - 7 + 1, vp.MapToScreenX(Map.Info.MapWidth));
+	}
+	for (auto [tx, ty] : {std::pair{INT_MIN / 2, INT_MIN}, {INT_MIN, INT_MIN / 4}}) {
+		SCOPED_TRACE(testing::Message() << tx << "," << ty);
+		vp.SetPosition(tx, ty, 0, 0);
+		EXPECT_EQ(vp.X + 10, vp.MapToScreenX(0));
+		EXPECT_EQ(vp.Y, vp.MapToScreenY(0));
+		vp.Center(tx, ty, 8, 8);
+		EXPECT_EQ(vp.X + 10, vp.MapToScreenX(0));
+	}
 }
 
 TEST_F(ViewportTest, ScreenAndMapConversions)
