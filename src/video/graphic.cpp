@@ -283,7 +283,7 @@ static SDL_Surface *ResampleSurface(SDL_Surface *s, int sw, int sh, int w, int h
 
 bool CGraphic::Resize(int w, int h)
 {
-	if (w <= 0 || h <= 0 || !Surface) {
+	if (w <= 0 || h <= 0 || w > MaxImageSide || h > MaxImageSide || !Surface) {
 		return false;
 	}
 	if (ImageWidth == w && ImageHeight == h) {

@@ -156,7 +156,7 @@ SDL_Surface *ReadPng(CGraphic *g, bool displayFormat, long *ckey, bool *isRgb, b
 	png_get_IHDR(st.png, st.info, &width, &height, &bitDepth, &colorType, &interlace, nullptr, nullptr);
 	const int channels = png_get_channels(st.png, st.info);
 
-	if (width == 0 || height == 0 || width > 16384 || height > 16384) {
+	if (width == 0 || height == 0 || width > MaxImageSide || height > MaxImageSide) {
 		fprintf(stderr, "Error reading the PNG file.\n");
 		return nullptr;
 	}

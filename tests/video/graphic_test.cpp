@@ -146,6 +146,8 @@ TEST(Graphic, ResizeResamplesAndKeepsTheMirrorInStep)
 	g->Load();
 	EXPECT_FALSE(g->Resize(0, 10));
 	EXPECT_FALSE(g->Resize(10, -1));
+	EXPECT_FALSE(g->Resize(100000, 100000)); // more than any screen could show
+	EXPECT_EQ(96, g->Surface->w);
 	EXPECT_TRUE(g->Resize(96, 64));
 	EXPECT_FALSE(g->Resized);
 	g->Flip();
