@@ -281,6 +281,10 @@ int SaveScreenshotPNG(const char *name)
 {
 	// Written under a temporary name first, so that a failed write leaves no
 	// partial file behind.
+	if (!ScreenSurface) {
+		fprintf(stderr, "Can't save screenshot to '%s': no screen\n", name);
+		return -1;
+	}
 	const std::string tmp = std::string(name) + ".part";
 	FILE *fp = fopen(tmp.c_str(), "wb");
 	if (!fp) {
