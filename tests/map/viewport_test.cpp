@@ -186,3 +186,14 @@ TEST_F(ViewportTest, BorderOnlyWithSeveralViews)
 	vp.DrawBorder();
 	EXPECT_EQ(ColorBlack, TestPixel(10, 10));
 }
+
+TEST(FloorDiv, RoundsTowardsMinusInfinity)
+{
+	struct {
+		int a, b, q;
+	} cases[] = {{7, 2, 3}, {-7, 2, -4}, {-8, 2, -4}, {0, 16, 0}, {-1, 16, -1}, {INT_MIN, 16, INT_MIN / 16},
+	             {INT_MIN + 1, 16, INT_MIN / 16}, {INT_MAX, 16, INT_MAX / 16}};
+	for (const auto &c : cases) {
+		EXPECT_EQ(c.q, FloorDiv(c.a, c.b)) << c.a << " / " << c.b;
+	}
+}
