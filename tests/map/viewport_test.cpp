@@ -167,6 +167,16 @@ TEST_F(ViewportTest, BackgroundDrawsEachFieldsTileClippedToTheView)
 			ASSERT_EQ(framePixel((fx + 2 * fy) % 6, mx % 32, my % 32), TestPixel(sx, sy)) << sx << "," << sy;
 		}
 	}
+	// Under fog the remembered tile shows; a replay that reveals the map
+	// shows the real one. Field (1, 1) starts at screen (62, 37).
+	Map.Field(1, 1)->Tile = 5;
+	Map.Field(1, 1)->SeenTile = 1;
+	for (bool reveal : {false, true}) {
+		ReplayRevealMap = reveal;
+		vp.Draw();
+		EXPECT_EQ(framePixel(reveal ? 5 : 1, 0, 0), TestPixel(62, 37)) << reveal;
+	}
+	ReplayRevealMap = false;
 	Map.TileGraphic = nullptr;
 	CGraphic::Free(tiles);
 }
