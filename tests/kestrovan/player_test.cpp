@@ -41,6 +41,7 @@ protected:
 	}
 	void TearDown() override
 	{
+		PlayerNoticeSink = MessageLineSink;
 		CleanPlayers();
 		NetworkPlayerCount = 0;
 		for (CPlayer &p : Players) {
