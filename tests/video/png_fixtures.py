@@ -98,6 +98,9 @@ def main(out):
         n = 1 << depth
         rows = [[(x + 3 * y) % n for x in range(W)] for y in range(H)]
         write_png(f"{out}/palette{depth}.png", 3, depth, rows, palette_of(n))
+        # The same with a tRNS chunk: index 0 see-through, index 1 half so.
+        write_png(f"{out}/palette{depth}-trns.png", 3, depth, rows, palette_of(n),
+                  trns=bytes([0, 128][:n - 1]))
     rows = [[(x + 3 * y) % 16 for x in range(W)] for y in range(H)]
     # Only index 5 is transparent: a single fully transparent entry.
     write_png(f"{out}/palette8-trns-one.png", 3, 8, rows, palette_of(16),

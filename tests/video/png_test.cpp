@@ -81,6 +81,8 @@ TEST(Png, DisplayFormatMatchesImageMagick)
 	const DisplayCase cases[] = {
 		{"palette1.png", true, {252, 252, 252}}, {"palette2.png", true, {252, 252, 252}},
 		{"palette4.png", true, {252, 252, 252}}, {"palette8.png", true, {252, 252, 252}},
+		{"palette1-trns.png", true, {252, 252, 252}}, {"palette2-trns.png", true, {252, 252, 252}},
+		{"palette4-trns.png", true, {252, 252, 252}}, {"palette8-trns.png", true, {252, 252, 252}},
 		{"palette8-trns-one.png", true, {252, 252, 252}},
 		{"palette4-trns-translucent.png", true, {252, 252, 252}},
 		// Only an exact palette colour becomes the key, never the nearest one.
