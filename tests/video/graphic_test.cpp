@@ -267,7 +267,14 @@ TEST(Graphic, PlayerColorsFollowMirroringAndResizing)
 	EXPECT_EQ(body(5, 6), TestPixel(5, 3));
 	EXPECT_EQ(0x1234, TestPixel(0, 0));
 	EXPECT_EQ(0x1234, TestPixel(5, 16));
+	// A white player colour shares the see-through colour's 16-bit pixel,
+	// yet it shows, one step of blue off.
+	Players[1].ColorTable.assign(4, SDL_Color{255, 255, 255, 0});
+	g->DrawPlayerColorFrameClip(1, 0, 40, 0);
+	EXPECT_EQ(0xFFFE, TestPixel(40 + 5, 3));
+	EXPECT_EQ(0x1234, TestPixel(40, 0));
 	CGraphic::Free(g);
 	Players[0].ColorTable.clear();
+	Players[1].ColorTable.clear();
 	NumPlayerColors = PlayerColorStart = 0;
 }
