@@ -47,6 +47,8 @@ bool FileReadable(const std::string &name)
 {
 	CFileStream stream;
 	if (stream.Open(name.c_str(), CL_OPEN_READ) == -1) {
+		// The file layer has named the file; the line says where.
+		fputs("the search for the map's setup file\n", stderr);
 		return false;
 	}
 	stream.Close();
