@@ -65,6 +65,11 @@ std::string DirectoryPart(const std::string &name)
 // path, in the data path, or the name as it stands.
 std::string FindSetupFile(const std::string &presentation, const std::string &setup)
 {
+	// An absolute name (GetCurrentLuaPath of an absolute data path) can only
+	// mean itself.
+	if (!setup.empty() && setup[0] == '/') {
+		return setup;
+	}
 	const std::string candidates[] = {
 		DirectoryPart(presentation) + setup,
 		KestrovanLibPath + "/" + DirectoryPart(presentation) + setup,
