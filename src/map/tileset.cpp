@@ -6,7 +6,6 @@
 #include <new>
 
 #include "kestrovan/kestrovan.h"
-
 #include "map/map.h"
 
 void CTileset::Clear()
