@@ -37,6 +37,14 @@ void *BoundCheckedObject(lua_State *l, int idx, const char *type, bool element)
 	return tolua_tousertype(l, idx, nullptr);
 }
 
+void *BoundCheckedPointer(lua_State *l, int idx, const char *type)
+{
+	if (lua_isnil(l, idx)) {
+		return nullptr;
+	}
+	return BoundCheckedObject(l, idx, type, true);
+}
+
 void *BoundCheckedSelf(lua_State *l, const char *name)
 {
 	void *self = tolua_tousertype(l, 1, nullptr);

@@ -17,7 +17,9 @@
 #include <tolua++.h>
 #include "bindings/bindings.h"
 #include "game/game.h"
+#include "kestrovan/player.h"
 #include "map/map.h"
+#include "unit/unit.h"
 #include "support/test_support.h"
 
 extern "C" {
@@ -42,8 +44,20 @@ TEST(Bindings, MisuseRaisesTheWrappersMessagesAndConstantsHoldTheirValues)
 	OpenScriptApiBindings(l);
 	const Settings saved = GameSettings;
 	Map.Info.MapWidth = 0;
+	CleanPlayers();
+	for (int i = 0; i < PlayerMax; ++i) {
+		Players[i].Index = i;
+	}
+	CUnit unit;
+	unit.Player = &Players[1];
+	Players[0].Units[0] = &unit;
+	Players[0].Enemy = 1u << 1;
 
 	EXPECT_EQ(RunScriptProtected(l, ReadCases()), "");
+	EXPECT_EQ(unit.X, 9);
+	EXPECT_EQ(Players[3].Name, "Third");
+	EXPECT_EQ(ThisPlayer, &Players[0]);
+	CleanPlayers();
 	// A read-only member assigned from a script keeps the engine's value.
 	EXPECT_EQ(Map.Info.MapWidth, 0);
 	EXPECT_EQ(GameSettings.Presets[4].Type, 5);
