@@ -16,7 +16,9 @@ function SinglePlayerTriggers()
   demoTriggers()
   AddTrigger(function()
       print("in-game", Map.Info.MapWidth, Map.Info.MapHeight, Map.Info.Description,
-            #_triggers_, tostring(GameRunning), tostring(GamePaused), GameResult)
+            #_triggers_, tostring(GameRunning), tostring(GamePaused), GameResult,
+            ThisPlayer.Index, Players[0].TotalNumUnits, Players[1].TotalNumUnits,
+            Players[15].TotalNumUnits, Players[1].Resources[1], Players[1].Type)
       return true
     end,
     function() end)
@@ -47,7 +49,10 @@ class Games(EngineTestCase):
         lines = [l.split("\t") for l in result.stdout.splitlines()]
         in_game = [l for l in lines if l[0] == "in-game"]
         after = [l for l in lines if l[0] == "after"]
-        expected = ["in-game", "12", "10", "A small meadow by a lake", "4", "true", "false", "0"]
+        # The person plays player 0; the units and stock are the map's, in
+        # the second game as in the first.
+        expected = ["in-game", "12", "10", "A small meadow by a lake", "4", "true", "false", "0",
+                    "0", "4", "3", "1", "2000", "4"]
         self.assertEqual([expected, expected], in_game, result.stdout)
         # Each game ended in victory after its frames; the map and the
         # triggers went with it.
