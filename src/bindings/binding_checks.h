@@ -8,6 +8,11 @@ struct lua_State;
 // 0, numbers beyond the field's range its largest value.
 unsigned BoundToUnsigned(double value, unsigned largest = 0xFFFFFFFFu);
 
+// Stores the text at idx into a character-array member of `size` bytes:
+// nil stores the empty text, a longer text is cut to fit, and the array is
+// always terminated. The value must have passed the string check.
+void BoundSetText(lua_State *l, int idx, char *member, unsigned size);
+
 // The object at idx for a whole-object assignment: nil and values of
 // another type raise "invalid type in variable assignment." (or "array
 // element assignment." for elements) with the value line.

@@ -2,6 +2,7 @@
 // script), the conversions of the hand-written wrappers, the embedded-chunk
 // runner.
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -79,6 +80,34 @@ TEST(Bindings, NumbersForUnsignedFieldsNeverGoNegative)
 		EXPECT_EQ(BoundToUnsigned(c.value), c.expected) << c.value;
 	}
 	EXPECT_EQ(BoundToUnsigned(300, 255), 255u);
+}
+
+TEST(Bindings, TextIntoACharacterArrayIsCutAndTerminated)
+{
+	lua_State *l = luaL_newstate();
+	const struct {
+		bool nil;
+		const char *text;
+		const char *stored;
+	} cases[] = {{false, "abc", "abc"}, {false, "abcdefgh", "abcde"}, {true, "", ""},
+	             {false, "", ""}};
+	for (const auto &c : cases) {
+		char member[6];
+		memset(member, 'x', sizeof(member));
+		if (c.nil) {
+			lua_pushnil(l);
+		} else {
+			lua_pushstring(l, c.text);
+		}
+		BoundSetText(l, -1, member, sizeof(member));
+		lua_pop(l, 1);
+		EXPECT_STREQ(member, c.stored) << c.text;
+	}
+	lua_pushnumber(l, 12);
+	char number[6];
+	BoundSetText(l, -1, number, sizeof(number));
+	EXPECT_STREQ(number, "12");
+	lua_close(l);
 }
 
 TEST(Bindings, AFailingEmbeddedChunkReportsItsError)
