@@ -1,6 +1,7 @@
 """Triggers in games on the demo map, run headless by scenario scripts: the
 endings, the timer, waits at two speeds and in a paused game, one-shot and
-lasting triggers, the map's goal, and errors raised by a trigger."""
+lasting triggers, the unit conditions on placed units, the map's goal, and
+errors raised by a trigger."""
 import os
 import shutil
 import unittest
@@ -12,6 +13,21 @@ PRELUDE = '''
 Load("scripts/scenario/scenario.lua")
 Load("scripts/menus/demo.lua")
 '''
+
+
+# Units on free fields of the demo map, for player 0 (the person) and
+# player 1 (the computer, its enemy).
+PLACE = """
+You = {{"unit-worker", 0, 0, 0}, {"unit-worker", 0, 1, 0}, {"unit-hall", 0, 0, 2}}
+Enemy = {{"unit-worker", 1, 3, 0}, {"unit-fighter", 1, 6, 4}, {"unit-fighter", 1, 7, 5},
+         {"unit-hall", 1, 4, 2}}
+Everyone = {}
+for _, u in ipairs(You) do table.insert(Everyone, u) end
+for _, u in ipairs(Enemy) do table.insert(Everyone, u) end
+function PlaceAll(units)
+  for _, u in ipairs(units) do CreateUnit(u[1], u[2], {u[3], u[4]}) end
+end
+"""
 
 
 class Triggers(EngineTestCase):
@@ -107,9 +123,11 @@ ScenarioEnd()
     def test_one_shot_and_lasting_triggers(self):
         result = self.run_scenario(r'''
 SetVideoSyncSpeed(1000)
-local once, lasting, tested, units = 0, 0, 0
+local once, lasting, tested = 0, 0, 0
 function SinglePlayerTriggers()
-  AtCycle(3, function() units = GetNumUnitsAt(-1, "any", {0, 0}, {7, 5}) end)
+  AtCycle(3, function()
+    ScenarioCheckUnits("no units on the demo map", -1, "any", {0, 0}, {7, 5}, 0)
+  end)
   AddTrigger(function() return true end, function() once = once + 1 end)
   AddTrigger(function() tested = tested + 1 return true end,
     function() lasting = lasting + 1 return true end)
@@ -120,22 +138,70 @@ StartMap(DemoMap)
 ScenarioCheck("one-shot ran once", once, 1)
 ScenarioCheck("lasting ran each time it was tested", lasting, tested)
 ScenarioCheck("lasting tested more than once", tested > 5, true)
-ScenarioCheck("no units on the demo map", units, 0)
 ScenarioEnd()
 ''')
         self.assertScenarioPassed(result, "ok one-shot ran once")
         self.assertNotIn("never", result.stdout.splitlines())
 
-    def test_demo_map_goal_is_won_without_enemy_units(self):
-        result = self.run_scenario(r'''
+    def test_unit_conditions_on_placements(self):
+        # The demo map's free fields: forest at (2, 2), rock at (2, 4) and
+        # (3, 4), water in the top right corner.
+        result = self.run_scenario(PLACE + r"""
+SetVideoSyncSpeed(1000)
+local cases = {
+  {"GetNumUnitsAt(-1, 'any', {0, 0}, {7, 5})", 7},
+  {"GetNumUnitsAt(0, 'any', {0, 0}, {7, 5})", 3},
+  {"GetNumUnitsAt(-1, 'units', {0, 0}, {7, 5})", 5},
+  {"GetNumUnitsAt(-1, 'buildings', {0, 0}, {7, 5})", 2},
+  {"GetNumUnitsAt(-1, 'unit-fighter', {0, 0}, {7, 5})", 2},
+  {"GetNumUnitsAt(-1, 'all', {0, 0}, {7, 5})", 0},
+  {"GetNumUnitsAt(-1, 'any', {0, 0}, {0, 0})", 1},
+  {"GetNumUnitsAt(-1, 'any', {1, 3}, {1, 3})", 1},
+  {"GetNumUnitsAt(1, 'any', {0, 0}, {1, 3})", 0},
+  {"GetNumOpponents(0)", 1},
+  {"GetNumOpponents(1)", 1},
+  {"GetNumOpponents(2)", 0},
+  {"IfNearUnit(0, '>=', 1, 'unit-worker', 'unit-worker')", true},
+  {"IfNearUnit('any', '>=', 1, 'buildings', 'unit-worker')", false},
+  {"IfNearUnit('any', '>=', 1, 'units', 'unit-hall')", true},
+  {"IfNearUnit(1, '==', 1, 'units', 'unit-hall')", true},
+  {"IfNearUnit('this', '>=', 1, 'units', 'unit-hall')", false},
+  {"IfNearUnit('any', '==', 1, 'unit-fighter', 'unit-fighter')", true},
+  {"IfNearUnit('any', '>=', 2, 'unit-fighter', 'unit-fighter')", false},
+  {"IfRescuedNearUnit('any', '>=', 1, 'any', 'unit-worker')", false},
+  {"IfRescuedNearUnit('any', '==', 0, 'any', 'unit-hall')", true},
+}
+function SinglePlayerTriggers()
+  AtCycle(0, function()
+    PlaceAll(Everyone)
+    for _, c in ipairs(cases) do ScenarioCheck(c[1], loadstring("return " .. c[1])(), c[2]) end
+    ActionVictory()
+  end)
+end
+StartMap(DemoMap)
+ScenarioEnd()
+""")
+        self.assertScenarioPassed(result, "ok GetNumOpponents(0)")
+
+    def test_demo_map_goal(self):
+        # The goal's result for who has units; a draw at cycle 40 when
+        # neither side has lost everything.
+        result = self.run_scenario(PLACE + r"""
 Load("maps/demo-goal.lua")
 SetVideoSyncSpeed(1000)
-SinglePlayerTriggers = DemoMapGoal
-StartMap(DemoMap)
-ScenarioCheck("demo goal", GameResult, 1)
+for _, c in ipairs({{"both sides", Everyone, 3}, {"only the enemy", Enemy, 2},
+                    {"only you", You, 1}, {"nobody", {}, 1}}) do
+  function SinglePlayerTriggers()
+    AtCycle(0, function() PlaceAll(c[2]) end)
+    DemoMapGoal()
+    EndGameAtCycle(40, 3)
+  end
+  StartMap(DemoMap)
+  ScenarioCheck("goal with " .. c[1], GameResult, c[3])
+end
 ScenarioEnd()
-''')
-        self.assertScenarioPassed(result, "ok demo goal")
+""")
+        self.assertScenarioPassed(result, "ok goal with both sides", "ok goal with only you")
 
     def test_failed_checks_and_script_errors_end_the_program(self):
         cases = [
