@@ -38,8 +38,8 @@ protected:
 	void SetUp() override
 	{
 		MakeWorld(16, 16);
-		TestTypeShape spec;
-		type_ = &MakeType(spec);
+		TestTypeShape shape;
+		type_ = &MakeType(shape);
 		for (CUnitStats &stats : type_->Stats) {
 			stats.Variables[HP_INDEX] = CUnitVariable{100, 100, 0, 1};
 		}

@@ -30,15 +30,15 @@ struct Step
 	int Type, Data1, Data2, Target;
 };
 
-std::vector<CAnimationStep> LinkSteps(const std::vector<Step> &specs)
+std::vector<CAnimationStep> LinkSteps(const std::vector<Step> &shapes)
 {
-	std::vector<CAnimationStep> steps(specs.size());
-	for (size_t i = 0; i < specs.size(); ++i) {
-		steps[i].Type = specs[i].Type;
-		steps[i].Data1 = specs[i].Data1;
-		steps[i].Data2 = specs[i].Data2;
-		steps[i].Next = i + 1 < specs.size() ? &steps[i + 1] : nullptr;
-		steps[i].Target = specs[i].Target >= 0 ? &steps[specs[i].Target] : nullptr;
+	std::vector<CAnimationStep> steps(shapes.size());
+	for (size_t i = 0; i < shapes.size(); ++i) {
+		steps[i].Type = shapes[i].Type;
+		steps[i].Data1 = shapes[i].Data1;
+		steps[i].Data2 = shapes[i].Data2;
+		steps[i].Next = i + 1 < shapes.size() ? &steps[i + 1] : nullptr;
+		steps[i].Target = shapes[i].Target >= 0 ? &steps[shapes[i].Target] : nullptr;
 	}
 	return steps;
 }

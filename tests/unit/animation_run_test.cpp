@@ -12,7 +12,7 @@
 namespace {
 
 // One step of a hand-made list; target is the index of a goto's label.
-struct StepSpec
+struct StepShape
 {
 	int Type;
 	int Data1 = 0;
@@ -24,17 +24,17 @@ struct StepSpec
 class StepList
 {
 public:
-	explicit StepList(const std::vector<StepSpec> &specs) : steps_(specs.size())
+	explicit StepList(const std::vector<StepShape> &shapes) : steps_(shapes.size())
 	{
-		for (size_t i = 0; i < specs.size(); ++i) {
-			steps_[i].Type = specs[i].Type;
-			steps_[i].Data1 = specs[i].Data1;
-			steps_[i].Data2 = specs[i].Data2;
-			steps_[i].Next = i + 1 < specs.size() ? &steps_[i + 1] : nullptr;
+		for (size_t i = 0; i < shapes.size(); ++i) {
+			steps_[i].Type = shapes[i].Type;
+			steps_[i].Data1 = shapes[i].Data1;
+			steps_[i].Data2 = shapes[i].Data2;
+			steps_[i].Next = i + 1 < shapes.size() ? &steps_[i + 1] : nullptr;
 		}
-		for (size_t i = 0; i < specs.size(); ++i) {
-			if (specs[i].Target >= 0) {
-				steps_[i].Target = &steps_[specs[i].Target];
+		for (size_t i = 0; i < shapes.size(); ++i) {
+			if (shapes[i].Target >= 0) {
+				steps_[i].Target = &steps_[shapes[i].Target];
 			}
 		}
 	}
