@@ -132,7 +132,7 @@ STAND_IN void InitCursors()
 {
 }
 
-STAND_IN void LoadCursors(const std::string &race)
+STAND_IN void LoadCursors(const std::string &)
 {
 }
 
@@ -146,7 +146,7 @@ STAND_IN void GetDefaultTextColors(std::string *normal, std::string *reverse)
 	reverse->clear();
 }
 
-STAND_IN void SetDefaultTextColors(const std::string &normal, const std::string &reverse)
+STAND_IN void SetDefaultTextColors(const std::string &, const std::string &)
 {
 }
 
@@ -164,11 +164,11 @@ STAND_IN void DefaultTextColorNames(std::string *normal, std::string *reverse)
 	reverse->clear();
 }
 
-STAND_IN void SetStatusLine(const std::string &text)
+STAND_IN void SetStatusLine(const std::string &)
 {
 }
 
-STAND_IN void LoadReplayLog(const std::string &file)
+STAND_IN void LoadReplayLog(const std::string &)
 {
 }
 

@@ -47,7 +47,7 @@ class Games(EngineTestCase):
         lines = [l.split("\t") for l in result.stdout.splitlines()]
         in_game = [l for l in lines if l[0] == "in-game"]
         after = [l for l in lines if l[0] == "after"]
-        expected = ["in-game", "8", "6", "A small meadow by a lake", "4", "true", "false", "0"]
+        expected = ["in-game", "12", "10", "A small meadow by a lake", "4", "true", "false", "0"]
         self.assertEqual([expected, expected], in_game, result.stdout)
         # Each game ended in victory after its frames; the map and the
         # triggers went with it.

@@ -2,9 +2,6 @@
 -- with StopGame and a victory. The menus Load this file and call
 -- RunDemoGame.
 
--- The demo map names its players' stock by these resource names.
-DefineDefaultResourceNames("time", "gold", "wood", "oil", "ore", "stone", "coal")
-
 DemoMap = "maps/demo.kvp"
 DemoFrames = 30
 
