@@ -25,7 +25,8 @@ function SinglePlayerTriggers()
 end
 for game = 1, 2 do
   local result = RunDemoGame(25)
-  print("after", result, Map.Info.MapWidth, tostring(_triggers_), tostring(GameRunning))
+  print("after", result, GameCycle(), Map.Info.MapWidth, tostring(_triggers_),
+        tostring(GameRunning))
 end
 '''
 
@@ -54,9 +55,13 @@ class Games(EngineTestCase):
         expected = ["in-game", "12", "10", "A small meadow by a lake", "4", "true", "false", "0",
                     "0", "4", "3", "1", "2000", "4"]
         self.assertEqual([expected, expected], in_game, result.stdout)
-        # Each game ended in victory after its frames; the map and the
+        # Each game ended in victory after its 25 cycles; the map and the
         # triggers went with it.
-        self.assertEqual([["after", "1", "0", "nil", "false"]] * 2, after, result.stdout)
+        self.assertEqual(2, len(after), result.stdout)
+        for line in after:
+            self.assertEqual(["after", "1"], line[:2])
+            self.assertGreaterEqual(int(line[2]), 25)
+            self.assertEqual(["0", "nil", "false"], line[3:])
 
     def test_map_names_that_are_no_presentation_file_end_the_program(self):
         for name in ["maps/demo.kvs", "maps/demo", "maps/DEMO.KVP"]:
