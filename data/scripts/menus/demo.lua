@@ -7,6 +7,8 @@ DemoCycles = 30
 
 -- Called by the engine at the start of every game that has no triggers.
 function SinglePlayerTriggers()
+  Load("maps/demo-goal.lua")
+  DemoMapGoal()
   AddTrigger(function() return GameCycle() >= DemoCycles end,
     function() StopGame(GameVictory) end)
 end
