@@ -8,6 +8,7 @@
 #include "map/map.h"
 #include "network/netgame.h"
 #include "orders/actions.h"
+#include "orders/order.h"
 #include "platform/platform.h"
 #include "sound/music.h"
 #include "ui/game_screen.h"
@@ -192,7 +193,17 @@ void GameMainLoop()
 void DrawMapViewports()
 {
 	for (int i = 0; i < UI.NumViewports; ++i) {
-		UI.Viewports[i].Draw();
+		CViewport &vp = UI.Viewports[i];
+		// A view stops following a unit that died; otherwise it keeps the
+		// unit's middle in its centre.
+		if (vp.Unit && (vp.Unit->Destroyed || vp.Unit->CurrentAction() == UnitActionDie)) {
+			vp.Unit = nullptr;
+		}
+		if (vp.Unit) {
+			vp.Center(vp.Unit->X, vp.Unit->Y, vp.Unit->IX + TilePixelWidth / 2,
+			          vp.Unit->IY + TilePixelHeight / 2);
+		}
+		vp.Draw();
 	}
 }
 
