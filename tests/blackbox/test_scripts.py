@@ -97,23 +97,34 @@ class ScriptRuns(EngineTestCase):
 
     def test_ctrl_c_during_an_endless_loop(self):
         # The preferences file shows that the script has reached its loop.
-        data = self.data(start='SetGameName("loop")\npreferences = {}\n'
-                               'SavePreferences()\nwhile true do end\n')
-        marker = os.path.join(self.cwd, "home", "loop", "preferences.lua")
-        proc = subprocess.Popen([BIN, "-d", data.path], cwd=self.cwd, env=engine_env(),
-                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        try:
-            for _ in range(600):
-                if os.path.exists(marker) or proc.poll() is not None:
-                    break
-                time.sleep(0.05)
-            proc.send_signal(signal.SIGINT)
-            out, err = proc.communicate(timeout=60)
-        finally:
-            if proc.poll() is None:
-                proc.kill()
-        self.assertEqual(1, proc.returncode, err)
-        self.assertIn("interrupted!", err)
+        # A script run by Load in between must not take the interrupt away
+        # from the script that loaded it.
+        reach_loop = 'SetGameName("loop")\npreferences = {}\nSavePreferences()\nwhile true do end\n'
+        cases = [
+            ("plain", reach_loop, {}),
+            ("after Load", 'Load("scripts/other.lua")\n' + reach_loop,
+             {"scripts/other.lua": "other = 1\n"}),
+        ]
+        for name, start, files in cases:
+            with self.subTest(name):
+                data = self.data(start=start, files=files)
+                marker = os.path.join(self.cwd, "home", "loop", "preferences.lua")
+                if os.path.exists(marker):
+                    os.remove(marker)
+                proc = subprocess.Popen([BIN, "-d", data.path], cwd=self.cwd, env=engine_env(),
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+                try:
+                    for _ in range(600):
+                        if os.path.exists(marker) or proc.poll() is not None:
+                            break
+                        time.sleep(0.05)
+                    proc.send_signal(signal.SIGINT)
+                    out, err = proc.communicate(timeout=60)
+                finally:
+                    if proc.poll() is None:
+                        proc.kill()
+                self.assertEqual(1, proc.returncode, err)
+                self.assertIn("interrupted!", err)
 
     def test_every_registered_script_function_is_a_global_function(self):
         with open(os.path.join(FIXTURES, "script_functions.txt")) as f:
