@@ -192,7 +192,15 @@ void GameMainLoop()
 void DrawMapViewports()
 {
 	for (int i = 0; i < UI.NumViewports; ++i) {
-		UI.Viewports[i].Draw();
+		CViewport &vp = UI.Viewports[i];
+		// A view stops following a unit that died; it stays where it is.
+		const CUnit *unit = vp.Unit;
+		if (unit && (unit->Destroyed || unit->CurrentAction() == UnitActionDie)) {
+			vp.Unit = nullptr;
+		} else if (unit) {
+			vp.Center(unit->X, unit->Y, unit->IX + TilePixelWidth / 2, unit->IY + TilePixelHeight / 2);
+		}
+		vp.Draw();
 	}
 }
 

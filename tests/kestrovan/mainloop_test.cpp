@@ -9,10 +9,13 @@
 #include "kestrovan/mainloop.h"
 #include "kestrovan/player.h"
 #include "map/map.h"
+#include "map/viewport.h"
 #include "network/netgame.h"
+#include "orders/order.h"
 #include "platform/platform.h"
 #include "ui/input.h"
 #include "ui/interface.h"
+#include "unit/unit.h"
 #include "video/cursor.h"
 #include "video/events.h"
 #include "video/pad.h"
@@ -269,6 +272,61 @@ TEST_F(GameLoop, DisplayMarksTheWholeScreenDirty)
 	UpdateDisplay();
 	EXPECT_EQ(1, NumDirtyRects);
 	FlushScreen();
+}
+
+TEST(FollowingViewports, CentreOnTheUnitUntilItDies)
+{
+	EnsureScreen();
+	Map.Clean();
+	Map.Info.MapWidth = 40;
+	Map.Info.MapHeight = 30;
+	ASSERT_TRUE(Map.Create());
+	TilePixelWidth = TilePixelHeight = 16;
+	CViewport &vp = UI.Viewports[0];
+	vp = CViewport();
+	vp.EndX = 159;
+	vp.EndY = 119;
+	UI.NumViewports = 1;
+
+	COrder order;
+	CUnit unit;
+	unit.Orders.push_back(&order);
+	unit.X = 20;
+	unit.Y = 15;
+	unit.IX = 4;
+	unit.IY = -2;
+	// Where the view must stand: centred on the unit's middle pixel.
+	CViewport expected = vp;
+	expected.Center(20, 15, 4 + 8, -2 + 8);
+
+	struct Case {
+		const char *Name;
+		bool Destroyed;
+		unsigned char Action;
+		bool StillFollows;
+	};
+	const Case cases[] = {
+		{"alive", false, UnitActionStill, true},
+		{"dying", false, UnitActionDie, false},
+		{"destroyed", true, UnitActionStill, false},
+	};
+	for (const Case &c : cases) {
+		vp.SetPosition(0, 0, 0, 0);
+		vp.Unit = &unit;
+		unit.Destroyed = c.Destroyed;
+		order.Action = c.Action;
+		DrawMapViewports();
+		EXPECT_EQ(c.StillFollows, vp.Unit == &unit) << c.Name;
+		const int mapX = c.StillFollows ? expected.MapX : 0;
+		const int mapY = c.StillFollows ? expected.MapY : 0;
+		EXPECT_EQ(mapX, vp.MapX) << c.Name;
+		EXPECT_EQ(mapY, vp.MapY) << c.Name;
+		EXPECT_EQ(c.StillFollows ? expected.OffsetX : 0, vp.OffsetX) << c.Name;
+		EXPECT_EQ(c.StillFollows ? expected.OffsetY : 0, vp.OffsetY) << c.Name;
+	}
+	vp = CViewport();
+	UI.NumViewports = 0;
+	Map.Clean();
 }
 
 class Scrolling : public ::testing::Test
