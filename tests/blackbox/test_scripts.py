@@ -35,7 +35,12 @@ class ScriptRuns(EngineTestCase):
         self.assertNotIn("not reached", result.stdout)
 
     def test_the_menu_program_hand_over_runs_last_and_only_traces(self):
-        trace = "platform: would change to /usr/gp2x and run /usr/gp2x/gp2xmenu\n"
+        # The module is reloaded when the screen opens; at exit it is
+        # unloaded before the menu program, which comes last.
+        trace = ("platform: would run /sbin/rmmod mmuhack\n"
+                 "platform: would run /sbin/insmod mmuhack.o\n"
+                 "platform: would run /sbin/rmmod mmuhack\n"
+                 "platform: would change to /usr/gp2x and run /usr/gp2x/gp2xmenu\n")
         cases = [("", {}, 0, ""), ("Exit(3)", {}, 3, ""),
                  ("", {"KESTROVAN_PLATFORM_TRACE": "1"}, 0, trace),
                  ("Exit(3)", {"KESTROVAN_PLATFORM_TRACE": "1"}, 3, trace)]
