@@ -65,6 +65,11 @@ void DrawPadButtonHighlight()
 // hundredths over in rest.
 int ScrollAxisPixels(int64_t amount, int &rest)
 {
+	// A negative scroll speed (from the command line) does not scroll, nor
+	// does it drive the remainder below 0.
+	if (amount <= 0) {
+		return 0;
+	}
 	// Speed and frames per cycle scale the step back to the pace of the
 	// game; a frozen game (speed 0) scrolls as at speed 100.
 	int64_t h;

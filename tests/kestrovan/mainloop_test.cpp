@@ -397,6 +397,8 @@ TEST_F(Scrolling, ExtremeSpeedsNeitherDivideByZeroNorWrap)
 		{0, 64, 33, 0},
 		// 16 x 30 x 64000 x 1000 needs 64 bits: 468750 x 10000 / 100 / 30 / 1.
 		{100, 64000, 1000, 15625},
+		// A negative scroll speed does not scroll, least of all backwards.
+		{100, -6400, 33, 0},
 	};
 	for (const Case &c : cases) {
 		ResetScrollRemainders();
