@@ -173,7 +173,7 @@ void GameMainLoop()
 		LoopSteps.UpdateMessages();
 		LoopSteps.CheckMusicFinished();
 		const int scroll = (MouseScrollEnabled ? MouseScrollState : 0) | KeyScrollState;
-		LoopSteps.ScrollMapView(scroll, (KeyModifiers & 4) != 0);
+		LoopSteps.ScrollMapView(scroll, (KeyModifiers & ModifierControl) != 0);
 		LoopSteps.PollEventsOneFrame();
 		LoopSteps.WaitVBlank();
 		LoopSteps.UpdateDisplay();
