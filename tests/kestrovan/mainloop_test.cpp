@@ -383,6 +383,23 @@ TEST_F(Scrolling, WorkedExampleMovesOnePixelEverySecondFrame)
 	EXPECT_EQ((F{{0, 0}, {0, 0}, {1, 0}, {0, 0}}), Frames(ScrollRight, 4));
 }
 
+TEST_F(Scrolling, FastScrollingMovesHalfAViewPerStep)
+{
+	// A view of 320 x 240 pixels: 20 x 15 tiles, so the fast bases are 10
+	// and 7 tiles. 160 x 30 x 64 x 33 >> 16 = 154; 154 x 10000 / 100 / 30 =
+	// 513 hundredths; 112 x 30 x 64 x 33 >> 16 = 108 gives 360.
+	CViewport view;
+	view.EndX = 319;
+	view.EndY = 239;
+	UI.SelectedViewport = &view;
+	ScrollSpeed = 64;
+	int dx, dy;
+	ScrollMapAmount(ScrollRight | ScrollDown, true, &dx, &dy);
+	UI.SelectedViewport = nullptr;
+	EXPECT_EQ(5, dx);
+	EXPECT_EQ(3, dy);
+}
+
 TEST_F(Scrolling, ExtremeSpeedsNeitherDivideByZeroNorWrap)
 {
 	using F = std::vector<std::pair<int, int>>;
