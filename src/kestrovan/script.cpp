@@ -237,12 +237,18 @@ void LoadStartScript()
 	InStartScript = 1;
 	char buf[4096];
 	FindDataFile(StartScriptName, buf, sizeof(buf));
+	static const char hint[] = "Maybe you need to specify another gamepath with '-d /path/to/datadir'?\n";
 	if (!ResolveReadableName(buf, sizeof(buf))) {
-		printf("Maybe you need to specify another gamepath with '-d /path/to/datadir'?\n");
+		fputs(hint, stdout);
 		FatalExit(-1);
 	}
 	ShowLoadingText("Script %s\n", buf);
-	ScriptRunFile(buf);
+	// A start script that opens but cannot be read (a damaged gzip stream)
+	// ends start-up like a missing one: without it no game is defined.
+	if (ScriptRunFile(buf) != 0) {
+		fputs(hint, stdout);
+		FatalExit(-1);
+	}
 	InStartScript = 0;
 	ScriptCollectGarbage();
 }

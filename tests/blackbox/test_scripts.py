@@ -20,12 +20,25 @@ class ScriptRuns(EngineTestCase):
         self.assertRegex(result.stderr, r"kestro.*:2: start script broke\n")
         self.assertIn("stack traceback:", result.stderr)
 
-    def test_missing_start_script(self):
-        data = self.data()
-        result = self.run_data(data, "-c", "scripts/nowhere.lua")
-        self.assertEqual(255, result.returncode)
-        self.assertIn("Maybe you need to specify another gamepath with "
-                      "'-d /path/to/datadir'?\n", result.stdout)
+    def test_missing_or_unreadable_start_script(self):
+        # A gzip stream cut in half opens but cannot be read.
+        whole = gzip.compress(b'print("start ran")\n' * 200)
+        cases = [
+            ("missing", "scripts/nowhere.lua", None, ""),
+            ("damaged gzip", "scripts/kestrovan.lua", whole[:len(whole) // 2],
+             "Can't read file '"),
+        ]
+        for name, start, content, stderr in cases:
+            with self.subTest(name):
+                data = self.data(menu='print("menu ran")\n')
+                if content is not None:
+                    data.write(start, content)
+                result = self.run_data(data, "-c", start)
+                self.assertEqual(255, result.returncode)
+                self.assertIn("Maybe you need to specify another gamepath with "
+                              "'-d /path/to/datadir'?\n", result.stdout)
+                self.assertIn(stderr, result.stderr)
+                self.assertNotIn("ran", result.stdout)
 
     def test_exit_from_the_menu_script(self):
         data = self.data(menu='Exit(3)\nprint("not reached")\n')
