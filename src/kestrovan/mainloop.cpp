@@ -66,6 +66,11 @@ void DrawPadButtonHighlight()
 // hundredths over in rest.
 int ScrollAxisPixels(int64_t amount, int &rest)
 {
+	// A negative scroll speed (from the command line) does not scroll, nor
+	// does it drive the remainder below 0.
+	if (amount <= 0) {
+		return 0;
+	}
 	// Speed and frames per cycle scale the step back to the pace of the
 	// game; a frozen game (speed 0) scrolls as at speed 100.
 	int64_t h;
@@ -169,7 +174,7 @@ void GameMainLoop()
 		LoopSteps.UpdateMessages();
 		LoopSteps.CheckMusicFinished();
 		const int scroll = (MouseScrollEnabled ? MouseScrollState : 0) | KeyScrollState;
-		LoopSteps.ScrollMapView(scroll, (KeyModifiers & 4) != 0);
+		LoopSteps.ScrollMapView(scroll, (KeyModifiers & ModifierControl) != 0);
 		LoopSteps.PollEventsOneFrame();
 		LoopSteps.WaitVBlank();
 		LoopSteps.UpdateDisplay();
@@ -194,14 +199,12 @@ void DrawMapViewports()
 {
 	for (int i = 0; i < UI.NumViewports; ++i) {
 		CViewport &vp = UI.Viewports[i];
-		// A view stops following a unit that died; otherwise it keeps the
-		// unit's middle in its centre.
-		if (vp.Unit && (vp.Unit->Destroyed || vp.Unit->CurrentAction() == UnitActionDie)) {
+		// A view stops following a unit that died; it stays where it is.
+		const CUnit *unit = vp.Unit;
+		if (unit && (unit->Destroyed || unit->CurrentAction() == UnitActionDie)) {
 			vp.Unit = nullptr;
-		}
-		if (vp.Unit) {
-			vp.Center(vp.Unit->X, vp.Unit->Y, vp.Unit->IX + TilePixelWidth / 2,
-			          vp.Unit->IY + TilePixelHeight / 2);
+		} else if (unit) {
+			vp.Center(unit->X, unit->Y, unit->IX + TilePixelWidth / 2, unit->IY + TilePixelHeight / 2);
 		}
 		vp.Draw();
 	}

@@ -6,17 +6,7 @@
 #include "kestrovan/player.h"
 #include "kestrovan/player_services.h"
 
-#if __has_include("kestrovan/translate.h")
 #include "kestrovan/translate.h"
-#else
-namespace {
-// Without a translation catalogue the original is the only format.
-const char *TranslateFormat(const char *format)
-{
-	return format;
-}
-} // namespace
-#endif
 
 namespace {
 

@@ -8,13 +8,11 @@
 #include "kestrovan/player.h"
 #include "kestrovan/player_services.h"
 #include "kestrovan/script.h"
+#include "kestrovan/translate.h"
 #include "support/test_support.h"
 #include "unit/unittype.h"
 
-#if __has_include("kestrovan/translate.h")
 #include "kestrovan/translate.h"
-#define HAVE_TRANSLATIONS 1
-#endif
 
 namespace {
 
@@ -416,7 +414,6 @@ TEST_F(PlayerTest, NoticesReachOnlyTheLocalPlayerAndItsTeam)
 	EXPECT_TRUE(Notices.empty());
 }
 
-#ifdef HAVE_TRANSLATIONS
 TEST_F(PlayerTest, TranslatedNoticeFormatsMustAskForTheSameArguments)
 {
 	CreatePlayer(PlayerPerson);
@@ -430,7 +427,6 @@ TEST_F(PlayerTest, TranslatedNoticeFormatsMustAskForTheSameArguments)
 	AddTranslation("%s attacked", "");
 	AddTranslation("Limit of %d reached for this unit type", "");
 }
-#endif
 
 TEST_F(PlayerTest, ScriptPlayerNumbersAreChecked)
 {
