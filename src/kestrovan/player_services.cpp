@@ -1,5 +1,6 @@
-// Stand-ins for the message line and the minimap of the user interface. They
-// are weak, so the interface's definitions take their place at link time.
+// Stand-ins for services of the user interface, which is built after the
+// players. They are weak, so the owning module's definitions take their
+// place at link time.
 #include "kestrovan/player_services.h"
 
 #define STAND_IN __attribute__((weak))

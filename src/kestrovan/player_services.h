@@ -1,16 +1,23 @@
 // What the players use of other modules: computer players, network set-up,
 // the main loop, the unit pool, unit types, the resource tables and the
-// message line. The message-line and minimap services have weak stand-ins
-// in player_services.cpp that give way to the user interface's definitions.
+// message line.
 #pragma once
 
+#include <string>
+
 #include "ai/ai.h"
+#include "kestrovan/limits.h"
 #include "kestrovan/mainloop.h"
 #include "kestrovan/script_core.h"
 #include "network/network.h"
-#include "unit/unit.h"
-#include "unit/unittype.h"
 
+class CUnitType;
+
+extern int NumUnits; // live units in the game
+CUnitType *UnitTypeByIdent(const std::string &ident);
+
+// Stand-ins until the user interface's message line and minimap arrive (see
+// player_services.cpp).
 void SetMessageEvent(int x, int y, const char *format, ...) __attribute__((format(printf, 3, 4)));
 // CMinimap::AddEvent of UI.Minimap: an attack marker at tile (x, y).
 void AddMinimapEvent(int x, int y);

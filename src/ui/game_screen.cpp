@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "game/trigger.h"
 #include "kestrovan/mainloop.h"
 #include "map/map.h"
 #include "network/netgame.h"
@@ -60,6 +61,7 @@ void UpdateMessages()
 
 void UpdateTimer()
 {
+	AdvanceTriggerTimer();
 }
 
 void SetMessage(const char *format, ...)

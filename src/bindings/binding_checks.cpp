@@ -1,0 +1,160 @@
+// Checks and conversions of the hand-written wrappers.
+#include "bindings/binding_checks.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include <tolua++.h>
+
+extern "C" {
+#include <lauxlib.h>
+}
+
+unsigned BoundToUnsigned(double value, unsigned largest)
+{
+	if (std::isnan(value) || value <= 0) {
+		return 0;
+	}
+	if (value >= static_cast<double>(largest)) {
+		return largest;
+	}
+	return static_cast<unsigned>(value);
+}
+
+void BoundSetText(lua_State *l, int idx, char *member, unsigned size)
+{
+	if (!size) {
+		return;
+	}
+	const char *text = lua_isnil(l, idx) ? "" : lua_tostring(l, idx);
+	snprintf(member, size, "%s", text ? text : "");
+}
+
+void *BoundCheckedObject(lua_State *l, int idx, const char *type, bool element)
+{
+	tolua_Error err;
+	if (lua_isnil(l, idx) || !tolua_isusertype(l, idx, type, 0, &err)) {
+		err.index = idx;
+		err.array = 0;
+		err.type = type;
+		tolua_error(l,
+		            element ? "#vinvalid type in array element assignment."
+		                    : "#vinvalid type in variable assignment.",
+		            &err);
+	}
+	return tolua_tousertype(l, idx, nullptr);
+}
+
+void *BoundCheckedPointer(lua_State *l, int idx, const char *type)
+{
+	if (lua_isnil(l, idx)) {
+		return nullptr;
+	}
+	return BoundCheckedObject(l, idx, type, true);
+}
+
+void *BoundCheckedSelf(lua_State *l, const char *name)
+{
+	void *self = tolua_tousertype(l, 1, nullptr);
+	if (!self) {
+		const std::string msg = std::string("invalid 'self' in accessing variable '") + name + "'";
+		tolua_error(l, msg.c_str(), nullptr);
+	}
+	return self;
+}
+
+void *BoundArrayObject(lua_State *l)
+{
+	lua_pushstring(l, ".self");
+	lua_rawget(l, 1);
+	// tolua++ keeps the object's own address there.
+	void *self = lua_touserdata(l, -1);
+	lua_pop(l, 1);
+	return self;
+}
+
+unsigned BoundArrayIndex(lua_State *l, unsigned size)
+{
+	tolua_Error err;
+	if (!tolua_isnumber(l, 2, 0, &err)) {
+		tolua_error(l, "#vinvalid type in array indexing.", &err);
+	}
+	const double index = tolua_tonumber(l, 2, 0);
+	// Truncated toward zero; negative indices fail the unsigned comparison.
+	const long long truncated = std::isnan(index) ? -1 : static_cast<long long>(std::trunc(
+		std::fmax(std::fmin(index, 4e18), -4e18)));
+	if (truncated < 0 || static_cast<unsigned long long>(truncated) >= size) {
+		tolua_error(l, "array indexing out of range.", nullptr);
+	}
+	return static_cast<unsigned>(truncated);
+}
+
+int BoundRunChunk(lua_State *l, char *text, unsigned size, const char *name)
+{
+	const int status = luaL_loadbuffer(l, text, size, name) || lua_pcall(l, 0, 0, 0);
+	if (status) {
+		const char *msg = lua_tostring(l, -1);
+		fprintf(stderr, "%s: %s\n", name, msg ? msg : "(error with no message)");
+		fflush(stderr);
+		lua_pop(l, 1);
+	}
+	return status;
+}
+
+namespace {
+
+// The table of registry[name], or of the metatable's own entry first when
+// it has one; pushed on the stack.
+void PushToluaTable(lua_State *l, int object, const char *name)
+{
+	if (lua_getmetatable(l, object)) {
+		lua_pushstring(l, name);
+		lua_rawget(l, -2);
+		lua_remove(l, -2);
+		if (lua_istable(l, -1)) {
+			return;
+		}
+		lua_pop(l, 1);
+	}
+	lua_pushstring(l, name);
+	lua_rawget(l, LUA_REGISTRYINDEX);
+}
+
+} // namespace
+
+int BoundDeleteOwned(lua_State *l, const char *type, void (*destroy)(void *))
+{
+	tolua_Error err;
+	if (!tolua_isusertype(l, 1, type, 0, &err) || !tolua_isnoobj(l, 2, &err)) {
+		tolua_error(l, "#ferror in function 'delete'.", &err);
+	}
+	void *self = tolua_tousertype(l, 1, nullptr);
+	if (!self) {
+		tolua_error(l, "invalid 'self' in function 'delete'", nullptr);
+	}
+	// Lua owns exactly the objects listed in tolua++'s collector table.
+	lua_pushstring(l, "tolua_gc");
+	lua_rawget(l, LUA_REGISTRYINDEX);
+	const int gc = lua_gettop(l);
+	lua_pushlightuserdata(l, self);
+	lua_rawget(l, gc);
+	const bool owned = !lua_isnil(l, -1);
+	lua_pop(l, 1);
+	if (!owned) {
+		tolua_error(l, "delete refused: the object is not owned by the script", nullptr);
+	}
+	lua_pushlightuserdata(l, self);
+	lua_pushnil(l);
+	lua_rawset(l, gc);
+	PushToluaTable(l, 1, "tolua_ubox");
+	if (lua_istable(l, -1)) {
+		lua_pushlightuserdata(l, self);
+		lua_pushnil(l);
+		lua_rawset(l, -3);
+	}
+	lua_settop(l, 1);
+	*static_cast<void **>(lua_touserdata(l, 1)) = nullptr;
+	destroy(self);
+	return 0;
+}

@@ -1,0 +1,133 @@
+// Included first by the generated bindings only: the engine's declarations
+// the package names, the numbers behind the bound constants, and the
+// wrappers that replace generated ones where those would read through a
+// null object, take a value of the wrong type or convert a number wrongly.
+// A replaced wrapper is switched off with its TOLUA_DISABLE_ macro and
+// defined here under the same name.
+#pragma once
+
+#include <tolua++.h>
+
+#include "bindings/binding_checks.h"
+#include "editor/editor.h"
+#include "game/game.h"
+#include "game/game_services.h"
+#include "game/trigger.h"
+#include "kestrovan/kestrovan.h"
+#include "kestrovan/limits.h"
+#include "kestrovan/mainloop.h"
+#include "kestrovan/player.h"
+#include "kestrovan/translate.h"
+#include "map/map.h"
+#include "unit/unit.h"
+#include "unit/unittype.h"
+
+// Embedded chunks report their failures.
+#define tolua_dobuffer BoundRunChunk
+
+// The bound constants, by their script names.
+enum : int {
+	BoundMaxCosts = MaxCosts,
+	BoundFoodCost = 7,
+	BoundScoreCost = 8,
+	BoundMaxResourceInfo = 9,
+	BoundPlayerMax = PlayerMax,
+	BoundUnitMax = UnitMax,
+	// Bits of the set of pressed mouse buttons.
+	BoundNoButton = 0,
+	BoundLeftButton = 2,
+	BoundMiddleButton = 4,
+	BoundRightButton = 8,
+	BoundUpButton = 16,
+	BoundDownButton = 32,
+	// Text alignment and slider orientation.
+	BoundLeft = 0,
+	BoundCenter = 1,
+	BoundRight = 2,
+	BoundTop = 3,
+	BoundBottom = 4,
+	BoundHorizontal = 0,
+	BoundVertical = 1,
+	BoundMaxFontColors = 9,
+	BoundPlayerNeutral = PlayerNeutral,
+	BoundPlayerNobody = PlayerNobody,
+	BoundPlayerComputer = PlayerComputer,
+	BoundPlayerPerson = PlayerPerson,
+	BoundPlayerRescuePassive = PlayerRescuePassive,
+	BoundPlayerRescueActive = PlayerRescueActive,
+	BoundEditorNotRunning = EditorNotRunning,
+	BoundEditorStarted = EditorStarted,
+	BoundEditorCommandLine = EditorCommandLine,
+	BoundEditorEditing = EditorEditing,
+	BoundGameNoResult = GameNoResult,
+	BoundGameVictory = GameVictory,
+	BoundGameDefeat = GameDefeat,
+	BoundGameDraw = GameDraw,
+	BoundGameQuitToMenu = GameQuitToMenu,
+	BoundGameRestart = GameRestart,
+};
+
+// GameResult is an enumeration: read back as unsigned, like every bound
+// enumeration.
+#define TOLUA_DISABLE_tolua_get_GameResult
+static int tolua_get_GameResult(lua_State *l)
+{
+	tolua_pushnumber(l, static_cast<lua_Number>(static_cast<unsigned>(GameResult)));
+	return 1;
+}
+
+// Whole-object assignments copy from the object given; nil or another type
+// is refused instead of being read as one.
+#define TOLUA_DISABLE_tolua_set_GameSettings
+static int tolua_set_GameSettings(lua_State *l)
+{
+	GameSettings = *BoundObjectValue<Settings>(l, 2, "Settings");
+	return 0;
+}
+
+#define TOLUA_DISABLE_tolua_set_Map
+static int tolua_set_Map(lua_State *l)
+{
+	CMap *map = BoundObjectValue<CMap>(l, 2, "CMap");
+	if (map != &Map) {
+		Map = *map;
+	}
+	return 0;
+}
+
+#define TOLUA_DISABLE_tolua_set_CMap_Info
+static int tolua_set_CMap_Info(lua_State *l)
+{
+	CMap *self = BoundSelf<CMap>(l, "Info");
+	self->Info = *BoundObjectValue<CMapInfo>(l, 2, "CMapInfo");
+	return 0;
+}
+
+#define TOLUA_DISABLE_tolua_set_kestrovan_Settings_Presets
+static int tolua_set_kestrovan_Settings_Presets(lua_State *l)
+{
+	Settings *self = BoundArraySelf<Settings>(l);
+	const unsigned index = BoundArrayIndex(l, PlayerMax);
+	self->Presets[index] = *BoundElementValue<SettingsPresets>(l, 3, "SettingsPresets");
+	return 0;
+}
+
+#define TOLUA_DISABLE_tolua_set_kestrovan_Players
+static int tolua_set_kestrovan_Players(lua_State *l)
+{
+	const unsigned index = BoundArrayIndex(l, PlayerMax);
+	CPlayer *player = BoundElementValue<CPlayer>(l, 3, "CPlayer");
+	if (player != &Players[index]) {
+		Players[index] = *player;
+	}
+	return 0;
+}
+
+#define TOLUA_DISABLE_tolua_set_kestrovan_CPlayer_Units
+static int tolua_set_kestrovan_CPlayer_Units(lua_State *l)
+{
+	CPlayer *self = BoundArraySelf<CPlayer>(l);
+	const unsigned index = BoundArrayIndex(l, UnitMax);
+	self->Units[index] = BoundElementPointer<CUnit>(l, 3, "CUnit");
+	return 0;
+}

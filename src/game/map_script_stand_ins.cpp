@@ -1,0 +1,222 @@
+// The script functions that map presentation and setup files call, in their
+// least form, for as long as the modules that own them (map, players, units,
+// user interface) have not registered their own: each is registered only
+// when no function of that name exists yet.
+#include "game/map_script_stand_ins.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "kestrovan/iolib.h"
+#include "kestrovan/player.h"
+#include "kestrovan/script.h"
+#include "kestrovan/script_core.h"
+#include "map/map.h"
+#include "unit/unit.h"
+#include "unit/unit_place.h"
+#include "unit/unittype.h"
+
+namespace {
+
+// Player-type words of DefinePlayerTypes, by type code.
+const char *const PlayerTypeWords[] = {nullptr,    nullptr,  "neutral",        "nobody",
+                                       "computer", "person", "rescue-passive", "rescue-active"};
+
+int PlayerArgument(lua_State *l, int index)
+{
+	const int player = ScriptToNumber(l, index);
+	if (!IsValidPlayerIndex(player)) {
+		LuaError(l, "bad player");
+	}
+	return player;
+}
+
+// DefinePlayerTypes(type, ...): slots not named are nobody, the last one
+// neutral.
+int VsfDefinePlayerTypes(lua_State *l)
+{
+	const int args = lua_gettop(l);
+	if (args > PlayerMax) {
+		LuaError(l, "too many players");
+	}
+	for (int i = 0; i < PlayerMax; ++i) {
+		Map.Info.PlayerType[i] = i == PlayerMax - 1 ? PlayerNeutral : PlayerNobody;
+	}
+	for (int i = 0; i < args; ++i) {
+		const char *word = ScriptToString(l, i + 1);
+		int type = 0;
+		for (int t = 0; t < 8; ++t) {
+			if (PlayerTypeWords[t] && !strcmp(word, PlayerTypeWords[t])) {
+				type = t;
+			}
+		}
+		if (!type) {
+			LuaError(l, "Unsupported tag");
+		}
+		Map.Info.PlayerType[i] = type;
+	}
+	return 0;
+}
+
+// PresentMap(description, players, width, height, map id)
+int VsfPresentMap(lua_State *l)
+{
+	LuaCheckArgs(l, 5);
+	Map.Info.Description = ScriptToString(l, 1);
+	Map.Info.MapWidth = ScriptToNumber(l, 3);
+	Map.Info.MapHeight = ScriptToNumber(l, 4);
+	Map.Info.MapUID = ScriptToNumber(l, 5);
+	return 0;
+}
+
+int VsfDefineMapSetup(lua_State *l)
+{
+	LuaCheckArgs(l, 1);
+	Map.Info.Filename = ScriptToString(l, 1);
+	return 0;
+}
+
+int VsfSetStartView(lua_State *l)
+{
+	LuaCheckArgs(l, 3);
+	CPlayer &p = Players[PlayerArgument(l, 1)];
+	p.StartX = ScriptToNumber(l, 2);
+	p.StartY = ScriptToNumber(l, 3);
+	return 0;
+}
+
+// SetPlayerData(player, "Resources", resource, amount) and
+// SetPlayerData(player, "RaceName", race).
+int VsfSetPlayerData(lua_State *l)
+{
+	CPlayer &p = Players[PlayerArgument(l, 1)];
+	const char *key = ScriptToString(l, 2);
+	if (!strcmp(key, "Resources")) {
+		LuaCheckArgs(l, 4);
+		const int resource = FindResourceByName(ScriptToString(l, 3));
+		if (resource < 0) {
+			LuaError(l, "Invalid resource");
+		}
+		p.Resources[resource] = ScriptToNumber(l, 4);
+	} else if (!strcmp(key, "RaceName")) {
+		LuaCheckArgs(l, 3);
+		const char *name = ScriptToString(l, 3);
+		for (int i = 0; i < PlayerRaces.Count && i < MaxRaces; ++i) {
+			if (PlayerRaces.Race[i].Name == name) {
+				p.Race = i;
+			}
+		}
+	} else {
+		LuaError(l, "Unsupported tag");
+	}
+	return 0;
+}
+
+int VsfSetAiType(lua_State *l)
+{
+	LuaCheckArgs(l, 2);
+	Players[PlayerArgument(l, 1)].AiName = ScriptToString(l, 2);
+	return 0;
+}
+
+// LoadTileModels(file): remembers the tile-models script and runs it.
+int VsfLoadTileModels(lua_State *l)
+{
+	LuaCheckArgs(l, 1);
+	const char *file = ScriptToString(l, 1);
+	if (strlen(file) >= sizeof(Map.TileModelsFileName)) {
+		LuaError(l, "tile-models file name too long");
+	}
+	strcpy(Map.TileModelsFileName, file);
+	char path[4096];
+	FindDataFile(file, path, sizeof(path));
+	if (ScriptRunFile(path) == -1) {
+		LuaError(l, "Can't load the tile models");
+	}
+	return 0;
+}
+
+// SetTile(tile, x, y [, value])
+int VsfSetTile(lua_State *l)
+{
+	const int args = lua_gettop(l);
+	if (args != 3 && args != 4) {
+		LuaError(l, "incorrect argument");
+	}
+	SetTile(ScriptToNumber(l, 1), ScriptToNumber(l, 2), ScriptToNumber(l, 3),
+	        args == 4 ? ScriptToNumber(l, 4) : 0);
+	return 0;
+}
+
+// CreateUnit(type, player, {x, y}): the new unit's slot, or nothing when
+// no unit can be made.
+int VsfCreateUnit(lua_State *l)
+{
+	LuaCheckArgs(l, 3);
+	CUnitType *type = UnitTypeByIdent(ScriptToString(l, 1));
+	if (!type) {
+		LuaError(l, "Unknown unit-type");
+	}
+	const int player = PlayerArgument(l, 2);
+	if (Players[player].Type == PlayerNobody) {
+		fprintf(stdout, "CreateUnit: player %d does not exist\n", player);
+		LuaError(l, "bad player");
+	}
+	if (!lua_istable(l, 3) || lua_objlen(l, 3) != 2) {
+		LuaError(l, "incorrect argument !!");
+	}
+	lua_rawgeti(l, 3, 1);
+	lua_rawgeti(l, 3, 2);
+	const int x = ScriptToNumber(l, -2);
+	const int y = ScriptToNumber(l, -1);
+	lua_pop(l, 2);
+	CUnit *unit = MakeUnit(*type, &Players[player]);
+	if (!unit) {
+		return 0;
+	}
+	if (UnitFitsAt(*unit, x, y)) {
+		PlaceUnit(*unit, x, y);
+	} else if (!DropOutNearest(*unit, x, y, 0, 0)) {
+		LuaError(l, "no room for the unit");
+	}
+	UpdateForNewUnit(*unit, 0);
+	lua_pushnumber(l, unit->Slot);
+	return 1;
+}
+
+// SetResourcesHeld(slot or nil, amount)
+int VsfSetResourcesHeld(lua_State *l)
+{
+	LuaCheckArgs(l, 2);
+	if (lua_isnil(l, 1)) {
+		return 0;
+	}
+	const int slot = ScriptToNumber(l, 1);
+	if (slot < 0 || slot >= UnitSlotMax || !UnitSlots[slot]) {
+		LuaError(l, "bad unit");
+	}
+	UnitSlots[slot]->ResourcesHeld = ScriptToNumber(l, 2);
+	return 0;
+}
+
+const luaL_Reg StandIns[] = {
+	{"DefinePlayerTypes", VsfDefinePlayerTypes}, {"PresentMap", VsfPresentMap},
+	{"DefineMapSetup", VsfDefineMapSetup},       {"SetStartView", VsfSetStartView},
+	{"SetPlayerData", VsfSetPlayerData},         {"SetAiType", VsfSetAiType},
+	{"LoadTileModels", VsfLoadTileModels},       {"SetTile", VsfSetTile},
+	{"CreateUnit", VsfCreateUnit},               {"SetResourcesHeld", VsfSetResourcesHeld},
+};
+
+} // namespace
+
+void RegisterMapFileStandIns(lua_State *l)
+{
+	for (const luaL_Reg &f : StandIns) {
+		lua_getglobal(l, f.name);
+		const bool taken = !lua_isnil(l, -1);
+		lua_pop(l, 1);
+		if (!taken) {
+			lua_register(l, f.name, f.func);
+		}
+	}
+}

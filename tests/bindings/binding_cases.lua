@@ -1,0 +1,181 @@
+-- Misuse of the bound interface, caught with pcall: each case names the
+-- code and the message the bound wrapper must raise.
+local function detail(kind, found, expected)
+  if kind == "f" then
+    return "\n     argument #" .. found[1] .. " is '" .. found[2] .. "'; '" .. expected .. "' expected.\n"
+  end
+  return "\n     value is '" .. found .. "'; '" .. expected .. "' expected.\n"
+end
+
+local failures = {}
+local function fails(name, f, message)
+  local ok, err = pcall(f)
+  if ok then
+    table.insert(failures, name .. ": no error")
+  elseif not string.find(err, message, 1, true) then
+    table.insert(failures, name .. ": got <" .. tostring(err) .. "> wanted <" .. message .. ">")
+  end
+end
+local function same(name, got, want)
+  if got ~= want then
+    table.insert(failures, name .. ": got " .. tostring(got) .. " wanted " .. tostring(want))
+  end
+end
+
+local cases = {
+  {"wrong argument type", function() StopGame("x") end,
+   "error in function 'StopGame'." .. detail("f", {1, "string"}, "number")},
+  {"surplus argument", function() SaveReplay("a", 1) end,
+   "error in function 'SaveReplay'." .. detail("f", {2, "number"}, "[no object]")},
+  {"missing argument", function() StartSavedGame() end,
+   "error in function 'StartSavedGame'." .. detail("f", {1, "[no object]"}, "string")},
+  {"nil self", function() getmetatable(GameSettings)[".get"].NetGameType(nil) end,
+   "invalid 'self' in accessing variable 'NetGameType'"},
+  {"index above range", function() return GameSettings.Presets[16] end,
+   "array indexing out of range."},
+  {"negative index", function() return GameSettings.Presets[-1] end,
+   "array indexing out of range."},
+  {"index not a number", function() return GameSettings.Presets["x"] end,
+   "invalid type in array indexing." .. detail("v", "string", "number")},
+  {"number variable given text", function() GameSettings.NetGameType = "x" end,
+   "invalid type in variable assignment." .. detail("v", "string", "number")},
+  {"element set to nil", function() GameSettings.Presets[1] = nil end,
+   "invalid type in array element assignment." .. detail("v", "nil", "SettingsPresets")},
+  {"element set to a number", function() GameSettings.Presets[1] = 5 end,
+   "invalid type in array element assignment." .. detail("v", "number", "SettingsPresets")},
+  {"element set to another class", function() GameSettings.Presets[1] = Map.Info end,
+   "invalid type in array element assignment." .. detail("v", "CMapInfo", "SettingsPresets")},
+  {"object variable set to nil", function() GameSettings = nil end,
+   "invalid type in variable assignment." .. detail("v", "nil", "Settings")},
+  {"map information set to nil", function() Map.Info = nil end,
+   "invalid type in variable assignment." .. detail("v", "nil", "CMapInfo")},
+  {"class without constructors called", function() Settings() end,
+   "Attempt to call a non-callable object."},
+  {"Exit given text", function() Exit("x") end,
+   "error in function 'Exit'." .. detail("f", {1, "string"}, "number")},
+  {"short name of Translate misused", function() _({}) end,
+   "error in function '_'." .. detail("f", {1, "table"}, "string")},
+}
+-- Players and units: the test puts a unit of player 1 into player 0's
+-- table and makes player 1 an enemy of player 0.
+local unit = Players[0].Units[0]
+local playerCases = {
+  {"overload with a number", function() return Players[0]:IsEnemy(5) end,
+   "error in function 'IsEnemy'." .. detail("f", {2, "number"}, "const CPlayer")},
+  {"overload without argument", function() return Players[0]:IsAllied() end,
+   "error in function 'IsAllied'." .. detail("f", {2, "[no object]"}, "const CPlayer")},
+  {"nil self in a method", function() return CPlayer.IsEnemy(nil, Players[1]) end,
+   "invalid 'self' in function 'IsEnemy'"},
+  {"read-only array index above range", function() return Players[0].UnitTypesCount[257] end,
+   "array indexing out of range."},
+  {"read-only array assigned", function() Players[0].Revenue[1] = 5 end,
+   "value of const array cannot be changed"},
+  {"player index above range", function() return Players[16] end,
+   "array indexing out of range."},
+  {"unit table index above range", function() return Players[0].Units[512] end,
+   "array indexing out of range."},
+  {"this player set to a unit", function() ThisPlayer = unit end,
+   "invalid type in variable assignment." .. detail("v", "CUnit", "CPlayer")},
+  {"player record set to nil", function() Players[1] = nil end,
+   "invalid type in array element assignment." .. detail("v", "nil", "CPlayer")},
+  {"unit pointer set to a number", function() Players[1].Units[0] = 5 end,
+   "invalid type in array element assignment." .. detail("v", "number", "CUnit")},
+  {"class without constructors called", function() CPlayer() end,
+   "Attempt to call a non-callable object."},
+}
+for _, c in ipairs(cases) do
+  fails(c[1], c[2], c[3])
+end
+for _, c in ipairs(playerCases) do
+  fails(c[1], c[2], c[3])
+end
+same("unit overload uses the owner", Players[0]:IsEnemy(unit), true)
+same("player overload", Players[0]:IsEnemy(Players[1]), true)
+same("other player", Players[0]:IsEnemy(Players[2]), false)
+same("read-only array's last index", Players[0].UnitTypesCount[256], 0)
+same("the same record, the same value", Players[3], Players[3])
+Players[3].Name = "Third"
+same("a field changed in place", Players[3].Name, "Third")
+Players[1].Units[0] = nil
+same("unit pointer cleared", Players[1].Units[0], nil)
+same("unit's owner", unit.Player, Players[1])
+unit.X = 9
+same("unit field", unit.X, 9)
+same("no such unit type", UnitTypeByIdent("unit-none"), nil)
+same("no such unit type by lookup", UnitTypes["unit-none"], nil)
+ThisPlayer = nil
+same("this player cleared", ThisPlayer, nil)
+ThisPlayer = Players[0]
+same("this player set", ThisPlayer, Players[0])
+
+-- What works.
+same("index 15", GameSettings.Presets[15].Type, -1)
+same("fractional index", GameSettings.Presets[2.9], GameSettings.Presets[2])
+same("numeric text index", GameSettings.Presets["2"], GameSettings.Presets[2])
+GameSettings.Presets[3].Type = PlayerPerson
+same("preset in place", GameSettings.Presets[3].Type, 5)
+GameSettings.Presets[4] = GameSettings.Presets[3]
+same("element copy", GameSettings.Presets[4].Type, 5)
+GameSettings.NetGameType = "2"
+same("numeric text into a number", GameSettings.NetGameType, 2)
+GameSettings.NetGameType = 1.9
+same("truncated toward zero", GameSettings.NetGameType, 1)
+GameSettings = GameSettings
+same("self assignment", GameSettings.NetGameType, 1)
+Map.Info.Description = "demo \"map\""
+same("string member", Map.Info.Description, "demo \"map\"")
+Map.Info.Description = nil
+same("nil into a string", Map.Info.Description, "")
+Map.Info.MapWidth = 77
+same("read-only kept by the object", Map.Info.MapWidth, 77)
+GameResult = -1
+same("enumeration read as unsigned", GameResult, 4294967295)
+GameResult = GameNoResult
+same("translation of unknown text", _("no such text"), "no such text")
+same("translate and its short name", Translate("abc"), _("abc"))
+same("replay name with a slash", SaveReplay("a/b"), -1)
+same("no replay outside one", IsReplayGame(), false)
+same("tolua's own table", tolua.type(GameSettings), "Settings")
+same("a starter given no name does nothing", StartMap(nil), nil)
+GameObserve = true
+same("observing switch", GameObserve, true)
+GameObserve = false
+
+local constants = {
+  MaxCosts = 7, FoodCost = 7, ScoreCost = 8, MaxResourceInfo = 9, PlayerMax = 16,
+  UnitMax = 512, NoButton = 0, LeftButton = 2, MiddleButton = 4, RightButton = 8,
+  UpButton = 16, DownButton = 32, MaxFontColors = 9, PlayerNeutral = 2,
+  PlayerNobody = 3, PlayerComputer = 4, PlayerPerson = 5, PlayerRescuePassive = 6,
+  PlayerRescueActive = 7, EditorNotRunning = 0, EditorStarted = 1,
+  EditorCommandLine = 2, EditorEditing = 4, GameNoResult = 0, GameVictory = 1,
+  GameDefeat = 2, GameDraw = 3, GameQuitToMenu = 4, GameRestart = 5,
+}
+local classConstants = {
+  Graphics = {LEFT = 0, CENTER = 1, RIGHT = 2},
+  Slider = {HORIZONTAL = 0, VERTICAL = 1},
+  MultiLineLabel = {LEFT = 0, CENTER = 1, RIGHT = 2, TOP = 3, BOTTOM = 4},
+}
+local count = 0
+for name, value in pairs(constants) do
+  same(name, _G[name], value)
+  count = count + 1
+end
+for class, list in pairs(classConstants) do
+  for name, value in pairs(list) do
+    same(class .. "." .. name, _G[class][name], value)
+    count = count + 1
+  end
+end
+same("every constant listed", count, 39)
+
+-- The lookup tables of the first embedded chunk.
+for _, name in ipairs({"Icons", "Upgrades", "Fonts", "FontColors", "UnitTypes"}) do
+  same(name .. " is a table", type(_G[name]), "table")
+end
+same("mt is the last lookup metatable", mt, getmetatable(UnitTypes))
+Icons["icon-x"] = 5
+same("assigned lookup value", Icons["icon-x"], 5)
+
+if #failures > 0 then
+  error(table.concat(failures, "\n"))
+end

@@ -1,0 +1,265 @@
+// The bound interface: its messages, checks and constants (the cases are a
+// script), the conversions of the hand-written wrappers, the embedded-chunk
+// runner.
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include <guichan/exception.hpp>
+
+#include "bindings/binding_checks.h"
+#include "bindings/binding_guard.h"
+
+#include <tolua++.h>
+#include "bindings/bindings.h"
+#include "game/game.h"
+#include "kestrovan/player.h"
+#include "map/map.h"
+#include "unit/unit.h"
+#include "support/test_support.h"
+
+extern "C" {
+#include <lauxlib.h>
+#include <lualib.h>
+}
+
+namespace {
+
+std::string ReadCases()
+{
+	std::ifstream in(KESTROVAN_SOURCE_DIR "/tests/bindings/binding_cases.lua");
+	std::stringstream text;
+	text << in.rdbuf();
+	return text.str();
+}
+
+TEST(Bindings, MisuseRaisesTheWrappersMessagesAndConstantsHoldTheirValues)
+{
+	lua_State *l = luaL_newstate();
+	luaL_openlibs(l);
+	OpenScriptApiBindings(l);
+	const Settings saved = GameSettings;
+	Map.Info.MapWidth = 0;
+	CleanPlayers();
+	for (int i = 0; i < PlayerMax; ++i) {
+		Players[i].Index = i;
+	}
+	CUnit unit;
+	unit.Player = &Players[1];
+	Players[0].Units[0] = &unit;
+	Players[0].Enemy = 1u << 1;
+
+	EXPECT_EQ(RunScriptProtected(l, ReadCases()), "");
+	EXPECT_EQ(unit.X, 9);
+	EXPECT_EQ(Players[3].Name, "Third");
+	EXPECT_EQ(ThisPlayer, &Players[0]);
+	CleanPlayers();
+	// A read-only member assigned from a script keeps the engine's value.
+	EXPECT_EQ(Map.Info.MapWidth, 0);
+	EXPECT_EQ(GameSettings.Presets[4].Type, 5);
+
+	GameSettings = saved;
+	lua_close(l);
+}
+
+TEST(Bindings, NumbersForUnsignedFieldsNeverGoNegative)
+{
+	const struct {
+		double value;
+		unsigned expected;
+	} cases[] = {
+		{-3, 0}, {-0.5, 0}, {7.8, 7}, {0, 0}, {4294967295.0, 4294967295u},
+		{1e20, 4294967295u}, {NAN, 0},
+	};
+	for (const auto &c : cases) {
+		EXPECT_EQ(BoundToUnsigned(c.value), c.expected) << c.value;
+	}
+	EXPECT_EQ(BoundToUnsigned(300, 255), 255u);
+}
+
+TEST(Bindings, TextIntoACharacterArrayIsCutAndTerminated)
+{
+	lua_State *l = luaL_newstate();
+	const struct {
+		bool nil;
+		const char *text;
+		const char *stored;
+	} cases[] = {{false, "abc", "abc"}, {false, "abcdefgh", "abcde"}, {true, "", ""},
+	             {false, "", ""}};
+	for (const auto &c : cases) {
+		char member[6];
+		memset(member, 'x', sizeof(member));
+		if (c.nil) {
+			lua_pushnil(l);
+		} else {
+			lua_pushstring(l, c.text);
+		}
+		BoundSetText(l, -1, member, sizeof(member));
+		lua_pop(l, 1);
+		EXPECT_STREQ(member, c.stored) << c.text;
+	}
+	lua_pushnumber(l, 12);
+	char number[6];
+	BoundSetText(l, -1, number, sizeof(number));
+	EXPECT_STREQ(number, "12");
+	lua_close(l);
+}
+
+TEST(Bindings, AFailingEmbeddedChunkReportsItsError)
+{
+	lua_State *l = luaL_newstate();
+	char bad[] = "x = = 1";
+	char good[] = "y = 2";
+	testing::internal::CaptureStderr();
+	EXPECT_NE(BoundRunChunk(l, bad, sizeof(bad) - 1, "chunk 9"), 0);
+	const std::string err = testing::internal::GetCapturedStderr();
+	EXPECT_NE(err.find("chunk 9"), std::string::npos) << err;
+	EXPECT_EQ(lua_gettop(l), 0);
+	EXPECT_EQ(BoundRunChunk(l, good, sizeof(good) - 1, "chunk 10"), 0);
+	lua_close(l);
+}
+
+} // namespace
+
+namespace {
+
+int ThrowToolkit(lua_State *)
+{
+	throw gcn::Exception("Unknown alignment.");
+}
+
+int ThrowStandard(lua_State *)
+{
+	throw std::runtime_error("bad thing");
+}
+
+int ReturnTwo(lua_State *l)
+{
+	lua_pushnumber(l, 2);
+	return 1;
+}
+
+TEST(Bindings, ExceptionsBecomeScriptErrors)
+{
+	lua_State *l = luaL_newstate();
+	luaL_openlibs(l);
+	lua_newtable(l);
+	const luaL_Reg functions[] = {
+		{"toolkit", ThrowToolkit}, {"standard", ThrowStandard}, {"fine", ReturnTwo}};
+	for (const luaL_Reg &f : functions) {
+		lua_pushcfunction(l, f.func);
+		lua_setfield(l, -2, f.name);
+	}
+	GuardTableFunctions(l, -1);
+	lua_setglobal(l, "T");
+	const std::string script = R"(
+	  local ok, err = pcall(T.toolkit)
+	  assert(not ok and string.find(err, "Unknown alignment.", 1, true), err)
+	  ok, err = pcall(T.standard)
+	  assert(not ok and string.find(err, "bad thing", 1, true), err)
+	  assert(T.fine() == 2)
+	)";
+	EXPECT_EQ(RunScriptProtected(l, script), "");
+	lua_close(l);
+}
+
+TEST(Bindings, TheBoundInterfaceIsGuardedButTheLibraryIsNot)
+{
+	lua_State *l = luaL_newstate();
+	luaL_openlibs(l);
+	const lua_CFunction print = [&] {
+		lua_getglobal(l, "print");
+		const lua_CFunction f = lua_tocfunction(l, -1);
+		lua_pop(l, 1);
+		return f;
+	}();
+	OpenScriptApiBindings(l);
+	lua_getglobal(l, "print");
+	EXPECT_EQ(lua_tocfunction(l, -1), print);
+	lua_getglobal(l, "StopGame");
+	EXPECT_NE(lua_tocfunction(l, -1), nullptr);
+	// The guard holds the wrapper as its upvalue.
+	EXPECT_NE(lua_getupvalue(l, -1, 1), nullptr);
+	lua_close(l);
+}
+
+} // namespace
+
+namespace {
+
+struct Thing {
+	static int Destroyed;
+	~Thing() { ++Destroyed; }
+};
+int Thing::Destroyed = 0;
+Thing EngineThing;
+
+int DeleteThing(lua_State *l)
+{
+	return BoundDeleteOwned(l, "Thing", [](void *p) { delete static_cast<Thing *>(p); });
+}
+
+int CollectThing(lua_State *l)
+{
+	delete static_cast<Thing *>(tolua_tousertype(l, 1, nullptr));
+	return 0;
+}
+
+int NewLocalThing(lua_State *l)
+{
+	tolua_pushusertype_and_takeownership(l, new Thing, "Thing");
+	return 1;
+}
+
+int EngineThingGetter(lua_State *l)
+{
+	tolua_pushusertype(l, &EngineThing, "Thing");
+	return 1;
+}
+
+TEST(Bindings, DeleteTakesOnlyWhatTheScriptOwnsAndOnlyOnce)
+{
+	lua_State *l = luaL_newstate();
+	luaL_openlibs(l);
+	tolua_open(l);
+	tolua_usertype(l, "Thing");
+	tolua_module(l, nullptr, 0);
+	tolua_beginmodule(l, nullptr);
+	tolua_cclass(l, "Thing", "Thing", "", CollectThing);
+	tolua_beginmodule(l, "Thing");
+	tolua_function(l, "delete", DeleteThing);
+	tolua_endmodule(l);
+	tolua_function(l, "NewLocalThing", NewLocalThing);
+	tolua_function(l, "EngineThing", EngineThingGetter);
+	tolua_endmodule(l);
+	Thing::Destroyed = 0;
+	const std::string script = R"(
+	  local engine = EngineThing()
+	  local ok, err = pcall(engine.delete, engine)
+	  assert(not ok and string.find(err, "not owned by the script", 1, true), err)
+	  ok, err = pcall(engine.delete, engine, 1)
+	  assert(not ok and string.find(err, "error in function 'delete'.", 1, true), err)
+
+	  local mine = NewLocalThing()
+	  mine:delete()
+	  ok, err = pcall(mine.delete, mine)
+	  assert(not ok and string.find(err, "invalid 'self' in function 'delete'", 1, true), err)
+	  mine = nil
+	  collectgarbage()
+	  collectgarbage()
+	  -- A new object at the freed address is a new Lua value.
+	  local again = NewLocalThing()
+	  again:delete()
+	)";
+	EXPECT_EQ(RunScriptProtected(l, script), "");
+	EXPECT_EQ(Thing::Destroyed, 2);
+	lua_close(l);
+	EXPECT_EQ(Thing::Destroyed, 2);
+}
+
+} // namespace

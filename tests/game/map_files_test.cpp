@@ -1,0 +1,300 @@
+// Map presentation and setup files: what the writer writes, that a written
+// map loads back into the same fields and players, and that writing it
+// again gives the same bytes; plain and gzip.
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include "game/game.h"
+#include "game/map_files.h"
+#include "kestrovan/kestrovan.h"
+#include "kestrovan/player.h"
+#include "kestrovan/script_core.h"
+#include "map/map.h"
+#include "map/map_fog.h"
+#include "unit/unit.h"
+#include "unit/unittype.h"
+#include "support/test_support.h"
+
+namespace {
+
+std::string ReadFile(const std::string &name)
+{
+	// gzread reads plain files unchanged, so one reader serves both kinds.
+	gzFile f = gzopen(name.c_str(), "rb");
+	if (!f) {
+		return "<missing>";
+	}
+	std::string text;
+	char buf[4096];
+	int n;
+	while ((n = gzread(f, buf, sizeof(buf))) > 0) {
+		text.append(buf, n);
+	}
+	gzclose(f);
+	return text;
+}
+
+std::string ReadRaw(const std::string &name)
+{
+	std::ifstream in(name, std::ios::binary);
+	std::stringstream s;
+	s << in.rdbuf();
+	return s.str();
+}
+
+const char *const TileModels = R"(
+DefineTileset("name", "demo", "size", {32, 32}, "slots", {
+  "solid", {"grass", "land", {1, 2, 3}},
+  "solid", {"water", "water", {4, 5}}}))";
+
+// Units, players and map, made afresh by the next load.
+void CleanAll()
+{
+	CleanUnits();
+	Map.Clean();
+	CleanPlayers();
+}
+
+// A 4 x 3 map with a tileset, two players and a description that needs
+// escaping.
+void BuildMap(const std::string &dir)
+{
+	lua_State *l = EnsureScriptHost();
+	std::ofstream(dir + "/tiles.lua") << TileModels;
+	CleanAll();
+	InitPlayers();
+	DefaultResourceNames[1] = "gold";
+	DefaultResourceNames[2] = "wood";
+	DefaultResourceNames[3] = "oil";
+	PlayerRaces.Race[0].Name = "human";
+	PlayerRaces.Race[1].Name = "orc";
+	PlayerRaces.Count = 2;
+	ASSERT_EQ(RunScriptProtected(l, "LoadTileModels(\"" + dir + "/tiles.lua\")"), "");
+	Map.Info.Description = "Two \"isles\"\\ and\na bay";
+	Map.Info.MapWidth = 4;
+	Map.Info.MapHeight = 3;
+	Map.Info.MapUID = 41;
+	for (int &type : Map.Info.PlayerType) {
+		type = PlayerNobody;
+	}
+	Map.Info.PlayerType[0] = PlayerPerson;
+	Map.Info.PlayerType[1] = PlayerComputer;
+	Map.Info.PlayerType[15] = PlayerNeutral;
+	for (int type : Map.Info.PlayerType) {
+		CreatePlayer(type);
+	}
+	ASSERT_TRUE(Map.Create());
+	for (int y = 0; y < 3; ++y) {
+		for (int x = 0; x < 4; ++x) {
+			SetTile((x + y) % 2 ? 16 : 1, x, y);
+		}
+	}
+	Players[0].StartX = 1;
+	Players[0].StartY = 2;
+	Players[0].Resources[1] = 1000;
+	Players[0].Resources[2] = 500;
+	Players[1].StartX = 3;
+	Players[1].Race = 1;
+	Players[1].AiName = "ai-passive";
+	Players[1].Resources[3] = 7;
+	ASSERT_EQ(RunScriptProtected(l, R"(
+	  DefineUnitType("unit-scout", {Type = "land"})
+	  DefineUnitType("unit-mine", {GivesResource = "gold"})
+	  CreateUnit("unit-scout", 0, {0, 0})
+	  SetResourcesHeld(CreateUnit("unit-mine", 1, {2, 0}), 250)
+	  CreateUnit("unit-scout", 1, {3, 2}))"),
+	          "");
+}
+
+
+struct Snapshot {
+	std::string description;
+	int width, height, uid;
+	std::vector<int> tiles;
+	std::vector<int> flags;
+	std::vector<std::string> players;
+	std::vector<std::string> units;
+	bool operator==(const Snapshot &o) const
+	{
+		return description == o.description && width == o.width && height == o.height &&
+		       uid == o.uid && tiles == o.tiles && flags == o.flags && players == o.players &&
+		       units == o.units;
+	}
+};
+
+Snapshot Take()
+{
+	Snapshot s{Map.Info.Description, Map.Info.MapWidth, Map.Info.MapHeight, Map.Info.MapUID,
+	           {}, {}, {}, {}};
+	for (int i = 0; i < Map.Info.MapWidth * Map.Info.MapHeight; ++i) {
+		s.tiles.push_back(Map.Fields[i].Tile);
+		s.flags.push_back(Map.Fields[i].Flags);
+	}
+	for (const CPlayer &p : Players) {
+		std::ostringstream line;
+		line << p.StartX << "," << p.StartY << "," << p.Resources[1] << "," << p.Resources[2]
+		     << "," << p.Resources[3] << "," << p.Race << "," << p.AiName;
+		s.players.push_back(line.str());
+	}
+	for (int i = 0; i < NumUnits; ++i) {
+		const CUnit &u = *Units[i];
+		std::ostringstream line;
+		line << u.Type->Ident << "," << u.Player->Index << "," << u.X << "," << u.Y << ","
+		     << u.ResourcesHeld;
+		s.units.push_back(line.str());
+	}
+	return s;
+}
+
+TEST(MapFiles, AWrittenMapLoadsBackAndWritesTheSameBytes)
+{
+	for (const char *ext : {".kvp", ".kvp.gz"}) {
+		const std::string dir = MakeTempDir();
+		BuildMap(dir);
+		const Snapshot before = Take();
+		const std::string first = dir + "/first" + ext;
+		ASSERT_EQ(SaveKestrovanMap(first, &Map, true), 1);
+
+		EXPECT_EQ(before.units.size(), 3u);
+		CleanAll();
+		// Loaded the way a game loads it: the players come from the
+		// presentation file before the setup file places their units.
+		ASSERT_EQ(RunScriptProtected(EnsureScriptHost(), "function SinglePlayerTriggers() end"), "");
+		CreateGame(first.c_str(), &Map);
+		Snapshot after = Take();
+		EXPECT_EQ(after.uid, before.uid + 1); // every save stores the next id
+		after.uid = before.uid;
+		EXPECT_TRUE(after == before) << ext;
+
+		// Saved again from the loaded map (its id one lower, as loaded).
+		Map.Info.MapUID -= 1;
+		const std::string again = MakeTempDir() + "/first" + ext;
+		ASSERT_EQ(SaveKestrovanMap(again, &Map, true), 1);
+		std::string setup = again;
+		setup.replace(setup.find(".kvp"), 4, ".kvs");
+		EXPECT_EQ(ReadRaw(again), ReadRaw(first)) << ext;
+		EXPECT_EQ(ReadRaw(setup), ReadRaw(dir + "/first.kvs" + (ext[4] ? ".gz" : ""))) << ext;
+		if (ext[4]) {
+			// Really compressed.
+			EXPECT_EQ(static_cast<unsigned char>(ReadRaw(again)[0]), 0x1f);
+		}
+	}
+	CleanAll();
+}
+
+TEST(MapFiles, ThePresentationFileNamesTypesSizeAndSetup)
+{
+	const std::string dir = MakeTempDir();
+	BuildMap(dir);
+	Map.Info.PlayerType[1] = 0; // a type code without a word of its own
+	Map.Info.PlayerType[3] = PlayerComputer;
+	Map.Info.PlayerType[9] = PlayerRescueActive;
+	ASSERT_EQ(SaveKestrovanMap(dir + "/m.kvp", &Map, false), 1);
+	const std::string text = ReadFile(dir + "/m.kvp");
+	EXPECT_NE(text.find("DefinePlayerTypes(\"person\", \"nobody\", \"nobody\", \"computer\", "
+	                    "\"nobody\", \"nobody\", \"nobody\", \"nobody\", \"nobody\", "
+	                    "\"rescue-active\")\n"),
+	          std::string::npos)
+		<< text;
+	EXPECT_NE(text.find("PresentMap(\"Two \\\"isles\\\"\\\\ and\\na bay\", 9, 4, 3, 42)\n"),
+	          std::string::npos)
+		<< text;
+	EXPECT_NE(text.find("DefineMapSetup(GetCurrentLuaPath()..\"/m.kvs\")\n"), std::string::npos);
+	const std::string setup = ReadFile(dir + "/m.kvs");
+	EXPECT_EQ(setup.find("-- Tiles Map"), std::string::npos);
+	EXPECT_NE(setup.find("SetPlayerData(0, \"Resources\", \"wood\", 500)\n"
+	                     "SetPlayerData(0, \"Resources\", \"gold\", 1000)\n"
+	                     "SetPlayerData(0, \"Resources\", \"oil\", 0)\n"
+	                     "SetPlayerData(0, \"RaceName\", \"human\")\n"),
+	          std::string::npos)
+		<< setup;
+
+	for (int &type : Map.Info.PlayerType) {
+		type = PlayerNobody;
+	}
+	Map.Info.PlayerType[0] = PlayerPerson;
+	ASSERT_EQ(SaveKestrovanMap(dir + "/n.kvp", &Map, false), 1);
+	const std::string lone = ReadFile(dir + "/n.kvp");
+	EXPECT_NE(lone.find("DefinePlayerTypes(\"person\")\nPresentMap("), std::string::npos) << lone;
+	EXPECT_NE(lone.find(", 0, 4, 3, 42)"), std::string::npos) << lone;
+	// Only a unit whose type gives a resource gets its stock written.
+	EXPECT_NE(setup.find("-- place units\n"
+	                     "unit= CreateUnit(\"unit-scout\", 0, {0, 0})\n"
+	                     "unit= CreateUnit(\"unit-mine\", 1, {2, 0})\n"
+	                     "SetResourcesHeld(unit, 250)\n"
+	                     "unit= CreateUnit(\"unit-scout\", 1, {3, 2})\n\n\n"),
+	          std::string::npos)
+		<< setup;
+	CleanAll();
+}
+
+TEST(MapFiles, SavesThatCannotBeWrittenFail)
+{
+	const std::string dir = MakeTempDir();
+	BuildMap(dir);
+	const struct {
+		const char *what;
+		std::string name;
+		void (*spoil)();
+		const char *message;
+	} cases[] = {
+		{"no .kvp in the name", dir + "/m.map", nullptr, "invalid Kestovan map filename"},
+		{"unwritable directory", dir + "/none/m.kvp", nullptr,
+		 "ERROR: cannot write the map presentation"},
+		{"a tile no slot shows", dir + "/t.kvp", [] { Map.Field(2, 1)->Tile = 999; },
+		 "Can't save tile 999 at 2, 1"},
+		{"a map of size 0", dir + "/z.kvp", [] { Map.Info.MapWidth = 0; },
+		 "invalid Kestrovan map"},
+	};
+	for (const auto &c : cases) {
+		if (c.spoil) {
+			c.spoil();
+		}
+		testing::internal::CaptureStderr();
+		EXPECT_EQ(SaveKestrovanMap(c.name, &Map, true), -1) << c.what;
+		const std::string err = testing::internal::GetCapturedStderr();
+		EXPECT_NE(err.find(c.message), std::string::npos) << c.what << ": " << err;
+	}
+	EXPECT_EQ(ReadFile(dir + "/m.map"), "<missing>");
+	Map.Info.MapWidth = 4;
+	CleanAll();
+}
+
+} // namespace
+
+namespace {
+
+TEST(MapFiles, TheSetupFileIsFoundBesideAPresentationFileOfTheDataPath)
+{
+	const std::string data = MakeTempDir();
+	const std::string savedLib = KestrovanLibPath;
+	KestrovanLibPath = data;
+	mkdir((data + "/maps").c_str(), 0755);
+	std::ofstream(data + "/maps/tiles.lua") << TileModels;
+	std::ofstream(data + "/maps/x.kvp") << "DefinePlayerTypes(\"person\")\n"
+	                                       "PresentMap(\"x\", 1, 2, 2, 5)\n"
+	                                       "DefineMapSetup(\"x.kvs\")\n";
+	std::ofstream(data + "/maps/x.kvs") << "LoadTileModels(\"maps/tiles.lua\")\n"
+	                                       "SetStartView(0, 1, 1)\n"
+	                                       "SetTile(16, 1, 0)\n";
+	ASSERT_EQ(RunScriptProtected(EnsureScriptHost(), "function SinglePlayerTriggers() end"), "");
+	CleanAll();
+	testing::internal::CaptureStderr();
+	CreateGame("maps/x.kvp", &Map);
+	testing::internal::GetCapturedStderr();
+	EXPECT_EQ(Map.Info.MapWidth, 2);
+	EXPECT_EQ(Players[0].StartX, 1);
+	// Fields the setup file leaves alone keep the frame they start with.
+	EXPECT_EQ(Map.Field(1, 0)->Tile, 4);
+	EXPECT_EQ(Map.Field(0, 0)->Tile, 0);
+	EXPECT_EQ(Map.Info.Filename, "x.kvs");
+	CleanAll();
+	KestrovanLibPath = savedLib;
+}
+
+} // namespace
