@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "bench_world.h"
+#include "world.h"
 #include "kestrovan/limits.h"
 #include "kestrovan/mainloop.h"
 #include "kestrovan/player.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "bench_world.h"
+#include "world.h"
 #include "kestrovan/player.h"
 #include "map/map.h"
 #include "pathfinder/pathfinder.h"

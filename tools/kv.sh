@@ -50,6 +50,8 @@ case "$cmd" in
     ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$JOBS" ;;
   bench)
     install_missing; build -DKESTROVAN_BENCH=ON
-    for b in "$BUILD_DIR"/bench/bench_*; do [ -x "$b" ] && "$b"; done ;;
+    for b in "$BUILD_DIR"/bench/bench_*; do
+      if [ -x "$b" ]; then "$b"; fi
+    done ;;
   *) echo "usage: $0 run|test|build|bench" >&2; exit 2 ;;
 esac

@@ -4,5 +4,9 @@
 
 print("Kestrovan demo menus")
 
+-- The demo game: the demo map for about five seconds of play.
+Load("scripts/menus/demo.lua")
+RunDemoGame(150)
+
 -- Keep what the user chose for the next run.
 SavePreferences()

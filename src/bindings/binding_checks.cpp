@@ -22,6 +22,15 @@ unsigned BoundToUnsigned(double value, unsigned largest)
 	return static_cast<unsigned>(value);
 }
 
+void BoundSetText(lua_State *l, int idx, char *member, unsigned size)
+{
+	if (!size) {
+		return;
+	}
+	const char *text = lua_isnil(l, idx) ? "" : lua_tostring(l, idx);
+	snprintf(member, size, "%s", text ? text : "");
+}
+
 void *BoundCheckedObject(lua_State *l, int idx, const char *type, bool element)
 {
 	tolua_Error err;
@@ -35,6 +44,14 @@ void *BoundCheckedObject(lua_State *l, int idx, const char *type, bool element)
 		            &err);
 	}
 	return tolua_tousertype(l, idx, nullptr);
+}
+
+void *BoundCheckedPointer(lua_State *l, int idx, const char *type)
+{
+	if (lua_isnil(l, idx)) {
+		return nullptr;
+	}
+	return BoundCheckedObject(l, idx, type, true);
 }
 
 void *BoundCheckedSelf(lua_State *l, const char *name)

@@ -8,10 +8,18 @@ struct lua_State;
 // 0, numbers beyond the field's range its largest value.
 unsigned BoundToUnsigned(double value, unsigned largest = 0xFFFFFFFFu);
 
+// Stores the text at idx into a character-array member of `size` bytes:
+// nil stores the empty text, a longer text is cut to fit, and the array is
+// always terminated. The value must have passed the string check.
+void BoundSetText(lua_State *l, int idx, char *member, unsigned size);
+
 // The object at idx for a whole-object assignment: nil and values of
 // another type raise "invalid type in variable assignment." (or "array
 // element assignment." for elements) with the value line.
 void *BoundCheckedObject(lua_State *l, int idx, const char *type, bool element);
+// A pointer element: nil gives null, another object of the type its
+// pointer; any other value is refused like a whole-object element.
+void *BoundCheckedPointer(lua_State *l, int idx, const char *type);
 // The object of a class variable wrapper; null raises "invalid 'self' in
 // accessing variable 'name'".
 void *BoundCheckedSelf(lua_State *l, const char *name);
@@ -29,6 +37,11 @@ template <class T>
 T *BoundElementValue(lua_State *l, int idx, const char *type)
 {
 	return static_cast<T *>(BoundCheckedObject(l, idx, type, true));
+}
+template <class T>
+T *BoundElementPointer(lua_State *l, int idx, const char *type)
+{
+	return static_cast<T *>(BoundCheckedPointer(l, idx, type));
 }
 template <class T>
 T *BoundSelf(lua_State *l, const char *name)

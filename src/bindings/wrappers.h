@@ -19,6 +19,8 @@
 #include "kestrovan/player.h"
 #include "kestrovan/translate.h"
 #include "map/map.h"
+#include "unit/unit.h"
+#include "unit/unittype.h"
 
 // Embedded chunks report their failures.
 #define tolua_dobuffer BoundRunChunk
@@ -107,5 +109,25 @@ static int tolua_set_kestrovan_Settings_Presets(lua_State *l)
 	Settings *self = BoundArraySelf<Settings>(l);
 	const unsigned index = BoundArrayIndex(l, PlayerMax);
 	self->Presets[index] = *BoundElementValue<SettingsPresets>(l, 3, "SettingsPresets");
+	return 0;
+}
+
+#define TOLUA_DISABLE_tolua_set_kestrovan_Players
+static int tolua_set_kestrovan_Players(lua_State *l)
+{
+	const unsigned index = BoundArrayIndex(l, PlayerMax);
+	CPlayer *player = BoundElementValue<CPlayer>(l, 3, "CPlayer");
+	if (player != &Players[index]) {
+		Players[index] = *player;
+	}
+	return 0;
+}
+
+#define TOLUA_DISABLE_tolua_set_kestrovan_CPlayer_Units
+static int tolua_set_kestrovan_CPlayer_Units(lua_State *l)
+{
+	CPlayer *self = BoundArraySelf<CPlayer>(l);
+	const unsigned index = BoundArrayIndex(l, UnitMax);
+	self->Units[index] = BoundElementPointer<CUnit>(l, 3, "CUnit");
 	return 0;
 }

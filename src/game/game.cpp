@@ -4,10 +4,10 @@
 
 #include <cstring>
 
+#include "ai/ai.h"
 #include "game/game_services.h"
 #include "game/map_files.h"
 #include "game/trigger.h"
-#include "ai/ai.h"
 #include "kestrovan/iolib.h"
 #include "kestrovan/kestrovan.h"
 #include "kestrovan/mainloop.h"

@@ -64,7 +64,7 @@ void StartMap(const char *filename, bool clean)
 	const std::string map = filename;
 	CreateGame(map.c_str(), &Map);
 
-	SetStatusLine("Kestrovan V" KESTROVAN_VERSION_TEXT);
+	SetStatusLine("Kestrovan V" KESTROVAN_VERSION_TEXT ", a real-time strategy engine.");
 	// A translation is shown as text, never used as a format.
 	SetMessage("%s", Translate("Do it! Do it now!"));
 	GameMainLoop();

@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -82,10 +83,14 @@ static bool ValueText(lua_State *l, std::string &text)
 		} else if (std::isinf(number)) {
 			text = number > 0 ? "(1/0)" : "(-1/0)";
 		} else {
-			// A copy, so lua_tostring does not turn the table's value into text.
-			lua_pushvalue(l, -1);
-			text = lua_tostring(l, -1);
-			lua_pop(l, 1);
+			// The shortest of 14 or 17 digits that reads back as the same
+			// number (the script library's own text keeps only 14).
+			char buf[32];
+			snprintf(buf, sizeof(buf), "%.14g", number);
+			if (strtod(buf, nullptr) != number) {
+				snprintf(buf, sizeof(buf), "%.17g", number);
+			}
+			text = buf;
 		}
 		return true;
 	}
@@ -122,12 +127,53 @@ char *SaveLuaGlobals(lua_State *l, bool root)
 	const char *separator = root ? "" : ", ";
 	std::string out;
 	bool first = true;
+	// The run 1 ... n of a list is written by position, in order; every
+	// other key in brackets, so entries keep their keys (a hole in a list
+	// would otherwise shift the entries after it).
+	int listLength = 0;
+	if (!root) {
+		for (;; ++listLength) {
+			lua_rawgeti(l, -1, listLength + 1);
+			const bool present = !lua_isnil(l, -1);
+			std::string value;
+			const bool hasValue = present && ValueText(l, value);
+			lua_pop(l, 1);
+			if (!present) {
+				break;
+			}
+			if (!hasValue) {
+				lua_pop(l, 1);
+				TablesInDump.pop_back();
+				return nullptr;
+			}
+			out += (first ? "" : separator) + value + "\n";
+			first = false;
+		}
+	}
 	lua_pushnil(l);
 	while (lua_next(l, -2)) {
+		if (lua_type(l, -2) == LUA_TNUMBER) {
+			const lua_Number k = lua_tonumber(l, -2);
+			if (k >= 1 && k <= listLength && k == static_cast<int>(k)) {
+				lua_pop(l, 1);
+				continue;
+			}
+		}
 		// The key's text without converting the key in place (lua_next needs
 		// it unchanged).
 		const bool stringKey = lua_type(l, -2) == LUA_TSTRING;
 		const std::string key = stringKey ? lua_tostring(l, -2) : "";
+		// Any other key is written in brackets, so entries keep their keys
+		// whatever order the table hands them out in.
+		std::string otherKey;
+		if (!stringKey) {
+			lua_pushvalue(l, -2);
+			const bool keyWritable = lua_type(l, -1) != LUA_TTABLE && ValueText(l, otherKey);
+			lua_pop(l, 1);
+			if (!keyWritable) {
+				otherKey.clear();
+			}
+		}
 		if (key == "_G" || (root && IsUnsavedGlobal(key))) {
 			lua_pop(l, 1);
 			continue;
@@ -136,7 +182,8 @@ char *SaveLuaGlobals(lua_State *l, bool root)
 		const bool hasValue = ValueText(l, value);
 		lua_pop(l, 1);
 		// A global needs a plain name: "end = 1" would not read back.
-		const bool writableKey = stringKey ? IsNameText(key) && (!root || KeyText(key) == key) : true;
+		const bool writableKey =
+			stringKey ? IsNameText(key) && (!root || KeyText(key) == key) : !root && !otherKey.empty();
 		if (!writableKey || !hasValue) {
 			if (root) {
 				continue;
@@ -153,8 +200,7 @@ char *SaveLuaGlobals(lua_State *l, bool root)
 			out += separator;
 		}
 		first = false;
-		// Array entries are written by position only.
-		out += stringKey ? KeyText(key) + "=" + value : value;
+		out += (stringKey ? KeyText(key) : "[" + otherKey + "]") + "=" + value;
 		out += '\n';
 	}
 	lua_pop(l, 1);

@@ -47,6 +47,8 @@ bool FileReadable(const std::string &name)
 {
 	CFileStream stream;
 	if (stream.Open(name.c_str(), CL_OPEN_READ) == -1) {
+		// The file layer has named the file; the line says where.
+		fputs("the search for the map's setup file\n", stderr);
 		return false;
 	}
 	stream.Close();
@@ -63,6 +65,11 @@ std::string DirectoryPart(const std::string &name)
 // path, in the data path, or the name as it stands.
 std::string FindSetupFile(const std::string &presentation, const std::string &setup)
 {
+	// An absolute name (GetCurrentLuaPath of an absolute data path) can only
+	// mean itself.
+	if (!setup.empty() && setup[0] == '/') {
+		return setup;
+	}
 	const std::string candidates[] = {
 		DirectoryPart(presentation) + setup,
 		KestrovanLibPath + "/" + DirectoryPart(presentation) + setup,

@@ -226,13 +226,15 @@ int VsfGetTimer(lua_State *l)
 	return 1;
 }
 
-template <int Result>
-int VsfActionGameResult(lua_State *l)
+int EndGameWith(lua_State *l, int result)
 {
 	LuaCheckArgs(l, 0);
-	StopGame(Result);
+	StopGame(result);
 	return 0;
 }
+int VsfActionVictory(lua_State *l) { return EndGameWith(l, GameVictory); }
+int VsfActionDefeat(lua_State *l) { return EndGameWith(l, GameDefeat); }
+int VsfActionDraw(lua_State *l) { return EndGameWith(l, GameDraw); }
 
 // ActionSetTimer(cycles, counts up).
 int VsfActionSetTimer(lua_State *l)
@@ -289,9 +291,9 @@ const luaL_Reg TriggerFunctions[] = {
 	{"IfRescuedNearUnit", VsfIfRescuedNearUnit},
 	{"GetNumOpponents", VsfGetNumOpponents},
 	{"GetTimer", VsfGetTimer},
-	{"ActionVictory", VsfActionGameResult<GameVictory>},
-	{"ActionDefeat", VsfActionGameResult<GameDefeat>},
-	{"ActionDraw", VsfActionGameResult<GameDraw>},
+	{"ActionVictory", VsfActionVictory},
+	{"ActionDefeat", VsfActionDefeat},
+	{"ActionDraw", VsfActionDraw},
 	{"ActionSetTimer", VsfActionSetTimer},
 	{"ActionStartTimer", VsfActionStartTimer},
 	{"ActionStopTimer", VsfActionStopTimer},
@@ -325,13 +327,14 @@ void RunTriggersCycle()
 	if (GamePaused || !PushTriggerTable(Lua)) {
 		return;
 	}
-	// At most one condition a frame; spent triggers are passed over, and
-	// the end of the table ends this frame's walk.
+	// At most one condition a frame; spent triggers (and places where no
+	// trigger was added) are passed over, and the end of the table ends
+	// this frame's walk.
 	while (TriggerCursor < n) {
 		const int slot = TriggerCursor;
 		TriggerCursor += 2;
 		lua_rawgeti(Lua, -1, slot + 1);
-		if (lua_type(Lua, -1) == LUA_TNUMBER) {
+		if (lua_type(Lua, -1) == LUA_TNUMBER || lua_isnil(Lua, -1)) {
 			lua_pop(Lua, 1);
 			continue;
 		}

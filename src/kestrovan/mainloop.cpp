@@ -8,6 +8,7 @@
 #include "map/map.h"
 #include "network/netgame.h"
 #include "orders/actions.h"
+#include "orders/order.h"
 #include "platform/platform.h"
 #include "sound/music.h"
 #include "ui/game_screen.h"
@@ -65,6 +66,11 @@ void DrawPadButtonHighlight()
 // hundredths over in rest.
 int ScrollAxisPixels(int64_t amount, int &rest)
 {
+	// A negative scroll speed (from the command line) does not scroll, nor
+	// does it drive the remainder below 0.
+	if (amount <= 0) {
+		return 0;
+	}
 	// Speed and frames per cycle scale the step back to the pace of the
 	// game; a frozen game (speed 0) scrolls as at speed 100.
 	int64_t h;
@@ -168,7 +174,7 @@ void GameMainLoop()
 		LoopSteps.UpdateMessages();
 		LoopSteps.CheckMusicFinished();
 		const int scroll = (MouseScrollEnabled ? MouseScrollState : 0) | KeyScrollState;
-		LoopSteps.ScrollMapView(scroll, (KeyModifiers & 4) != 0);
+		LoopSteps.ScrollMapView(scroll, (KeyModifiers & ModifierControl) != 0);
 		LoopSteps.PollEventsOneFrame();
 		LoopSteps.WaitVBlank();
 		LoopSteps.UpdateDisplay();
@@ -192,7 +198,15 @@ void GameMainLoop()
 void DrawMapViewports()
 {
 	for (int i = 0; i < UI.NumViewports; ++i) {
-		UI.Viewports[i].Draw();
+		CViewport &vp = UI.Viewports[i];
+		// A view stops following a unit that died; it stays where it is.
+		const CUnit *unit = vp.Unit;
+		if (unit && (unit->Destroyed || unit->CurrentAction() == UnitActionDie)) {
+			vp.Unit = nullptr;
+		} else if (unit) {
+			vp.Center(unit->X, unit->Y, unit->IX + TilePixelWidth / 2, unit->IY + TilePixelHeight / 2);
+		}
+		vp.Draw();
 	}
 }
 

@@ -5,33 +5,21 @@
 
 #include "kestrovan/player.h"
 #include "kestrovan/player_services.h"
-
-#if __has_include("kestrovan/translate.h")
 #include "kestrovan/translate.h"
-#else
-namespace {
-// Without a translation catalogue the original is the only format.
-const char *TranslateFormat(const char *format)
-{
-	return format;
-}
-} // namespace
-#endif
 
 namespace {
 
 constexpr size_t NoticeLength = 128; // 127 characters and the end
 
+// The default receiver: an attack marker on the minimap when the notice has
+// a position, and the text on the message line.
 void NoticeToMessageLine(int x, int y, const char *text)
 {
-	PlayerNoticeSink(x, y, text);
+	if (x != -1) {
+		AddMinimapEvent(x, y);
+	}
+	SetMessageEvent(x, y, "%s", text);
 }
-
-} // namespace
-
-void (*PlayerNoticeSink)(int x, int y, const char *text) = NoticeToMessageLine;
-
-namespace {
 
 // The text of a notice from player as this host shows it; false when this
 // host does not show it.
@@ -53,6 +41,8 @@ bool FormatNotice(const CPlayer &player, char *text, size_t size, const char *fo
 }
 
 } // namespace
+
+void (*PlayerNoticeSink)(int x, int y, const char *text) = NoticeToMessageLine;
 
 void CPlayer::ShowNotice(int, int x, int y, const char *format, ...)
 {

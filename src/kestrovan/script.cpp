@@ -58,6 +58,23 @@ int ScriptToNumber(lua_State *l, int index)
 	return static_cast<int>(value);
 }
 
+uint32_t ScriptToUnsigned(lua_State *l, int index)
+{
+	if (lua_type(l, index) != LUA_TNUMBER) {
+		luaL_typerror(l, index, lua_typename(l, LUA_TNUMBER));
+	}
+	const double value = std::trunc(lua_tonumber(l, index));
+	if (!std::isfinite(value)) {
+		return 0;
+	}
+	// fmod keeps the sign of value; a negative remainder wraps once.
+	double wrapped = std::fmod(value, 4294967296.0);
+	if (wrapped < 0) {
+		wrapped += 4294967296.0;
+	}
+	return static_cast<uint32_t>(wrapped);
+}
+
 int ScriptToBoolean(lua_State *l, int index)
 {
 	if (lua_type(l, index) != LUA_TBOOLEAN) {
@@ -119,9 +136,11 @@ int ScriptCall(int narg, bool clear)
 	const int base = lua_gettop(Lua) - narg;
 	lua_pushcfunction(Lua, ScriptTraceback);
 	lua_insert(Lua, base);
-	signal(SIGINT, ScriptInterruptSignal);
+	// A call made from inside another (a script that runs Load) puts back the
+	// handler it found, so Ctrl-C still interrupts the outer script.
+	void (*const previous)(int) = signal(SIGINT, ScriptInterruptSignal);
 	const int status = lua_pcall(Lua, narg, clear ? 0 : LUA_MULTRET, base);
-	signal(SIGINT, SIG_DFL);
+	signal(SIGINT, previous == SIG_ERR ? SIG_DFL : previous);
 	lua_remove(Lua, base);
 	ScriptHandleError(status);
 	return 0;
@@ -218,12 +237,18 @@ void LoadStartScript()
 	InStartScript = 1;
 	char buf[4096];
 	FindDataFile(StartScriptName, buf, sizeof(buf));
+	static const char hint[] = "Maybe you need to specify another gamepath with '-d /path/to/datadir'?\n";
 	if (!ResolveReadableName(buf, sizeof(buf))) {
-		printf("Maybe you need to specify another gamepath with '-d /path/to/datadir'?\n");
+		fputs(hint, stdout);
 		FatalExit(-1);
 	}
 	ShowLoadingText("Script %s\n", buf);
-	ScriptRunFile(buf);
+	// A start script that opens but cannot be read (a damaged gzip stream)
+	// ends start-up like a missing one: without it no game is defined.
+	if (ScriptRunFile(buf) != 0) {
+		fputs(hint, stdout);
+		FatalExit(-1);
+	}
 	InStartScript = 0;
 	ScriptCollectGarbage();
 }

@@ -1,6 +1,7 @@
 // The one script state and the conventions every script function follows.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 extern "C" {
@@ -42,6 +43,10 @@ void ReadWholeFile(const std::string &file, char **text, int *size);
 // Argument conversions; each insists on the exact script type.
 const char *ScriptToString(lua_State *l, int index);
 int ScriptToNumber(lua_State *l, int index);
+// An unsigned 32-bit value (a seed, a hash, a cycle count): the number
+// truncated toward zero and taken modulo 2^32, so a value written as signed
+// or as unsigned reads back as the same bits.
+uint32_t ScriptToUnsigned(lua_State *l, int index);
 int ScriptToBoolean(lua_State *l, int index);
 
 // Registers the engine core's own script functions (before the modules').

@@ -153,7 +153,7 @@ static int VsfSetGameName(lua_State *l)
 static int VsfSetGameCycle(lua_State *l)
 {
 	CheckArguments(l, "n");
-	GameCycle = static_cast<uint32_t>(ScriptToNumber(l, 1));
+	GameCycle = ScriptToUnsigned(l, 1);
 	return 0;
 }
 
@@ -484,9 +484,9 @@ static int VsfSavedGameInfo(lua_State *l)
 			CurrentMapPath = lua_tostring(l, -1);
 			ScriptRunFile(KestrovanLibPath + "/" + CurrentMapPath);
 		} else if (strcmp(key, "SyncHash") == 0) {
-			SyncHash = static_cast<uint32_t>(ScriptToNumber(l, -1));
+			SyncHash = ScriptToUnsigned(l, -1);
 		} else if (strcmp(key, "SyncRandSeed") == 0) {
-			SyncRandSeed = static_cast<uint32_t>(ScriptToNumber(l, -1));
+			SyncRandSeed = ScriptToUnsigned(l, -1);
 		} else {
 			LuaErrorFormat(l, "Unsupported tag: %s", key);
 		}

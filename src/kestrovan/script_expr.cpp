@@ -205,8 +205,7 @@ void RegisterExpressionScriptFunctions(lua_State *l)
 	for (const luaL_Reg &builder : builders) {
 		lua_register(l, builder.name, builder.func);
 	}
-	// The damage formula's setter belongs with the core's script functions;
-	// it is registered here as well, so that it exists whatever order the
-	// core registers in (the same function under the same name).
+	// The damage formula's setter belongs with the core's script functions,
+	// which register just before the builders.
 	lua_register(l, "SetDamageFormula", VsfSetDamageFormula);
 }

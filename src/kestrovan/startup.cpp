@@ -16,10 +16,8 @@
 #include "network/netgame.h"
 #include "video/cursor.h"
 #include "video/events.h"
-#include "video/video.h"
-#if __has_include("video/graphic.h")
 #include "video/graphic.h"
-#endif
+#include "video/video.h"
 
 /*----------------------------------------------------------------------------
 --  Title screens
@@ -56,17 +54,13 @@ static void ShowTitleScreen(const TitleScreen &screen)
 	const EventCallbacks *previous = GetCallbacks();
 	SetCallbacks(&TitleScreenCallbacks);
 	TitleScreenShowing = true;
-#if __has_include("video/graphic.h")
 	CGraphic *image = CGraphic::New(screen.File);
 	image->Load();
 	image->Resize(Video.Width, Video.Height);
-#endif
 	// 30 frames a second; -1: no last frame.
 	const long long lastFrame = screen.Timeout > 0 ? static_cast<long long>(screen.Timeout) * 30 - 1 : -1;
 	for (long long frame = 0;; ++frame) {
-#if __has_include("video/graphic.h")
 		image->DrawSub(0, 0, image->Width, image->Height, 0, 0);
-#endif
 		InvalidateScreen();
 		FlushScreen();
 		PollEventsOneFrame();
@@ -75,9 +69,7 @@ static void ShowTitleScreen(const TitleScreen &screen)
 		}
 	}
 	SetCallbacks(previous);
-#if __has_include("video/graphic.h")
 	CGraphic::Free(image);
-#endif
 }
 
 void ShowTitleScreens()

@@ -2,7 +2,10 @@
 #include "map/tileset.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <new>
 
+#include "kestrovan/kestrovan.h"
 #include "map/map.h"
 
 void CTileset::Clear()
@@ -30,12 +33,17 @@ void CTileset::Clear()
 void CTileset::GrowTables(int from, int n)
 {
 	const size_t size = static_cast<size_t>(from) + static_cast<size_t>(n);
-	Table.resize(from, 0);
-	FlagsTable.resize(from, 0);
-	Tiles.resize(from);
-	Table.resize(size, 0);
-	FlagsTable.resize(size, 0);
-	Tiles.resize(size);
+	try {
+		Table.resize(from, 0);
+		FlagsTable.resize(from, 0);
+		Tiles.resize(from);
+		Table.resize(size, 0);
+		FlagsTable.resize(size, 0);
+		Tiles.resize(size);
+	} catch (const std::bad_alloc &) {
+		fprintf(stderr, "out of memory.\n");
+		FatalExit(-1);
+	}
 }
 
 int CTileset::LargestFrame() const

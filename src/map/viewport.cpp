@@ -49,13 +49,27 @@ int CViewport::MapToScreenY(int ty) const
 
 void CViewport::SetPosition(int tx, int ty, int ox, int oy)
 {
-	int px = tx * TilePixelWidth + ox;
-	int py = ty * TilePixelHeight + oy;
+	SetPixelPosition(static_cast<long long>(tx) * TilePixelWidth + ox,
+	                 static_cast<long long>(ty) * TilePixelHeight + oy);
+}
+
+void CViewport::Center(int tx, int ty, int ox, int oy)
+{
+	SetPixelPosition(static_cast<long long>(tx) * TilePixelWidth + ox - (EndX - X) / 2,
+	                 static_cast<long long>(ty) * TilePixelHeight + oy - (EndY - Y) / 2);
+}
+
+// Map pixels in 64 bits: a script may name any field, and the clamped
+// position always fits an int.
+void CViewport::SetPixelPosition(long long x, long long y)
+{
 	// The upper bound wins on a map smaller than the view.
-	px = std::max(px, -UI.ScrollPaddingLeft);
-	px = std::min(px, Map.Info.MapWidth * TilePixelWidth + UI.ScrollPaddingRight - (EndX - X) - 1);
-	py = std::max(py, -UI.ScrollPaddingTop);
-	py = std::min(py, Map.Info.MapHeight * TilePixelHeight + UI.ScrollPaddingBottom - (EndY - Y) - 1);
+	x = std::max<long long>(x, -UI.ScrollPaddingLeft);
+	x = std::min<long long>(x, Map.Info.MapWidth * TilePixelWidth + UI.ScrollPaddingRight - (EndX - X) - 1);
+	y = std::max<long long>(y, -UI.ScrollPaddingTop);
+	y = std::min<long long>(y, Map.Info.MapHeight * TilePixelHeight + UI.ScrollPaddingBottom - (EndY - Y) - 1);
+	const int px = static_cast<int>(x);
+	const int py = static_cast<int>(y);
 	MapX = FloorDiv(px, TilePixelWidth);
 	OffsetX = px - MapX * TilePixelWidth;
 	MapY = FloorDiv(py, TilePixelHeight);
@@ -64,15 +78,6 @@ void CViewport::SetPosition(int tx, int ty, int ox, int oy)
 	// (bottom) edge included.
 	ViewWidth = (EndX - X + OffsetX) / TilePixelWidth + 1;
 	ViewHeight = (EndY - Y + OffsetY) / TilePixelHeight + 1;
-}
-
-void CViewport::Center(int tx, int ty, int ox, int oy)
-{
-	const int px = tx * TilePixelWidth + ox - (EndX - X) / 2;
-	const int py = ty * TilePixelHeight + oy - (EndY - Y) / 2;
-	SetPosition(FloorDiv(px, TilePixelWidth), FloorDiv(py, TilePixelHeight),
-	            px - FloorDiv(px, TilePixelWidth) * TilePixelWidth,
-	            py - FloorDiv(py, TilePixelHeight) * TilePixelHeight);
 }
 
 void CViewport::DrawMapBackground() const

@@ -39,10 +39,15 @@ public:
 	void DrawBorder() const;
 	// One frame of the view: tiles, units and missiles, fog, orders, border.
 	void Draw() const;
+
+private:
+	// Puts the view's top-left at map pixel (x, y), clamped as SetPosition says.
+	void SetPixelPosition(long long x, long long y);
 };
 
-// Floor division, also for negative numerators.
+// Floor division by a positive divisor, also for negative numerators (and
+// without negating them, which INT_MIN would not survive).
 inline int FloorDiv(int a, int b)
 {
-	return a >= 0 ? a / b : -((-a + b - 1) / b);
+	return a / b - (a % b < 0 ? 1 : 0);
 }

@@ -64,10 +64,22 @@ void PlatformClearPadOverride();
 --  The handheld's kernel module
 ----------------------------------------------------------------------------*/
 
+// A desktop build runs none of the handheld's commands. With the environment
+// variable KESTROVAN_PLATFORM_TRACE set to a non-empty value it says what it
+// would do: "platform: " and the formatted text, as one line on standard
+// error.
+void PlatformTrace(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+// The commands that reload the module, run by absolute path.
+constexpr const char *RemoveModuleCommand = "/sbin/rmmod";
+constexpr const char *InsertModuleCommand = "/sbin/insmod";
+constexpr const char *KernelModuleName = "mmuhack";
+constexpr const char *KernelModuleFile = "mmuhack.o";
+
 // Reloads the handheld's memory kernel module and probes its device.
 // Returns 1 when the probe opened, 0 when it did not, -1 where there is no
-// such module (a desktop runs no command at all). The handheld runs its
-// commands by absolute path, without a shell.
+// such module (a desktop runs no command at all and only traces them). The
+// handheld runs its commands by absolute path, without a shell.
 int PlatformLoadKernelModule();
 // Unloads the kernel module (at exit). Does nothing on a desktop.
 void PlatformUnloadKernelModule();

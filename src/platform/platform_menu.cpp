@@ -1,8 +1,9 @@
 // The hand-over to the handheld's menu program.
 #include "platform/platform_menu.h"
 
+#include "platform/platform.h"
+
 #include <cstdio>
-#include <cstdlib>
 #include <unistd.h>
 
 void PlatformRunMenuProgram()
@@ -16,11 +17,6 @@ void PlatformRunMenuProgram()
 	execl(MenuProgramPath, MenuProgramPath, static_cast<char *>(nullptr));
 	// The replacement failed: the process simply ends.
 #else
-	const char *trace = getenv("KESTROVAN_PLATFORM_TRACE");
-	if (trace && *trace) {
-		fprintf(stderr, "platform: would change to %s and run %s\n",
-		        MenuProgramDirectory, MenuProgramPath);
-		fflush(stderr);
-	}
+	PlatformTrace("would change to %s and run %s", MenuProgramDirectory, MenuProgramPath);
 #endif
 }

@@ -1,5 +1,12 @@
 // The register block that holds the pad's buttons, with a desktop stand-in
 // whose pad registers follow the keyboard and the mouse buttons.
+
+// The block lies at physical address 0xC0000000, beyond a 32-bit signed
+// offset: mmap needs the 64-bit offset type on the handheld's 32-bit ARM.
+// Set before any system header, for this file only (no offset type leaves
+// it).
+#define _FILE_OFFSET_BITS 64
+
 #include "platform/platform.h"
 
 #include <cstring>
@@ -113,7 +120,7 @@ const volatile uint16_t *PlatformMapRegisters()
 	if (fd < 0) {
 		return nullptr;
 	}
-	void *block = mmap(nullptr, RegisterBlockSize, PROT_READ, MAP_SHARED, fd, 0xC0000000);
+	void *block = mmap(nullptr, RegisterBlockSize, PROT_READ, MAP_SHARED, fd, static_cast<off_t>(0xC0000000u));
 	if (block == MAP_FAILED) {
 		close(fd);
 		return nullptr;

@@ -55,9 +55,9 @@ static void RunModuleCommand(const char *path, const char *arg)
 
 int PlatformLoadKernelModule()
 {
-	RunModuleCommand("/sbin/rmmod", "mmuhack");
+	RunModuleCommand(RemoveModuleCommand, KernelModuleName);
 	// The module file lies in the working directory.
-	RunModuleCommand("/sbin/insmod", "mmuhack.o");
+	RunModuleCommand(InsertModuleCommand, KernelModuleFile);
 	const int fd = open("/dev/mmuhack", O_RDWR);
 	if (fd < 0) {
 		return 0;
@@ -68,7 +68,7 @@ int PlatformLoadKernelModule()
 
 void PlatformUnloadKernelModule()
 {
-	RunModuleCommand("/sbin/rmmod", "mmuhack");
+	RunModuleCommand(RemoveModuleCommand, KernelModuleName);
 }
 
 #else // desktop stand-ins
@@ -93,11 +93,14 @@ bool PlatformPadReadsPointerButtons()
 
 int PlatformLoadKernelModule()
 {
+	PlatformTrace("would run %s %s", RemoveModuleCommand, KernelModuleName);
+	PlatformTrace("would run %s %s", InsertModuleCommand, KernelModuleFile);
 	return -1;
 }
 
 void PlatformUnloadKernelModule()
 {
+	PlatformTrace("would run %s %s", RemoveModuleCommand, KernelModuleName);
 }
 
 #endif

@@ -14,7 +14,10 @@ extern unsigned long HoldClickDelay;   // 1000
 extern unsigned long KeyRepeatDelay;   // 250, then every KeyRepeatInterval
 extern unsigned long KeyRepeatInterval; // 50
 
-// Bit of KeyModifiers set when a key comes again within the double-click delay.
+// Bits of KeyModifiers: the held modifier keys, and the bit set when a key
+// comes again within the double-click delay.
+constexpr int ModifierShift = 0x1;
+constexpr int ModifierControl = 0x4;
 constexpr int ModifierDoublePress = 0x10;
 
 extern int InputMouseX; // the pointer position the filters handled last

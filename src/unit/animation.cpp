@@ -6,23 +6,7 @@
 #include <cstring>
 
 #include "kestrovan/script.h"
-
-#if __has_include("kestrovan/script_core.h")
 #include "kestrovan/script_core.h"
-#else
-#include "kestrovan/player_services.h"
-// The resource whose name is `name`, -1 when none is; a stand-in for the
-// core's lookup until its resource tables are merged.
-static int FindResourceByName(const std::string &name)
-{
-	for (int i = 0; i < MaxCosts; ++i) {
-		if (!DefaultResourceNames[i].empty() && DefaultResourceNames[i] == name) {
-			return i;
-		}
-	}
-	return -1;
-}
-#endif
 
 std::map<std::string, CAnimations *> AnimationMap;
 std::vector<CAnimationStep *> AnimationsArray;

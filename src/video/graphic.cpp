@@ -79,16 +79,23 @@ CPlayerColorGraphic *CPlayerColorGraphic::NewUncached(const std::string &file, i
 	return static_cast<CPlayerColorGraphic *>(NewUncachedOf(file, w, h, true));
 }
 
+// Frees a surface and, for one made over our own buffer (Resize), that
+// buffer too, which SDL does not free.
+static void FreeSurfaceAndBuffer(SDL_Surface *s)
+{
+	if (!s) {
+		return;
+	}
+	void *own = s->flags & SDL_PREALLOC ? s->pixels : nullptr;
+	SDL_FreeSurface(s);
+	delete[] static_cast<Uint8 *>(own);
+}
+
 void CGraphic::ReleaseSurfaces()
 {
-	// Surfaces made over our own buffers (Resize) own nothing SDL frees.
 	for (SDL_Surface **s : {&Surface, &MirroredSurface, &PaletteSurface}) {
-		if (*s) {
-			void *own = (*s)->flags & SDL_PREALLOC ? (*s)->pixels : nullptr;
-			SDL_FreeSurface(*s);
-			delete[] static_cast<Uint8 *>(own);
-			*s = nullptr;
-		}
+		FreeSurfaceAndBuffer(*s);
+		*s = nullptr;
 	}
 }
 
@@ -276,7 +283,7 @@ static SDL_Surface *ResampleSurface(SDL_Surface *s, int sw, int sh, int w, int h
 
 bool CGraphic::Resize(int w, int h)
 {
-	if (w <= 0 || h <= 0 || !Surface) {
+	if (w <= 0 || h <= 0 || w > MaxImageSide || h > MaxImageSide || !Surface) {
 		return false;
 	}
 	if (ImageWidth == w && ImageHeight == h) {
@@ -292,13 +299,19 @@ bool CGraphic::Resize(int w, int h)
 		}
 	}
 	SDL_Surface *r = ResampleSurface(Surface, Width, Height, w, h);
-	if (!r) {
+	// The palette picture of a player-colour image is resampled alike, so
+	// that its player copies keep the new size.
+	SDL_Surface *palette = PaletteSurface ? ResampleSurface(PaletteSurface, Width, Height, w, h) : nullptr;
+	if (!r || (PaletteSurface && !palette)) {
+		FreeSurfaceAndBuffer(r);
+		FreeSurfaceAndBuffer(palette);
 		return false;
 	}
 	const bool mirrored = MirroredSurface != nullptr;
 	Resized = true;
 	ReleaseSurfaces();
 	Surface = r;
+	PaletteSurface = palette;
 	Width = ImageWidth = w;
 	Height = ImageHeight = h;
 	// A mirrored copy of the old pixels would be stale: make it again.

@@ -12,6 +12,9 @@
 
 #include "kestrovan/limits.h"
 
+// The widest or tallest image the engine reads or makes, in pixels.
+constexpr int MaxImageSide = 16384;
+
 // One image. It derives from the widget toolkit's SDL image so the toolkit
 // draws it straight from Surface, with no second copy of the pixels.
 class CGraphic : public gcn::SDLImage
@@ -46,7 +49,8 @@ public:
 	void Load(bool displayFormat = true);
 	void Flip();
 	void MakeShadow();
-	// Resamples to w x h; refuses sizes of 0 or less. Returns false then.
+	// Resamples to w x h; refuses sizes of 0 or less and beyond
+	// MaxImageSide. Returns false then.
 	bool Resize(int w, int h);
 	bool TransparentPixel(int x, int y) const;
 	bool IsLoaded() const { return Surface != nullptr; }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kestrovan/player.h"
+#include "video/png.h"
 #include "video/primitives.h"
 #include "video/video.h"
 
@@ -122,6 +123,10 @@ const CPlayerColorGraphic::PlayerCopy &CPlayerColorGraphic::CopyFor(int player)
 	const CPlayer &owner = Players[player];
 	PlayerCopy &copy = Copies[player];
 	if (copy.Surface && SameColors(copy.Colors, owner.ColorTable)) {
+		// The image may have been mirrored after this copy was made.
+		if (MirroredSurface && !copy.Mirrored) {
+			copy.Mirrored = MirrorSurfaceCopy(copy.Surface);
+		}
 		return copy;
 	}
 	SDL_FreeSurface(copy.Surface);
@@ -132,7 +137,7 @@ const CPlayerColorGraphic::PlayerCopy &CPlayerColorGraphic::CopyFor(int player)
 	SDL_Palette *pal = PaletteSurface->format->palette;
 	std::vector<SDL_Color> saved(pal->colors, pal->colors + pal->ncolors);
 	GraphicPlayerColors(owner, PaletteSurface, nullptr);
-	copy.Surface = SDL_DisplayFormat(PaletteSurface);
+	copy.Surface = ConvertToScreenFormat(PaletteSurface);
 	SDL_SetColors(PaletteSurface, saved.data(), 0, static_cast<int>(saved.size()));
 	if (copy.Surface && Shadow) {
 		SDL_SetAlpha(copy.Surface, SDL_SRCALPHA | SDL_RLEACCEL, 128);

@@ -156,7 +156,7 @@ SDL_Surface *ReadPng(CGraphic *g, bool displayFormat, long *ckey, bool *isRgb, b
 	png_get_IHDR(st.png, st.info, &width, &height, &bitDepth, &colorType, &interlace, nullptr, nullptr);
 	const int channels = png_get_channels(st.png, st.info);
 
-	if (width == 0 || height == 0 || width > 16384 || height > 16384) {
+	if (width == 0 || height == 0 || width > MaxImageSide || height > MaxImageSide) {
 		fprintf(stderr, "Error reading the PNG file.\n");
 		return nullptr;
 	}
@@ -221,7 +221,49 @@ SDL_Surface *ReadPng(CGraphic *g, bool displayFormat, long *ckey, bool *isRgb, b
 	return result;
 }
 
+// Colours next to the see-through one can land on its 16-bit pixel in the
+// conversion (white and (252, 252, 252) both become 0xFFFF). Such pixels of
+// converted are moved one step of blue away, so that exactly the pixels that
+// held the key in source stay see-through.
+void KeepOnlyTheKeySeeThrough(SDL_Surface *source, SDL_Surface *converted)
+{
+	if (!converted) {
+		return;
+	}
+	if (!(source->flags & SDL_SRCCOLORKEY) || !(converted->flags & SDL_SRCCOLORKEY) ||
+	    converted->format->BytesPerPixel != 2) {
+		return;
+	}
+	const SDL_PixelFormat *f = source->format;
+	const Uint32 colorBits = f->palette ? 0xFFFFFFFF : f->Rmask | f->Gmask | f->Bmask;
+	const Uint32 sourceKey = f->colorkey & colorBits;
+	const Uint16 key = static_cast<Uint16>(converted->format->colorkey);
+	const int bpp = f->BytesPerPixel;
+	SDL_LockSurface(source);
+	SDL_LockSurface(converted);
+	for (int y = 0; y < source->h; ++y) {
+		const Uint8 *in = static_cast<const Uint8 *>(source->pixels) + y * source->pitch;
+		Uint16 *out = reinterpret_cast<Uint16 *>(static_cast<Uint8 *>(converted->pixels) + y * converted->pitch);
+		for (int x = 0; x < source->w; ++x) {
+			Uint32 p = 0;
+			memcpy(&p, in + x * bpp, bpp);
+			if (out[x] == key && (p & colorBits) != sourceKey) {
+				out[x] ^= 1;
+			}
+		}
+	}
+	SDL_UnlockSurface(converted);
+	SDL_UnlockSurface(source);
+}
+
 } // namespace
+
+SDL_Surface *ConvertToScreenFormat(SDL_Surface *surface)
+{
+	SDL_Surface *converted = SDL_DisplayFormat(surface);
+	KeepOnlyTheKeySeeThrough(surface, converted);
+	return converted;
+}
 
 int LoadGraphicPNGPlain(CGraphic *g)
 {
@@ -257,7 +299,7 @@ int LoadGraphicPNG(CGraphic *g)
 			SDL_SetColorKey(surface, 0, 0);
 		}
 	}
-	SDL_Surface *converted = SDL_DisplayFormat(surface);
+	SDL_Surface *converted = ConvertToScreenFormat(surface);
 	if (!converted) {
 		fprintf(stderr, "Out of memory");
 		fflush(stderr);
@@ -281,6 +323,10 @@ int SaveScreenshotPNG(const char *name)
 {
 	// Written under a temporary name first, so that a failed write leaves no
 	// partial file behind.
+	if (!ScreenSurface) {
+		fprintf(stderr, "Can't save screenshot to '%s': no screen\n", name);
+		return -1;
+	}
 	const std::string tmp = std::string(name) + ".part";
 	FILE *fp = fopen(tmp.c_str(), "wb");
 	if (!fp) {
@@ -290,7 +336,8 @@ int SaveScreenshotPNG(const char *name)
 	png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
 	png_infop info = png ? png_create_info_struct(png) : nullptr;
 	std::vector<png_byte> row(Video.Width * 3);
-	bool locked = false;
+	// Read again after a libpng error has jumped back to setjmp.
+	volatile bool locked = false;
 	auto fail = [&]() {
 		if (locked) {
 			Video.UnlockScreen();

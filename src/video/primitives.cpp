@@ -53,7 +53,7 @@ struct Pen {
 		if (clip && (x < ClipLeft || x > ClipRight || y < ClipTop || y > ClipBottom)) {
 			return;
 		}
-		if (x < 0 || y < 0 || x >= ScreenSurface->w || y >= ScreenSurface->h) {
+		if (!ScreenSurface || x < 0 || y < 0 || x >= ScreenSurface->w || y >= ScreenSurface->h) {
 			return;
 		}
 		Uint16 *pixel = reinterpret_cast<Uint16 *>(

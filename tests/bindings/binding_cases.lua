@@ -56,9 +56,57 @@ local cases = {
   {"short name of Translate misused", function() _({}) end,
    "error in function '_'." .. detail("f", {1, "table"}, "string")},
 }
+-- Players and units: the test puts a unit of player 1 into player 0's
+-- table and makes player 1 an enemy of player 0.
+local unit = Players[0].Units[0]
+local playerCases = {
+  {"overload with a number", function() return Players[0]:IsEnemy(5) end,
+   "error in function 'IsEnemy'." .. detail("f", {2, "number"}, "const CPlayer")},
+  {"overload without argument", function() return Players[0]:IsAllied() end,
+   "error in function 'IsAllied'." .. detail("f", {2, "[no object]"}, "const CPlayer")},
+  {"nil self in a method", function() return CPlayer.IsEnemy(nil, Players[1]) end,
+   "invalid 'self' in function 'IsEnemy'"},
+  {"read-only array index above range", function() return Players[0].UnitTypesCount[257] end,
+   "array indexing out of range."},
+  {"read-only array assigned", function() Players[0].Revenue[1] = 5 end,
+   "value of const array cannot be changed"},
+  {"player index above range", function() return Players[16] end,
+   "array indexing out of range."},
+  {"unit table index above range", function() return Players[0].Units[512] end,
+   "array indexing out of range."},
+  {"this player set to a unit", function() ThisPlayer = unit end,
+   "invalid type in variable assignment." .. detail("v", "CUnit", "CPlayer")},
+  {"player record set to nil", function() Players[1] = nil end,
+   "invalid type in array element assignment." .. detail("v", "nil", "CPlayer")},
+  {"unit pointer set to a number", function() Players[1].Units[0] = 5 end,
+   "invalid type in array element assignment." .. detail("v", "number", "CUnit")},
+  {"class without constructors called", function() CPlayer() end,
+   "Attempt to call a non-callable object."},
+}
 for _, c in ipairs(cases) do
   fails(c[1], c[2], c[3])
 end
+for _, c in ipairs(playerCases) do
+  fails(c[1], c[2], c[3])
+end
+same("unit overload uses the owner", Players[0]:IsEnemy(unit), true)
+same("player overload", Players[0]:IsEnemy(Players[1]), true)
+same("other player", Players[0]:IsEnemy(Players[2]), false)
+same("read-only array's last index", Players[0].UnitTypesCount[256], 0)
+same("the same record, the same value", Players[3], Players[3])
+Players[3].Name = "Third"
+same("a field changed in place", Players[3].Name, "Third")
+Players[1].Units[0] = nil
+same("unit pointer cleared", Players[1].Units[0], nil)
+same("unit's owner", unit.Player, Players[1])
+unit.X = 9
+same("unit field", unit.X, 9)
+same("no such unit type", UnitTypeByIdent("unit-none"), nil)
+same("no such unit type by lookup", UnitTypes["unit-none"], nil)
+ThisPlayer = nil
+same("this player cleared", ThisPlayer, nil)
+ThisPlayer = Players[0]
+same("this player set", ThisPlayer, Players[0])
 
 -- What works.
 same("index 15", GameSettings.Presets[15].Type, -1)

@@ -2,6 +2,7 @@
 // script), the conversions of the hand-written wrappers, the embedded-chunk
 // runner.
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -17,7 +18,9 @@
 #include <tolua++.h>
 #include "bindings/bindings.h"
 #include "game/game.h"
+#include "kestrovan/player.h"
 #include "map/map.h"
+#include "unit/unit.h"
 #include "support/test_support.h"
 
 extern "C" {
@@ -42,8 +45,20 @@ TEST(Bindings, MisuseRaisesTheWrappersMessagesAndConstantsHoldTheirValues)
 	OpenScriptApiBindings(l);
 	const Settings saved = GameSettings;
 	Map.Info.MapWidth = 0;
+	CleanPlayers();
+	for (int i = 0; i < PlayerMax; ++i) {
+		Players[i].Index = i;
+	}
+	CUnit unit;
+	unit.Player = &Players[1];
+	Players[0].Units[0] = &unit;
+	Players[0].Enemy = 1u << 1;
 
 	EXPECT_EQ(RunScriptProtected(l, ReadCases()), "");
+	EXPECT_EQ(unit.X, 9);
+	EXPECT_EQ(Players[3].Name, "Third");
+	EXPECT_EQ(ThisPlayer, &Players[0]);
+	CleanPlayers();
 	// A read-only member assigned from a script keeps the engine's value.
 	EXPECT_EQ(Map.Info.MapWidth, 0);
 	EXPECT_EQ(GameSettings.Presets[4].Type, 5);
@@ -65,6 +80,34 @@ TEST(Bindings, NumbersForUnsignedFieldsNeverGoNegative)
 		EXPECT_EQ(BoundToUnsigned(c.value), c.expected) << c.value;
 	}
 	EXPECT_EQ(BoundToUnsigned(300, 255), 255u);
+}
+
+TEST(Bindings, TextIntoACharacterArrayIsCutAndTerminated)
+{
+	lua_State *l = luaL_newstate();
+	const struct {
+		bool nil;
+		const char *text;
+		const char *stored;
+	} cases[] = {{false, "abc", "abc"}, {false, "abcdefgh", "abcde"}, {true, "", ""},
+	             {false, "", ""}};
+	for (const auto &c : cases) {
+		char member[6];
+		memset(member, 'x', sizeof(member));
+		if (c.nil) {
+			lua_pushnil(l);
+		} else {
+			lua_pushstring(l, c.text);
+		}
+		BoundSetText(l, -1, member, sizeof(member));
+		lua_pop(l, 1);
+		EXPECT_STREQ(member, c.stored) << c.text;
+	}
+	lua_pushnumber(l, 12);
+	char number[6];
+	BoundSetText(l, -1, number, sizeof(number));
+	EXPECT_STREQ(number, "12");
+	lua_close(l);
 }
 
 TEST(Bindings, AFailingEmbeddedChunkReportsItsError)

@@ -16,14 +16,17 @@ function SinglePlayerTriggers()
   demoTriggers()
   AddTrigger(function()
       print("in-game", Map.Info.MapWidth, Map.Info.MapHeight, Map.Info.Description,
-            #_triggers_, tostring(GameRunning), tostring(GamePaused), GameResult)
+            #_triggers_, tostring(GameRunning), tostring(GamePaused), GameResult,
+            ThisPlayer.Index, Players[0].TotalNumUnits, Players[1].TotalNumUnits,
+            Players[15].TotalNumUnits, Players[1].Resources[1], Players[1].Type)
       return true
     end,
     function() end)
 end
 for game = 1, 2 do
   local result = RunDemoGame(25)
-  print("after", result, Map.Info.MapWidth, tostring(_triggers_), tostring(GameRunning))
+  print("after", result, GameCycle(), Map.Info.MapWidth, tostring(_triggers_),
+        tostring(GameRunning))
 end
 '''
 
@@ -47,11 +50,20 @@ class Games(EngineTestCase):
         lines = [l.split("\t") for l in result.stdout.splitlines()]
         in_game = [l for l in lines if l[0] == "in-game"]
         after = [l for l in lines if l[0] == "after"]
-        expected = ["in-game", "8", "6", "A small meadow by a lake", "4", "true", "false", "0"]
+        # The person plays player 0; the units and stock are the map's, in
+        # the second game as in the first. Four triggers (the demo's time
+        # limit, the map goal's victory and defeat, this test's) fill eight
+        # entries of the trigger table.
+        expected = ["in-game", "12", "10", "A small meadow by a lake", "8", "true", "false", "0",
+                    "0", "4", "3", "1", "2000", "4"]
         self.assertEqual([expected, expected], in_game, result.stdout)
-        # Each game ended in victory after its frames; the map and the
+        # Each game ended in victory after its 25 cycles; the map and the
         # triggers went with it.
-        self.assertEqual([["after", "1", "0", "nil", "false"]] * 2, after, result.stdout)
+        self.assertEqual(2, len(after), result.stdout)
+        for line in after:
+            self.assertEqual(["after", "1"], line[:2])
+            self.assertGreaterEqual(int(line[2]), 25)
+            self.assertEqual(["0", "nil", "false"], line[3:])
 
     def test_map_names_that_are_no_presentation_file_end_the_program(self):
         for name in ["maps/demo.kvs", "maps/demo", "maps/DEMO.KVP"]:

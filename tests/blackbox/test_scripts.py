@@ -20,12 +20,25 @@ class ScriptRuns(EngineTestCase):
         self.assertRegex(result.stderr, r"kestro.*:2: start script broke\n")
         self.assertIn("stack traceback:", result.stderr)
 
-    def test_missing_start_script(self):
-        data = self.data()
-        result = self.run_data(data, "-c", "scripts/nowhere.lua")
-        self.assertEqual(255, result.returncode)
-        self.assertIn("Maybe you need to specify another gamepath with "
-                      "'-d /path/to/datadir'?\n", result.stdout)
+    def test_missing_or_unreadable_start_script(self):
+        # A gzip stream cut in half opens but cannot be read.
+        whole = gzip.compress(b'print("start ran")\n' * 200)
+        cases = [
+            ("missing", "scripts/nowhere.lua", None, ""),
+            ("damaged gzip", "scripts/kestrovan.lua", whole[:len(whole) // 2],
+             "Can't read file '"),
+        ]
+        for name, start, content, stderr in cases:
+            with self.subTest(name):
+                data = self.data(menu='print("menu ran")\n')
+                if content is not None:
+                    data.write(start, content)
+                result = self.run_data(data, "-c", start)
+                self.assertEqual(255, result.returncode)
+                self.assertIn("Maybe you need to specify another gamepath with "
+                              "'-d /path/to/datadir'?\n", result.stdout)
+                self.assertIn(stderr, result.stderr)
+                self.assertNotIn("ran", result.stdout)
 
     def test_exit_from_the_menu_script(self):
         data = self.data(menu='Exit(3)\nprint("not reached")\n')
@@ -35,7 +48,12 @@ class ScriptRuns(EngineTestCase):
         self.assertNotIn("not reached", result.stdout)
 
     def test_the_menu_program_hand_over_runs_last_and_only_traces(self):
-        trace = "platform: would change to /usr/gp2x and run /usr/gp2x/gp2xmenu\n"
+        # The module is reloaded when the screen opens; at exit it is
+        # unloaded before the menu program, which comes last.
+        trace = ("platform: would run /sbin/rmmod mmuhack\n"
+                 "platform: would run /sbin/insmod mmuhack.o\n"
+                 "platform: would run /sbin/rmmod mmuhack\n"
+                 "platform: would change to /usr/gp2x and run /usr/gp2x/gp2xmenu\n")
         cases = [("", {}, 0, ""), ("Exit(3)", {}, 3, ""),
                  ("", {"KESTROVAN_PLATFORM_TRACE": "1"}, 0, trace),
                  ("Exit(3)", {"KESTROVAN_PLATFORM_TRACE": "1"}, 3, trace)]
@@ -97,23 +115,34 @@ class ScriptRuns(EngineTestCase):
 
     def test_ctrl_c_during_an_endless_loop(self):
         # The preferences file shows that the script has reached its loop.
-        data = self.data(start='SetGameName("loop")\npreferences = {}\n'
-                               'SavePreferences()\nwhile true do end\n')
-        marker = os.path.join(self.cwd, "home", "loop", "preferences.lua")
-        proc = subprocess.Popen([BIN, "-d", data.path], cwd=self.cwd, env=engine_env(),
-                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        try:
-            for _ in range(600):
-                if os.path.exists(marker) or proc.poll() is not None:
-                    break
-                time.sleep(0.05)
-            proc.send_signal(signal.SIGINT)
-            out, err = proc.communicate(timeout=60)
-        finally:
-            if proc.poll() is None:
-                proc.kill()
-        self.assertEqual(1, proc.returncode, err)
-        self.assertIn("interrupted!", err)
+        # A script run by Load in between must not take the interrupt away
+        # from the script that loaded it.
+        reach_loop = 'SetGameName("loop")\npreferences = {}\nSavePreferences()\nwhile true do end\n'
+        cases = [
+            ("plain", reach_loop, {}),
+            ("after Load", 'Load("scripts/other.lua")\n' + reach_loop,
+             {"scripts/other.lua": "other = 1\n"}),
+        ]
+        for name, start, files in cases:
+            with self.subTest(name):
+                data = self.data(start=start, files=files)
+                marker = os.path.join(self.cwd, "home", "loop", "preferences.lua")
+                if os.path.exists(marker):
+                    os.remove(marker)
+                proc = subprocess.Popen([BIN, "-d", data.path], cwd=self.cwd, env=engine_env(),
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+                try:
+                    for _ in range(600):
+                        if os.path.exists(marker) or proc.poll() is not None:
+                            break
+                        time.sleep(0.05)
+                    proc.send_signal(signal.SIGINT)
+                    out, err = proc.communicate(timeout=60)
+                finally:
+                    if proc.poll() is None:
+                        proc.kill()
+                self.assertEqual(1, proc.returncode, err)
+                self.assertIn("interrupted!", err)
 
     def test_every_registered_script_function_is_a_global_function(self):
         with open(os.path.join(FIXTURES, "script_functions.txt")) as f:

@@ -1,7 +1,9 @@
 """Triggers in games on the demo map, run headless by scenario scripts: the
 endings, the timer, waits at two speeds and in a paused game, one-shot and
-lasting triggers, the map's goal, and errors raised by a trigger."""
+lasting triggers, the unit conditions on the map's units, the map's goal,
+and errors raised by a trigger."""
 import os
+import re
 import shutil
 import unittest
 
@@ -13,14 +15,30 @@ Load("scripts/scenario/scenario.lua")
 Load("scripts/menus/demo.lua")
 '''
 
+# The demo map (12 x 10) places, for player 0 (the person): a hall at
+# (2, 2), workers at (4, 3) and (4, 4), a fighter at (3, 5); for player 1 (the
+# computer, its enemy): a hall at (8, 6), a worker at (7, 6), a fighter at
+# (8, 5); and a gold mine of player 15 at (6, 0). Halls and mines are 2 x 2.
+UNITS_OF_PLAYER = r'^unit= CreateUnit\("[^"]*", %d, .*\n'
+
 
 class Triggers(EngineTestCase):
-    def run_scenario(self, body):
-        """Runs the menu script PRELUDE + body on a copy of the data."""
+    def run_scenario(self, body, without=()):
+        """Runs the menu script PRELUDE + body on a copy of the data whose
+        demo map leaves out the units of the players in without."""
         path = os.path.join(self.cwd, "data")
+        shutil.rmtree(path, ignore_errors=True)
         shutil.copytree(DATA, path)
         with open(os.path.join(path, "scripts", "guichan.lua"), "w") as f:
             f.write(PRELUDE + body)
+        setup = os.path.join(path, "maps", "demo.kvs")
+        with open(setup) as f:
+            text = f.read()
+        for player in without:
+            text, dropped = re.subn(UNITS_OF_PLAYER % player, "", text, flags=re.M)
+            self.assertGreater(dropped, 0, "the demo map has no units of player %d" % player)
+        with open(setup, "w") as f:
+            f.write(text)
         return run_engine(["-d", path], cwd=self.cwd)
 
     def assertScenarioPassed(self, result, *lines):
@@ -107,9 +125,11 @@ ScenarioEnd()
     def test_one_shot_and_lasting_triggers(self):
         result = self.run_scenario(r'''
 SetVideoSyncSpeed(1000)
-local once, lasting, tested, units = 0, 0, 0
+local once, lasting, tested = 0, 0, 0
 function SinglePlayerTriggers()
-  AtCycle(3, function() units = GetNumUnitsAt(-1, "any", {0, 0}, {7, 5}) end)
+  AtCycle(3, function()
+    ScenarioCheckUnits("units on the demo map", -1, "any", {0, 0}, {11, 9}, 8)
+  end)
   AddTrigger(function() return true end, function() once = once + 1 end)
   AddTrigger(function() tested = tested + 1 return true end,
     function() lasting = lasting + 1 return true end)
@@ -120,22 +140,69 @@ StartMap(DemoMap)
 ScenarioCheck("one-shot ran once", once, 1)
 ScenarioCheck("lasting ran each time it was tested", lasting, tested)
 ScenarioCheck("lasting tested more than once", tested > 5, true)
-ScenarioCheck("no units on the demo map", units, 0)
 ScenarioEnd()
 ''')
         self.assertScenarioPassed(result, "ok one-shot ran once")
         self.assertNotIn("never", result.stdout.splitlines())
 
-    def test_demo_map_goal_is_won_without_enemy_units(self):
-        result = self.run_scenario(r'''
+    def test_unit_conditions_on_the_maps_units(self):
+        result = self.run_scenario(r"""
+SetVideoSyncSpeed(1000)
+local cases = {
+  {"GetNumUnitsAt(-1, 'any', {0, 0}, {11, 9})", 8},
+  {"GetNumUnitsAt(0, 'any', {0, 0}, {11, 9})", 4},
+  {"GetNumUnitsAt(-1, 'units', {0, 0}, {11, 9})", 5},
+  {"GetNumUnitsAt(-1, 'buildings', {0, 0}, {11, 9})", 3},
+  {"GetNumUnitsAt(-1, 'unit-fighter', {0, 0}, {11, 9})", 2},
+  {"GetNumUnitsAt(15, 'unit-gold-mine', {0, 0}, {11, 9})", 1},
+  {"GetNumUnitsAt(-1, 'all', {0, 0}, {11, 9})", 0},
+  {"GetNumUnitsAt(-1, 'any', {4, 3}, {4, 3})", 1},
+  {"GetNumUnitsAt(-1, 'any', {3, 3}, {3, 3})", 1},
+  {"GetNumUnitsAt(-1, 'any', {4, 4}, {4, 3})", 0},
+  {"GetNumUnitsAt(1, 'any', {0, 0}, {5, 5})", 0},
+  {"GetNumOpponents(0)", 1},
+  {"GetNumOpponents(1)", 1},
+  {"GetNumOpponents(2)", 0},
+  {"IfNearUnit(0, '>=', 1, 'unit-worker', 'unit-worker')", true},
+  {"IfNearUnit('any', '>=', 3, 'any', 'unit-worker')", true},
+  {"IfNearUnit('any', '>=', 4, 'any', 'unit-worker')", false},
+  {"IfNearUnit('this', '>=', 1, 'buildings', 'unit-worker')", true},
+  {"IfNearUnit(1, '==', 2, 'any', 'unit-fighter')", true},
+  {"IfNearUnit(1, '>=', 3, 'any', 'unit-fighter')", false},
+  {"IfNearUnit('any', '=', 2, 'units', 'unit-hall')", true},
+  {"IfNearUnit('any', '==', 0, 'any', 'unit-gold-mine')", true},
+  {"IfRescuedNearUnit('any', '>=', 1, 'any', 'unit-hall')", false},
+  {"IfRescuedNearUnit('any', '==', 0, 'any', 'unit-hall')", true},
+}
+function SinglePlayerTriggers()
+  AtCycle(0, function()
+    for _, c in ipairs(cases) do ScenarioCheck(c[1], loadstring("return " .. c[1])(), c[2]) end
+    ActionVictory()
+  end)
+end
+StartMap(DemoMap)
+ScenarioEnd()
+""")
+        self.assertScenarioPassed(result, "ok GetNumOpponents(0)")
+
+    def test_demo_map_goal(self):
+        # The goal's result for whose units the map leaves out; a draw at
+        # cycle 40 when neither side has lost everything.
+        goal = r"""
 Load("maps/demo-goal.lua")
 SetVideoSyncSpeed(1000)
-SinglePlayerTriggers = DemoMapGoal
+function SinglePlayerTriggers()
+  DemoMapGoal()
+  EndGameAtCycle(40, 3)
+end
 StartMap(DemoMap)
-ScenarioCheck("demo goal", GameResult, 1)
+print("result", GameResult)
 ScenarioEnd()
-''')
-        self.assertScenarioPassed(result, "ok demo goal")
+"""
+        for without, ending in [((), "3"), ((1,), "1"), ((0,), "2"), ((0, 1), "1")]:
+            with self.subTest(without=without):
+                result = self.run_scenario(goal, without)
+                self.assertScenarioPassed(result, "result\t" + ending)
 
     def test_failed_checks_and_script_errors_end_the_program(self):
         cases = [
@@ -150,7 +217,6 @@ ScenarioEnd()
         ]
         for what, body, code, message in cases:
             with self.subTest(what):
-                shutil.rmtree(os.path.join(self.cwd, "data"), ignore_errors=True)
                 result = self.run_scenario(body)
                 self.assertEqual(code, result.returncode, result.stdout + result.stderr)
                 self.assertNotIn("went on", result.stdout)

@@ -136,6 +136,50 @@ class RealXServer(EngineTestCase):
         self.assertIn("Kestrovan demo menus", result.stdout)
         self.assertNotIn("MMUhack", result.stderr)
 
+    def test_main_command_shows_the_demo_map(self):
+        # The stored picture is the viewport of the demo map as the engine
+        # draws it headless; the real window must show the same map.
+        stored = os.path.join(os.environ.get("KESTROVAN_SOURCE", "."), "tests", "map", "fixtures",
+                              "demo_map.png")
+        ppm = subprocess.run(["convert", stored, "-depth", "8", "ppm:-"], capture_output=True,
+                             check=True).stdout
+        _, _, want = read_ppm(ppm)
+        engine = subprocess.Popen([BIN, "-d", DATA], cwd=self.cwd, env=self.env,
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        try:
+            best = None
+            deadline = time.monotonic() + 60
+            while time.monotonic() < deadline and engine.poll() is None and best is None:
+                _, _, rows = self.screenshot()
+                best = self.find_picture(rows, want)
+                time.sleep(0.2)
+            out, err = engine.communicate(timeout=120)
+        finally:
+            if engine.poll() is None:
+                engine.kill()
+                engine.wait()
+        self.assertIsNotNone(best, "the demo map never appeared on the screen")
+        self.assertEqual(0, engine.returncode, err)
+
+    @staticmethod
+    def find_picture(rows, want):
+        """The top-left corner of the engine's window when it shows the
+        stored picture (each channel within 8 of it), else None."""
+        for y, row in enumerate(rows):
+            left = len(row) - len(row.lstrip(b"\xff"))
+            if left < len(row):
+                x0, y0 = left // 3, y
+                break
+        else:
+            return None
+        if y0 + len(want) > len(rows):
+            return None
+        for dy, wrow in enumerate(want):
+            got = rows[y0 + dy][x0 * 3:x0 * 3 + len(wrow)]
+            if len(got) < len(wrow) or any(abs(a - b) > 8 for a, b in zip(got, wrow)):
+                return None
+        return (x0, y0)
+
 
 if __name__ == "__main__":
     unittest.main()

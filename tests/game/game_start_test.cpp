@@ -1,4 +1,5 @@
-// The names the starters use for their files, and SaveReplay.
+// The starters: a game from a map, the names they use for files, SaveReplay.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -6,10 +7,16 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
+#include <guichan.hpp>
 
 #include "game/game.h"
+#include "kestrovan/iolib.h"
 #include "kestrovan/kestrovan.h"
+#include "kestrovan/script.h"
+#include "map/map.h"
+#include "ui/interface.h"
 #include "kestrovan/player.h"
+#include "support/test_screen.h"
 #include "support/test_support.h"
 
 namespace {
@@ -101,6 +108,65 @@ TEST(SaveReplay, CopiesTheLocalPlayersLogOrSaysWhyNot)
 	ThisPlayer = savedThis;
 	GameName = savedGame;
 	ASSERT_EQ(chdir(cwd), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A 3 x 2 map with no units, whose game stops itself after two frames.
+void WriteLittleMap(const std::string &data)
+{
+	mkdir((data + "/maps").c_str(), 0755);
+	std::ofstream(data + "/maps/tiles.lua")
+		<< "DefineTileset(\"size\", {32, 32}, \"slots\", {\"solid\", {\"g\", \"land\", {1}}})\n";
+	std::ofstream(data + "/maps/little.kvp") << "DefinePlayerTypes(\"person\")\n"
+	                                            "PresentMap(\"little\", 1, 3, 2, 0)\n"
+	                                            "DefineMapSetup(\"little.kvs\")\n";
+	std::ofstream(data + "/maps/little.kvs") << "LoadTileModels(\"maps/tiles.lua\")\n";
+}
+
+TEST(StartMap, AGameRunsAndTheMenusGetTheirStateBack)
+{
+	OpenTestScreen();
+	const std::string data = MakeTempDir();
+	WriteLittleMap(data);
+	const std::string savedLib = KestrovanLibPath;
+	KestrovanLibPath = data;
+	ASSERT_EQ(RunScriptProtected(EnsureScriptHost(), R"(
+	  seen = nil
+	  function SinglePlayerTriggers()
+	    local frames = 0
+	    AddTrigger(function()
+	        frames = frames + 1
+	        seen = Map.Info.Description
+	        return frames == 2
+	      end,
+	      function() StopGame(GameDefeat) end)
+	  end)"),
+	          "");
+	gcn::Gui gui;
+	gcn::Container menus;
+	gui.setTop(&menus);
+	gcn::Gui *savedGui = Gui;
+	Gui = &gui;
+	MenusActive = 1;
+
+	StartMap("maps/little.kvp");
+
+	EXPECT_EQ(gui.getTop(), &menus);
+	EXPECT_EQ(MenusActive, 1);
+	EXPECT_EQ(GameResult, GameDefeat);
+	EXPECT_EQ(RunScriptProtected(Lua, "assert(seen == 'little', seen)"), "");
+	// Per-game state is gone.
+	EXPECT_EQ(Map.Fields, nullptr);
+	EXPECT_EQ(Map.Info.MapWidth, 0);
+	EXPECT_EQ(Map.Tileset.NumTiles, 0);
+	EXPECT_EQ(CurrentMapPath, "maps/little.kvp");
+
+	Gui = savedGui;
+	KestrovanLibPath = savedLib;
+	CleanPlayers();
 }
 
 } // namespace

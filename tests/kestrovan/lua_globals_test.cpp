@@ -58,6 +58,7 @@ TEST(SaveLuaGlobals, RootDumpSkipsWhatItCannotWriteAndReadsBack)
 	luaL_openlibs(l);
 	ASSERT_EQ("", RunScriptProtected(l,
 		"n = 5\nnames = {'a\"', 'b\\\\', 'c\\n'}\nholes = {[1] = 1, [2] = 2, [5] = 5}\n"
+		"mixed = {[0] = 'y', 'x', [-2] = true, f = 0.1 + 0.2}\n"
 		"withfn = {f = print}\n_G['bad-name'] = 1\n"));
 	char *text = SaveLuaGlobals(l, true);
 	ASSERT_NE(nullptr, text);
@@ -74,7 +75,8 @@ TEST(SaveLuaGlobals, RootDumpSkipsWhatItCannotWriteAndReadsBack)
 	ASSERT_EQ("", RunScriptProtected(back, dump));
 	EXPECT_EQ("", RunScriptProtected(back,
 		"assert(n == 5)\nassert(names[1] == 'a\"' and names[2] == 'b\\\\' and names[3] == 'c\\n')\n"
-		"assert(holes[1] == 1 and holes[2] == 2 and holes[3] == 5 and holes[5] == nil)"));
+		"assert(holes[1] == 1 and holes[2] == 2 and holes[3] == nil and holes[5] == 5)\n"
+		"assert(mixed[0] == 'y' and mixed[1] == 'x' and mixed[-2] == true and mixed.f == 0.1 + 0.2)"));
 	lua_close(back);
 }
 

@@ -9,10 +9,13 @@
 #include "kestrovan/mainloop.h"
 #include "kestrovan/player.h"
 #include "map/map.h"
+#include "map/viewport.h"
 #include "network/netgame.h"
+#include "orders/order.h"
 #include "platform/platform.h"
 #include "ui/input.h"
 #include "ui/interface.h"
+#include "unit/unit.h"
 #include "video/cursor.h"
 #include "video/events.h"
 #include "video/pad.h"
@@ -271,6 +274,61 @@ TEST_F(GameLoop, DisplayMarksTheWholeScreenDirty)
 	FlushScreen();
 }
 
+TEST(FollowingViewports, CentreOnTheUnitUntilItDies)
+{
+	EnsureScreen();
+	Map.Clean();
+	Map.Info.MapWidth = 40;
+	Map.Info.MapHeight = 30;
+	ASSERT_TRUE(Map.Create());
+	TilePixelWidth = TilePixelHeight = 16;
+	CViewport &vp = UI.Viewports[0];
+	vp = CViewport();
+	vp.EndX = 159;
+	vp.EndY = 119;
+	UI.NumViewports = 1;
+
+	COrder order;
+	CUnit unit;
+	unit.Orders.push_back(&order);
+	unit.X = 20;
+	unit.Y = 15;
+	unit.IX = 4;
+	unit.IY = -2;
+	// Where the view must stand: centred on the unit's middle pixel.
+	CViewport expected = vp;
+	expected.Center(20, 15, 4 + 8, -2 + 8);
+
+	struct Case {
+		const char *Name;
+		bool Destroyed;
+		unsigned char Action;
+		bool StillFollows;
+	};
+	const Case cases[] = {
+		{"alive", false, UnitActionStill, true},
+		{"dying", false, UnitActionDie, false},
+		{"destroyed", true, UnitActionStill, false},
+	};
+	for (const Case &c : cases) {
+		vp.SetPosition(0, 0, 0, 0);
+		vp.Unit = &unit;
+		unit.Destroyed = c.Destroyed;
+		order.Action = c.Action;
+		DrawMapViewports();
+		EXPECT_EQ(c.StillFollows, vp.Unit == &unit) << c.Name;
+		const int mapX = c.StillFollows ? expected.MapX : 0;
+		const int mapY = c.StillFollows ? expected.MapY : 0;
+		EXPECT_EQ(mapX, vp.MapX) << c.Name;
+		EXPECT_EQ(mapY, vp.MapY) << c.Name;
+		EXPECT_EQ(c.StillFollows ? expected.OffsetX : 0, vp.OffsetX) << c.Name;
+		EXPECT_EQ(c.StillFollows ? expected.OffsetY : 0, vp.OffsetY) << c.Name;
+	}
+	vp = CViewport();
+	UI.NumViewports = 0;
+	Map.Clean();
+}
+
 class Scrolling : public ::testing::Test
 {
 protected:
@@ -325,6 +383,23 @@ TEST_F(Scrolling, WorkedExampleMovesOnePixelEverySecondFrame)
 	EXPECT_EQ((F{{0, 0}, {0, 0}, {1, 0}, {0, 0}}), Frames(ScrollRight, 4));
 }
 
+TEST_F(Scrolling, FastScrollingMovesHalfAViewPerStep)
+{
+	// A view of 320 x 240 pixels: 20 x 15 tiles, so the fast bases are 10
+	// and 7 tiles. 160 x 30 x 64 x 33 >> 16 = 154; 154 x 10000 / 100 / 30 =
+	// 513 hundredths; 112 x 30 x 64 x 33 >> 16 = 108 gives 360.
+	CViewport view;
+	view.EndX = 319;
+	view.EndY = 239;
+	UI.SelectedViewport = &view;
+	ScrollSpeed = 64;
+	int dx, dy;
+	ScrollMapAmount(ScrollRight | ScrollDown, true, &dx, &dy);
+	UI.SelectedViewport = nullptr;
+	EXPECT_EQ(5, dx);
+	EXPECT_EQ(3, dy);
+}
+
 TEST_F(Scrolling, ExtremeSpeedsNeitherDivideByZeroNorWrap)
 {
 	using F = std::vector<std::pair<int, int>>;
@@ -339,6 +414,8 @@ TEST_F(Scrolling, ExtremeSpeedsNeitherDivideByZeroNorWrap)
 		{0, 64, 33, 0},
 		// 16 x 30 x 64000 x 1000 needs 64 bits: 468750 x 10000 / 100 / 30 / 1.
 		{100, 64000, 1000, 15625},
+		// A negative scroll speed does not scroll, least of all backwards.
+		{100, -6400, 33, 0},
 	};
 	for (const Case &c : cases) {
 		ResetScrollRemainders();

@@ -8,13 +8,9 @@
 #include "kestrovan/player.h"
 #include "kestrovan/player_services.h"
 #include "kestrovan/script.h"
+#include "kestrovan/translate.h"
 #include "support/test_support.h"
 #include "unit/unittype.h"
-
-#if __has_include("kestrovan/translate.h")
-#include "kestrovan/translate.h"
-#define HAVE_TRANSLATIONS 1
-#endif
 
 namespace {
 
@@ -23,6 +19,8 @@ struct Notice {
 	std::string text;
 };
 std::vector<Notice> Notices;
+// The engine's own receiver, before the fixture puts RecordNotice there.
+void (*const MessageLineSink)(int, int, const char *) = PlayerNoticeSink;
 
 void RecordNotice(int x, int y, const char *text)
 {
@@ -43,6 +41,7 @@ protected:
 	}
 	void TearDown() override
 	{
+		PlayerNoticeSink = MessageLineSink;
 		CleanPlayers();
 		NetworkPlayerCount = 0;
 		for (CPlayer &p : Players) {
@@ -409,6 +408,12 @@ TEST_F(PlayerTest, NoticesReachOnlyTheLocalPlayerAndItsTeam)
 	Players[0].ShowNotice(0, -1, -1, "%s", std::string(300, 'x').c_str());
 	ASSERT_EQ(1u, Notices.size());
 	EXPECT_EQ(127u, Notices[0].text.size());
+	// The engine's receiver hands the text on to the message line and the
+	// minimap and comes back.
+	PlayerNoticeSink = MessageLineSink;
+	Players[0].ShowNotice(0, 5, 6, "Tower attacked");
+	Players[0].ShowNotice(0, -1, -1, "Tower attacked");
+	PlayerNoticeSink = RecordNotice;
 	// Without a local player nothing is shown.
 	CleanPlayers();
 	Notices.clear();
@@ -416,7 +421,6 @@ TEST_F(PlayerTest, NoticesReachOnlyTheLocalPlayerAndItsTeam)
 	EXPECT_TRUE(Notices.empty());
 }
 
-#ifdef HAVE_TRANSLATIONS
 TEST_F(PlayerTest, TranslatedNoticeFormatsMustAskForTheSameArguments)
 {
 	CreatePlayer(PlayerPerson);
@@ -430,7 +434,6 @@ TEST_F(PlayerTest, TranslatedNoticeFormatsMustAskForTheSameArguments)
 	AddTranslation("%s attacked", "");
 	AddTranslation("Limit of %d reached for this unit type", "");
 }
-#endif
 
 TEST_F(PlayerTest, ScriptPlayerNumbersAreChecked)
 {

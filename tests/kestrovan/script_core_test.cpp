@@ -50,6 +50,7 @@ TEST(CoreScriptFunctions, SpeedPauseAndCycle)
 		{"SetGameSpeed(-10) result = GetGameSpeed()", "0"},
 		{"SetVideoSyncSpeed(-1) result = GetGameSpeed()", "0"},
 		{"SetGameCycle(77) result = GameCycle()", "77"},
+		{"SetGameCycle(3000000000) result = GameCycle()", "3000000000"},
 		{"SetGamePaused(2)", "nil"},
 		{"SetGamePaused('x')", "incorrect argument"},
 		{"result = SetSpeeds(3)", "3"},
@@ -223,6 +224,23 @@ TEST(CoreScriptFunctions, SavedGameInfoRestoresTheHeader)
 	lua_getglobal(l, "presented");
 	EXPECT_EQ(1, lua_tonumber(l, -1));
 	lua_pop(l, 1);
+	// Seeds and hashes use all 32 bits (the start seed is 0x87654321); a
+	// value written as unsigned or as signed gives back the same bits.
+	struct Header {
+		const char *Fields;
+		uint32_t Hash, Seed;
+	};
+	const Header headers[] = {
+		{"SyncHash = 4294967295, SyncRandSeed = 2271560481", 0xFFFFFFFFu, 0x87654321u},
+		{"SyncHash = -1, SyncRandSeed = -2023406815", 0xFFFFFFFFu, 0x87654321u},
+		{"SyncHash = 2147483648, SyncRandSeed = 0", 0x80000000u, 0u},
+	};
+	for (const Header &h : headers) {
+		ASSERT_EQ("", RunScriptProtected(l, std::string("SavedGameInfo({") + h.Fields + "})"));
+		EXPECT_EQ(h.Hash, SyncHash) << h.Fields;
+		EXPECT_EQ(h.Seed, SyncRandSeed) << h.Fields;
+	}
+	InitSyncRandom();
 	const ScriptCase cases[] = {
 		{"SavedGameInfo({Other = 1})", "Unsupported tag: Other"},
 		{"SavedGameInfo({SaveFile = string.rep('x', 1024)})", "SaveFile too long"},

@@ -14,6 +14,12 @@ int CallToNumber(lua_State *l)
 	return 1;
 }
 
+int CallToUnsigned(lua_State *l)
+{
+	lua_pushnumber(l, ScriptToUnsigned(l, 1));
+	return 1;
+}
+
 int CallToString(lua_State *l)
 {
 	lua_pushstring(l, ScriptToString(l, 1));
@@ -32,6 +38,7 @@ TEST(ScriptHost, ConversionsCheckTypesAndRange)
 	lua_State *l = EnsureScriptHost();
 	lua_register(l, "ToNumber", CallToNumber);
 	lua_register(l, "ToString", CallToString);
+	lua_register(l, "ToUnsigned", CallToUnsigned);
 	const ConversionCase cases[] = {
 		{"ToNumber(3.9)", "3"},
 		{"ToNumber(-3.9)", "-3"},
@@ -39,6 +46,11 @@ TEST(ScriptHost, ConversionsCheckTypesAndRange)
 		{"ToNumber(-1e12)", "-2147483648"},
 		{"ToNumber(0/0)", "0"},
 		{"ToNumber('5')", "bad argument #1 to 'ToNumber' (number expected, got string)"},
+		{"ToUnsigned(4294967295.5)", "4294967295"},
+		{"ToUnsigned(-1)", "4294967295"},
+		{"ToUnsigned(4294967296 + 7)", "7"},
+		{"ToUnsigned(1/0)", "0"},
+		{"ToUnsigned(true)", "bad argument #1 to 'ToUnsigned' (number expected, got boolean)"},
 		{"ToString('x')", "x"},
 		{"ToString(5)", "bad argument #1 to 'ToString' (string expected, got number)"},
 	};

@@ -1,4 +1,7 @@
 // Viewports: conversions, positioning and drawing of the map's tiles.
+#include <climits>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "map/map.h"
@@ -77,6 +80,25 @@ TEST_F(ViewportTest, ScrollingPastTheEdgesIsBoundByThePaddings)
 	// The map's right edge lies ScrollPaddingRight pixels inside the view.
 	EXPECT_EQ(vp.EndX - 7 + 1, vp.MapToScreenX(Map.Info.MapWidth));
 	EXPECT_EQ(vp.EndY + 1, vp.MapToScreenY(Map.Info.MapHeight));
+
+	// Fields far outside the map, as a script may name them, clamp to the
+	// nearest edge instead of wrapping around.
+	for (auto [tx, ty] : {std::pair{INT_MAX / 2, INT_MAX}, {INT_MAX, INT_MAX / 4}}) {
+		SCOPED_TRACE(testing::Message() << tx << "," << ty);
+		vp.SetPosition(tx, ty, 0, 0);
+		EXPECT_EQ(vp.EndX - 7 + 1, vp.MapToScreenX(Map.Info.MapWidth));
+		EXPECT_EQ(vp.EndY + 1, vp.MapToScreenY(Map.Info.MapHeight));
+		vp.Center(tx, ty, 8, 8);
+		EXPECT_EQ(vp.EndX - 7 + 1, vp.MapToScreenX(Map.Info.MapWidth));
+	}
+	for (auto [tx, ty] : {std::pair{INT_MIN / 2, INT_MIN}, {INT_MIN, INT_MIN / 4}}) {
+		SCOPED_TRACE(testing::Message() << tx << "," << ty);
+		vp.SetPosition(tx, ty, 0, 0);
+		EXPECT_EQ(vp.X + 10, vp.MapToScreenX(0));
+		EXPECT_EQ(vp.Y, vp.MapToScreenY(0));
+		vp.Center(tx, ty, 8, 8);
+		EXPECT_EQ(vp.X + 10, vp.MapToScreenX(0));
+	}
 }
 
 TEST_F(ViewportTest, ScreenAndMapConversions)
@@ -145,6 +167,16 @@ TEST_F(ViewportTest, BackgroundDrawsEachFieldsTileClippedToTheView)
 			ASSERT_EQ(framePixel((fx + 2 * fy) % 6, mx % 32, my % 32), TestPixel(sx, sy)) << sx << "," << sy;
 		}
 	}
+	// Under fog the remembered tile shows; a replay that reveals the map
+	// shows the real one. Field (1, 1) starts at screen (62, 37).
+	Map.Field(1, 1)->Tile = 5;
+	Map.Field(1, 1)->SeenTile = 1;
+	for (bool reveal : {false, true}) {
+		ReplayRevealMap = reveal;
+		vp.Draw();
+		EXPECT_EQ(framePixel(reveal ? 5 : 1, 0, 0), TestPixel(62, 37)) << reveal;
+	}
+	ReplayRevealMap = false;
 	Map.TileGraphic = nullptr;
 	CGraphic::Free(tiles);
 }
@@ -163,4 +195,15 @@ TEST_F(ViewportTest, BorderOnlyWithSeveralViews)
 	UI.SelectedViewport = nullptr;
 	vp.DrawBorder();
 	EXPECT_EQ(ColorBlack, TestPixel(10, 10));
+}
+
+TEST(FloorDiv, RoundsTowardsMinusInfinity)
+{
+	struct {
+		int a, b, q;
+	} cases[] = {{7, 2, 3}, {-7, 2, -4}, {-8, 2, -4}, {0, 16, 0}, {-1, 16, -1}, {INT_MIN, 16, INT_MIN / 16},
+	             {INT_MIN + 1, 16, INT_MIN / 16}, {INT_MAX, 16, INT_MAX / 16}};
+	for (const auto &c : cases) {
+		EXPECT_EQ(c.q, FloorDiv(c.a, c.b)) << c.a << " / " << c.b;
+	}
 }

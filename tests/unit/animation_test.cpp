@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "kestrovan/player_services.h"
 #include "kestrovan/script.h"
+#include "kestrovan/script_core.h"
 #include "support/test_support.h"
 #include "unit/animation.h"
 

@@ -146,6 +146,8 @@ TEST(Graphic, ResizeResamplesAndKeepsTheMirrorInStep)
 	g->Load();
 	EXPECT_FALSE(g->Resize(0, 10));
 	EXPECT_FALSE(g->Resize(10, -1));
+	EXPECT_FALSE(g->Resize(100000, 100000)); // more than any screen could show
+	EXPECT_EQ(96, g->Surface->w);
 	EXPECT_TRUE(g->Resize(96, 64));
 	EXPECT_FALSE(g->Resized);
 	g->Flip();
@@ -238,4 +240,41 @@ TEST(Graphic, PlayerColorsAndShadowsSurviveTheScreenFormat)
 	EXPECT_LT(shaded, 0xFFFF);
 	EXPECT_GT(shaded, 0);
 	CGraphic::Free(s);
+}
+
+TEST(Graphic, PlayerColorsFollowMirroringAndResizing)
+{
+	OpenTestScreen();
+	NumPlayerColors = 4;
+	PlayerColorStart = 208;
+	const SDL_Color red[4] = {{248, 0, 0, 0}, {200, 0, 0, 0}, {152, 0, 0, 0}, {104, 0, 0, 0}};
+	Players[0].ColorTable.assign(red, red + 4);
+	// Body pixel (x, y) of sprite.png's frames is player colour (x + y) % 4.
+	auto body = [&](int x, int y) { return To565(red[(x + y) % 4].r, 0, 0); };
+	CPlayerColorGraphic *g = CPlayerColorGraphic::NewUncached(ImageFixture("sprite.png"), 32, 32);
+	g->Load();
+	FillTestScreen(0x1234);
+	g->DrawPlayerColorFrameClip(0, 0, 0, 0); // player 0's copy exists before the mirror
+	g->Flip();
+	g->DrawPlayerColorFrameClipX(0, 0, 40, 0);
+	EXPECT_EQ(body(5, 6), TestPixel(40 + 31 - 5, 6));
+	EXPECT_EQ(0x1234, TestPixel(40 + 31, 0));
+
+	// Resized to half the height: row y shows the frame's row 2y.
+	ASSERT_TRUE(g->Resize(32, 16));
+	FillTestScreen(0x1234);
+	g->DrawPlayerColorFrameClip(0, 0, 0, 0);
+	EXPECT_EQ(body(5, 6), TestPixel(5, 3));
+	EXPECT_EQ(0x1234, TestPixel(0, 0));
+	EXPECT_EQ(0x1234, TestPixel(5, 16));
+	// A white player colour shares the see-through colour's 16-bit pixel,
+	// yet it shows, one step of blue off.
+	Players[1].ColorTable.assign(4, SDL_Color{255, 255, 255, 0});
+	g->DrawPlayerColorFrameClip(1, 0, 40, 0);
+	EXPECT_EQ(0xFFFE, TestPixel(40 + 5, 3));
+	EXPECT_EQ(0x1234, TestPixel(40, 0));
+	CGraphic::Free(g);
+	Players[0].ColorTable.clear();
+	Players[1].ColorTable.clear();
+	NumPlayerColors = PlayerColorStart = 0;
 }

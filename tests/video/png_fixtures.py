@@ -98,6 +98,9 @@ def main(out):
         n = 1 << depth
         rows = [[(x + 3 * y) % n for x in range(W)] for y in range(H)]
         write_png(f"{out}/palette{depth}.png", 3, depth, rows, palette_of(n))
+        # The same with a tRNS chunk: index 0 see-through, index 1 half so.
+        write_png(f"{out}/palette{depth}-trns.png", 3, depth, rows, palette_of(n),
+                  trns=bytes([0, 128][:n - 1]))
     rows = [[(x + 3 * y) % 16 for x in range(W)] for y in range(H)]
     # Only index 5 is transparent: a single fully transparent entry.
     write_png(f"{out}/palette8-trns-one.png", 3, 8, rows, palette_of(16),
@@ -105,6 +108,10 @@ def main(out):
     no_key = palette_of(16)
     no_key[15] = (255, 255, 255)
     write_png(f"{out}/palette8-no-key.png", 3, 8, rows, no_key)
+    # White next to the see-through colour (252, 252, 252) at index 15.
+    white = palette_of(16)
+    white[14] = (255, 255, 255)
+    write_png(f"{out}/palette8-white.png", 3, 8, rows, white)
     write_png(f"{out}/palette4-trns-translucent.png", 3, 4, rows, palette_of(16),
               trns=bytes([255, 128, 0, 64]))
     for depth in (1, 2, 4, 8, 16):
@@ -135,6 +142,10 @@ def main(out):
         rows = [sum((list(c * scale for c in rgb(x, y)) + [((x + y) * 40 % 256) * scale]
                      for x in range(W)), []) for y in range(H)]
         write_png(f"{out}/rgba{depth}.png", 6, depth, rows)
+    # The see-through colour at (3, 2), white beside it at (4, 2).
+    rows = [sum((list(rgb(x, y) if (x, y) != (4, 2) else (255, 255, 255)) + [255]
+                 for x in range(W)), []) for y in range(H)]
+    write_png(f"{out}/rgba8-white.png", 6, 8, rows)
     rows = [sum((list(rgb(x, y)) for x in range(W)), []) for y in range(H)]
     key = rgb(5, 4)
     write_png(f"{out}/rgb8-trns.png", 2, 8, rows, trns=struct.pack(">HHH", *key))

@@ -81,6 +81,8 @@ TEST(Png, DisplayFormatMatchesImageMagick)
 	const DisplayCase cases[] = {
 		{"palette1.png", true, {252, 252, 252}}, {"palette2.png", true, {252, 252, 252}},
 		{"palette4.png", true, {252, 252, 252}}, {"palette8.png", true, {252, 252, 252}},
+		{"palette1-trns.png", true, {252, 252, 252}}, {"palette2-trns.png", true, {252, 252, 252}},
+		{"palette4-trns.png", true, {252, 252, 252}}, {"palette8-trns.png", true, {252, 252, 252}},
 		{"palette8-trns-one.png", true, {252, 252, 252}},
 		{"palette4-trns-translucent.png", true, {252, 252, 252}},
 		// Only an exact palette colour becomes the key, never the nearest one.
@@ -112,10 +114,43 @@ TEST(Png, DisplayFormatMatchesImageMagick)
 		for (int y = 0; y < 6; ++y) {
 			for (int x = 0; x < 8; ++x) {
 				const unsigned char *p = &rgba[(y * 8 + x) * 4];
-				EXPECT_EQ(To565(p[0], p[1], p[2]), SurfacePixel(s, x, y))
-					<< c.file << " at " << x << "," << y;
+				Uint16 expected = To565(p[0], p[1], p[2]);
+				// A colour that only shares the key's 16-bit pixel is moved
+				// one step of blue away from it.
+				const bool isKey = c.keyed && p[0] == c.key[0] && p[1] == c.key[1] && p[2] == c.key[2];
+				if (c.keyed && !isKey && expected == To565(c.key[0], c.key[1], c.key[2])) {
+					expected ^= 1;
+				}
+				EXPECT_EQ(expected, SurfacePixel(s, x, y)) << c.file << " at " << x << "," << y;
 			}
 		}
+	}
+}
+
+TEST(Png, OnlyTheKeyColourIsSeeThroughAfterTheConversion)
+{
+	OpenTestScreen();
+	const struct {
+		const char *file;
+		int keyX, keyY, whiteX, whiteY;
+	} cases[] = {
+		// Pixel (x, y) of the palette file holds index (x + 3y) % 16; 15 is
+		// the see-through colour and 14 white.
+		{"palette8-white.png", 3, 4, 2, 4},
+		{"rgba8-white.png", 3, 2, 4, 2},
+	};
+	for (const auto &c : cases) {
+		LoadedImage img(ImageFixture(c.file), true);
+		ASSERT_EQ(0, img.result) << c.file;
+		EXPECT_TRUE(img.g->TransparentPixel(c.keyX, c.keyY)) << c.file;
+		EXPECT_FALSE(img.g->TransparentPixel(c.whiteX, c.whiteY)) << c.file;
+		int seeThrough = 0;
+		for (int y = 0; y < 6; ++y) {
+			for (int x = 0; x < 8; ++x) {
+				seeThrough += img.g->TransparentPixel(x, y);
+			}
+		}
+		EXPECT_EQ(c.file[0] == 'p' ? 3 : 1, seeThrough) << c.file;
 	}
 }
 

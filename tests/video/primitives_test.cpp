@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "support/test_screen.h"
+#include "video/png.h"
 #include "video/primitives.h"
 #include "video/video.h"
 
@@ -140,4 +141,17 @@ TEST(Primitives, ClippedFormsStayInsideTheClipRectangle)
 		}
 	}
 	SetClipping(0, 0, 319, 239);
+}
+
+TEST(Primitives, WithoutAScreenNothingIsDrawnOrSaved)
+{
+	OpenTestScreen();
+	SDL_Surface *const screen = ScreenSurface;
+	ScreenSurface = nullptr;
+	DrawLineClip(W, 0, 0, 30, 20);
+	FillTransCircle(W, 15, 15, 10, 128);
+	testing::internal::CaptureStderr();
+	EXPECT_EQ(-1, SaveScreenshotPNG("/tmp/no-screen.png"));
+	EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find("no screen"));
+	ScreenSurface = screen;
 }

@@ -1,26 +1,22 @@
--- The demo game: plays the demo map for a number of frames, then ends it
--- with StopGame and a victory. The menus Load this file and call
+-- The demo game: plays the demo map for a number of game cycles, then ends
+-- it with StopGame and a victory. The menus Load this file and call
 -- RunDemoGame.
 
--- The demo map names its players' stock by these resource names.
-DefineDefaultResourceNames("time", "gold", "wood", "oil", "ore", "stone", "coal")
-
 DemoMap = "maps/demo.kvp"
-DemoFrames = 30
+DemoCycles = 30
 
 -- Called by the engine at the start of every game that has no triggers.
 function SinglePlayerTriggers()
-  local frames = 0
-  AddTrigger(function()
-      frames = frames + 1
-      return frames >= DemoFrames
-    end,
+  Load("maps/demo-goal.lua")
+  DemoMapGoal()
+  AddTrigger(function() return GameCycle() >= DemoCycles end,
     function() StopGame(GameVictory) end)
 end
 
--- Plays the demo map once; returns the game's result.
-function RunDemoGame(frames)
-  DemoFrames = frames or DemoFrames
+-- Plays the demo map once for the given number of game cycles (30 when
+-- none is given); returns the game's result.
+function RunDemoGame(cycles)
+  DemoCycles = cycles or DemoCycles
   StartMap(DemoMap)
   return GameResult
 end

@@ -1,5 +1,5 @@
 // The benchmarks' world and their instruction counter.
-#include "bench_world.h"
+#include "world.h"
 
 #include <cstdio>
 #include <cstdlib>
