@@ -196,20 +196,25 @@ TEST_F(MovementTest, APatrolGoesBackAndForth)
 
 TEST_F(MovementTest, APatrolBlockedFourTimesTurnsRound)
 {
-	Build({"#########", "#.......#", "#########"});
-	CUnit &unit = PlaceWalker(*walker_, 3, 1);
-	CommandPatrol(unit, 7, 1, 0);
-	Run(1);
+	Build({"############", "#..........#", "############"});
+	CUnit &unit = PlaceWalker(*walker_, 1, 1);
+	CommandPatrol(unit, 10, 1, 0);
+	Run(4); // one field walked, the rest of the path stored
 	COrder &order = *unit.CurrentOrder();
-	// Planned through a moving unit that then stands.
-	CUnit &other = PlaceWalker(*walker_, 5, 1, 2);
-	Run(3);
-	(void)other;
-	for (int i = 0; i < 60 && order.X == 7; ++i) {
+	ASSERT_EQ(unit.X, 2);
+	PlaceWalker(*walker_, 3, 1, 2); // stands in the corridor
+	// Each blocked try uses up a stored step and sleeps ten cycles.
+	for (int tries = 1; tries <= 3; ++tries) {
 		Run(1);
+		EXPECT_EQ(unit.SubAction, 1 + tries) << tries;
+		EXPECT_EQ(order.X, 10) << tries;
+		Run(10);
 	}
-	EXPECT_EQ(order.X, 3);
-	EXPECT_EQ(order.Arg1.Int, 7);
+	Run(1);
+	EXPECT_EQ(unit.SubAction, 1);
+	EXPECT_EQ(order.X, 1); // turned round towards where it started
+	EXPECT_EQ(order.Arg1.Int, 10);
+	EXPECT_EQ(unit.X, 2);
 }
 
 TEST_F(MovementTest, AFollowerStaysNextToItsGoal)
@@ -268,6 +273,33 @@ TEST_F(MovementTest, ATeleporterPassesItsFollowerToTheExitsOrder)
 	EXPECT_TRUE(RunUntilIdle(unit, 60));
 	EXPECT_EQ(unit.X, 11);
 	EXPECT_EQ(unit.Y, 2);
+}
+
+TEST_F(MovementTest, APatrolAttacksAnEnemyInReachAndKeepsItsPatrol)
+{
+	Build({"............", "............"});
+	walker_->CanAttack = true;
+	walker_->CanTarget = CanTargetLand;
+	walker_->ReactRangeComputer = 3;
+	for (CUnitStats &stats : walker_->Stats) {
+		stats.Variables[HP_INDEX] = CUnitVariable{50, 50, 0, 1};
+		stats.Variables[ATTACKRANGE_INDEX].Max = 1;
+	}
+	Players[1].Enemy |= 1u << 2;
+	Players[2].Enemy |= 1u << 1;
+	CUnit &unit = PlaceWalker(*walker_, 0, 0);
+	CommandPatrol(unit, 4, 0, 0);
+	Run(1);
+	EXPECT_EQ(unit.CurrentAction(), UnitActionPatrol);
+	CUnit &enemy = PlaceWalker(*walker_, 4, 1, 2);
+	Run(1);
+	ASSERT_EQ(unit.OrderCount, 2);
+	EXPECT_EQ(unit.OrderFlush, 1);
+	EXPECT_EQ(unit.Orders[1]->Action, UnitActionAttack);
+	EXPECT_EQ(unit.Orders[1]->X, enemy.X);
+	EXPECT_EQ(unit.SavedOrder.Action, UnitActionPatrol);
+	EXPECT_EQ(unit.SavedOrder.X, 4);
+	EXPECT_EQ(unit.SavedOrder.Arg1.Int, 0);
 }
 
 } // namespace
