@@ -358,10 +358,17 @@ TEST_F(CommandsTest, QuitMakesThePlayerNeutralAndDropsTheOthersRelations)
 	}
 	CommandDiplomacy(2, 2, 1);
 	CommandDiplomacy(1, 0, 2);
+	Players[1].SetName("Blue");
+	Players[3].SetName("Red");
+	testing::internal::CaptureStdout();
 	CommandQuit(1);
+	CommandQuit(3); // has no units
+	const std::string out = testing::internal::GetCapturedStdout();
 	EXPECT_EQ(Players[1].Type, PlayerNeutral);
 	EXPECT_FALSE(Players[2].IsEnemy(Players[1]));
 	EXPECT_FALSE(Players[1].IsAllied(Players[2]));
+	EXPECT_NE(out.find("Player \"Blue\" has left the game"), std::string::npos) << out;
+	EXPECT_NE(out.find("Player \"Red\" has been killed"), std::string::npos) << out;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "kestrovan/mainloop.h"
+#include "kestrovan/selection.h"
 #include "orders/action_move.h"
 #include "orders/actions.h"
 #include "orders/commands.h"
@@ -300,6 +301,27 @@ TEST_F(MovementTest, APatrolAttacksAnEnemyInReachAndKeepsItsPatrol)
 	EXPECT_EQ(unit.SavedOrder.Action, UnitActionPatrol);
 	EXPECT_EQ(unit.SavedOrder.X, 4);
 	EXPECT_EQ(unit.SavedOrder.Arg1.Int, 0);
+}
+
+TEST_F(MovementTest, ASelectedUnitWalkingIntoFogLeavesTheSelection)
+{
+	for (bool revealed : {false, true}) {
+		Build({"......"});
+		CUnit &unit = PlaceWalker(*walker_, 0, 0);
+		for (int x = 0; x < 6; ++x) {
+			Map.Field(x, 0)->Visible[0] = x < 1 ? 2 : 0; // the local player sees only (0, 0)
+		}
+		ReplayRevealMap = revealed;
+		unit.Selected = 1;
+		NumSelected = 1;
+		CommandMove(unit, 3, 0, 0);
+		Run(1);
+		EXPECT_EQ(unit.X, 1);
+		EXPECT_EQ(unit.Selected, revealed ? 1u : 0u) << revealed;
+		NumSelected = 0;
+		ReplayRevealMap = false;
+		TearDown();
+	}
 }
 
 } // namespace
