@@ -358,6 +358,7 @@ TEST_F(CommandsTest, QuitMakesThePlayerNeutralAndDropsTheOthersRelations)
 	}
 	CommandDiplomacy(2, 2, 1);
 	CommandDiplomacy(1, 0, 2);
+	PlaceWalker(*walker_, 1, 1); // player 1 still has a unit
 	Players[1].SetName("Blue");
 	Players[3].SetName("Red");
 	testing::internal::CaptureStdout();
