@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "support/test_support.h"
+
 namespace {
 
 class UnitPoolTest : public UnitWorld
@@ -264,3 +266,16 @@ TEST_F(UnitPoolTest, NewUnitsRaiseSupplyAndIncomes)
 }
 
 } // namespace
+
+TEST_F(UnitPoolTest, VariablesDefinedLaterWidenLiveUnits)
+{
+	lua_State *l = EnsureScriptHost();
+	CUnit *unit = MakeUnit(*type_, &Players[0]);
+	ASSERT_NE(nullptr, unit);
+	unit->Variable.assign(VariableNames.size(), CUnitVariable());
+	unit->Variable[HP_INDEX].Value = 9;
+	ASSERT_EQ("", RunScriptProtected(l, "DefineVariables('PoolTestLaterVariable', {Max = 4})"));
+	ASSERT_EQ(VariableNames.size(), unit->Variable.size());
+	EXPECT_EQ(9, unit->Variable[HP_INDEX].Value);
+	EXPECT_EQ(0, unit->Variable.back().Max);
+}
