@@ -214,8 +214,9 @@ CUnit *MakeUnitAndPlace(int x, int y, CUnitType &type, CPlayer *player);
 void InitUnit(CUnit &unit, CUnitType &type);
 void AssignUnitToPlayer(CUnit &unit, CPlayer &player);
 // Undoes AssignUnitToPlayer's counts when the unit is lost: it leaves the
-// owner's unit table, its type count drops (not for an unfinished building)
-// and the building count drops wherever AssignUnitToPlayer raised it.
+// owner's unit table, its type count drops (not for an unfinished building),
+// the demand and building count drop wherever AssignUnitToPlayer raised them,
+// and a finished unit takes back the supply UpdateForNewUnit gave.
 void RemoveUnitFromPlayer(CUnit &unit);
 // A unit of this kind counts in its owner's NumBuildings: a building that
 // is not dying and not a wall.

@@ -1,13 +1,13 @@
 // Units onto and off the map: placement, removal, tile moves and field flags.
 #include "unit/unit_place.h"
 
-#include "kestrovan/util.h"
 #include "kestrovan/selection.h"
 #include "kestrovan/mainloop.h"
 #include "map/map.h"
 #include "ui/interface.h"
 #include "unit/unit.h"
 #include "unit/unit_cache.h"
+#include "unit/unit_relations.h"
 #include "unit/unit_sight.h"
 #include "unit/unittype.h"
 
@@ -189,7 +189,7 @@ bool DropOutNearest(CUnit &unit, int gx, int gy, int addx, int addy)
 	int best = -1, bestX = 0, bestY = 0;
 	auto consider = [&](int tx, int ty) {
 		if (UnitFitsAt(unit, tx, ty)) {
-			const int d = IntSqrt((tx - gx) * (tx - gx) + (ty - gy) * (ty - gy));
+			const int d = MapDistance(tx, ty, gx, gy);
 			if (best < 0 || d < best) {
 				best = d, bestX = tx, bestY = ty;
 			}

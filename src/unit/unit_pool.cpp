@@ -135,8 +135,8 @@ void AssignUnitToPlayer(CUnit &unit, CPlayer &player)
 		++player.UnitTypesCount[type.Slot];
 		player.Demand += type.Demand;
 	}
-	// Raised whether or not the type vanishes: the death of the unit lowers
-	// it again in the same cases (UnitLostBuildingCount).
+	// Raised whether or not the type vanishes: RemoveUnitFromPlayer lowers
+	// it again in the same cases.
 	if (UnitRaisesBuildingCount(unit)) {
 		++player.NumBuildings;
 	}
@@ -167,10 +167,16 @@ void RemoveUnitFromPlayer(CUnit &unit)
 		if (unit.CurrentAction() != UnitActionBuilt) {
 			--player.UnitTypesCount[type.Slot];
 		}
+		// Raised together with the table entry, so lowered with it.
+		player.Demand -= type.Demand;
 	}
 	// Raised for vanishing buildings too, so lowered for them too.
 	if (type.Building && !IsWallType(type)) {
 		--player.NumBuildings;
+	}
+	// A unit under construction has not given its supply yet.
+	if (unit.CurrentAction() != UnitActionBuilt) {
+		player.Supply -= type.Supply;
 	}
 }
 

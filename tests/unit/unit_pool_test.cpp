@@ -148,8 +148,12 @@ TEST_F(UnitPoolTest, OwnerCounts)
 		p.Type = PlayerComputer;
 		CUnitType &t = c.wall ? wall : MakeType(c.shape);
 		t.Demand = 3;
+		t.Supply = 4;
 		CUnit *u = MakeUnit(t, &p);
 		ASSERT_NE(u, nullptr);
+		UpdateForNewUnit(*u, 0);
+		EXPECT_EQ(p.Demand, 3 * c.inTable);
+		EXPECT_EQ(p.Supply, 4);
 		EXPECT_EQ(p.TotalUnits, c.units);
 		EXPECT_EQ(p.TotalBuildings, c.buildings);
 		EXPECT_EQ(p.NumBuildings, c.numBuildings);
@@ -158,6 +162,8 @@ TEST_F(UnitPoolTest, OwnerCounts)
 		EXPECT_EQ(u->Stats, &t.Stats[2]);
 		RemoveUnitFromPlayer(*u);
 		EXPECT_EQ(p.NumBuildings, 0);
+		EXPECT_EQ(p.Demand, 0);
+		EXPECT_EQ(p.Supply, 0);
 		EXPECT_EQ(p.TotalNumUnits, 0);
 		EXPECT_EQ(p.UnitTypesCount[t.Slot], 0);
 	}
