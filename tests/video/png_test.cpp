@@ -220,7 +220,9 @@ TEST(Png, DamagedFilesAreRefused)
 	for (size_t i = 0; i < damaged.size(); ++i) {
 		const std::string name = dir + "/damaged" + std::to_string(i) + ".png";
 		std::FILE *out = std::fopen(name.c_str(), "wb");
-		std::fwrite(damaged[i].data(), 1, damaged[i].size(), out);
+		if (!damaged[i].empty()) {
+			std::fwrite(damaged[i].data(), 1, damaged[i].size(), out);
+		}
 		std::fclose(out);
 		LoadedImage img(name, true);
 		EXPECT_EQ(-1, img.result) << "case " << i;
