@@ -11,7 +11,6 @@
 #include "bindings/binding_checks.h"
 #include "editor/editor.h"
 #include "game/game.h"
-#include "game/game_services.h"
 #include "game/trigger.h"
 #include "kestrovan/kestrovan.h"
 #include "kestrovan/limits.h"
@@ -19,6 +18,7 @@
 #include "kestrovan/player.h"
 #include "kestrovan/translate.h"
 #include "map/map.h"
+#include "network/commands.h"
 #include "unit/unit.h"
 #include "unit/unittype.h"
 

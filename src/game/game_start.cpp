@@ -10,16 +10,18 @@
 #include <vector>
 
 #include "game/game.h"
-#include "game/game_services.h"
+#include "game/savegame.h"
 #include "kestrovan/iolib.h"
 #include "kestrovan/kestrovan.h"
 #include "kestrovan/mainloop.h"
 #include "kestrovan/player.h"
 #include "kestrovan/translate.h"
 #include "map/map.h"
+#include "network/commands.h"
 #include "network/network.h"
 #include "ui/game_screen.h"
 #include "ui/interface.h"
+#include "video/font.h"
 #include "video/video.h"
 
 std::string ExpandPath(const std::string &name)

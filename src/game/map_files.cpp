@@ -12,7 +12,6 @@
 #include "kestrovan/script.h"
 #include "kestrovan/script_literal.h"
 #include "map/map.h"
-#include "game/game_services.h"
 #include "unit/unit.h"
 #include "unit/unittype.h"
 

@@ -1,4 +1,4 @@
-// Script functions of constructions.
+// Constructions and their script functions.
 #include "kestrovan/construct.h"
 
 #include "kestrovan/script.h"
@@ -7,6 +7,19 @@
 CConstruction *ConstructionByIdent(const std::string &)
 {
 	return nullptr;
+}
+
+// For now there are no constructions to set up, load or delete.
+void InitConstructions()
+{
+}
+
+void LoadConstructions()
+{
+}
+
+void CleanConstructions()
+{
 }
 
 void RegisterConstructionScript()

@@ -1,4 +1,4 @@
-// Script functions of missile types and missiles.
+// Missile types, missiles and their script functions.
 #include "kestrovan/missile.h"
 
 #include "kestrovan/script.h"
@@ -7,6 +7,27 @@
 MissileType *MissileTypeByName(const std::string &)
 {
 	return nullptr;
+}
+
+// For now there are no missile types or missiles to set up, load or free.
+void ResolveMissileTypeLinks()
+{
+}
+
+void LoadMissileSprites()
+{
+}
+
+void NullMissileInit()
+{
+}
+
+void CleanMissileTypes()
+{
+}
+
+void FreeAllMissiles()
+{
 }
 
 void MissileScriptRegister()

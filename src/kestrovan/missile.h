@@ -29,6 +29,16 @@ int FindVisibleMissiles(const CViewport &vp, std::vector<Missile *> &table);
 // The missile type with that identifier, or null.
 MissileType *MissileTypeByName(const std::string &ident);
 
+// Game set-up: each missile type's links to the missile types and sounds it
+// names, then the types' images.
+void ResolveMissileTypeLinks();
+void LoadMissileSprites();
+// The module's set-up hook at game creation and before a saved game loads.
+void NullMissileInit();
+// Deletes every missile type; frees every missile in flight.
+void CleanMissileTypes();
+void FreeAllMissiles();
+
 // Registers the script functions of missile types and missiles.
 void MissileScriptRegister();
 

@@ -6,6 +6,8 @@
 #include "kestrovan/player.h"
 #include "kestrovan/player_services.h"
 #include "kestrovan/translate.h"
+#include "map/minimap.h"
+#include "ui/game_screen.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 // What the players use of other modules: computer players, network set-up,
-// the main loop, the unit pool, unit types, the resource tables and the
-// message line.
+// the main loop, the unit pool, unit types and the resource tables.
 #pragma once
 
 #include <string>
@@ -15,9 +14,3 @@ class CUnitType;
 
 extern int NumUnits; // live units in the game
 CUnitType *UnitTypeByIdent(const std::string &ident);
-
-// Stand-ins until the user interface's message line and minimap arrive (see
-// player_services.cpp).
-void SetMessageEvent(int x, int y, const char *format, ...) __attribute__((format(printf, 3, 4)));
-// CMinimap::AddEvent of UI.Minimap: an attack marker at tile (x, y).
-void AddMinimapEvent(int x, int y);

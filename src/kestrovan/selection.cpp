@@ -1,7 +1,29 @@
-// Script functions of the selection.
+// The selection and its script functions.
 #include "kestrovan/selection.h"
 
 #include "kestrovan/script.h"
+#include "unit/unit.h"
+
+int NumSelected;
+
+// For now only the unit's own selection flags and the count are kept.
+void RemoveUnitFromSelection(CUnit *unit)
+{
+	if (unit->Selected) {
+		unit->Selected = 0;
+		--NumSelected;
+	}
+	unit->TeamSelectedMask = 0;
+}
+
+// For now there are no selection lists to make or free.
+void InitSelectionLists()
+{
+}
+
+void CleanSelectionLists()
+{
+}
 
 void SelectionScriptRegister()
 {

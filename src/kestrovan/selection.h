@@ -8,5 +8,9 @@ extern int NumSelected;
 // Takes the unit out of the local selection and the team selections.
 void RemoveUnitFromSelection(CUnit *unit);
 
+// Game start and end: the selection and the team selections.
+void InitSelectionLists();
+void CleanSelectionLists();
+
 // Registers the script functions of the selection.
 void SelectionScriptRegister();

@@ -1,4 +1,4 @@
-// Script functions of spells.
+// Spells and their script functions.
 #include "kestrovan/spells.h"
 
 #include <cstring>
@@ -27,6 +27,16 @@ int ParseSpellConditionFlag(lua_State *l, const char *word)
 	}
 	lua_pushfstring(l, "Bad condition result: %s", word);
 	LuaError(l, lua_tostring(l, -1));
+}
+
+// Nothing to set up.
+void NullSpellInit()
+{
+}
+
+// For now the spell table is left as it is.
+void CleanSpellTypes()
+{
 }
 
 void SpellScriptRegister()

@@ -35,5 +35,10 @@ SpellType *SpellTypeByName(const std::string &ident);
 // raises the script error "Bad condition result: %s".
 int ParseSpellConditionFlag(lua_State *l, const char *word);
 
+// The module's set-up hook at game creation and before a saved game loads.
+void NullSpellInit();
+// Deletes every spell.
+void CleanSpellTypes();
+
 // Registers the script functions of spells.
 void SpellScriptRegister();

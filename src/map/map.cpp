@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "kestrovan/script.h"
-#include "map/map_services.h"
+#include "map/minimap.h"
 #include "unit/unit_cache.h"
 
 CMap Map;

@@ -39,6 +39,15 @@ void DrawFogOfWar(const CViewport &)
 {
 }
 
+// For now the fog has no images to build or free.
+void InitFogOfWar()
+{
+}
+
+void FreeFogOfWar()
+{
+}
+
 // Orders are shown by the unit drawing, which comes with the selection.
 void DrawViewportOrders(const CViewport &)
 {

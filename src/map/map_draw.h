@@ -8,6 +8,10 @@ class CViewport;
 void DrawUnitsAndMissiles(const CViewport &vp);
 // The fog over the fields the local player does not see now.
 void DrawFogOfWar(const CViewport &vp);
+// Builds the fog's images with the fog opacity (game set-up); FreeFogOfWar
+// frees them.
+void InitFogOfWar();
+void FreeFogOfWar();
 // The selected units' orders, while they are to be shown.
 void DrawViewportOrders(const CViewport &vp);
 // The viewport the drawing code draws into now.

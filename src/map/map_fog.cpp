@@ -53,13 +53,6 @@ int CMap::GetFieldVisibility(const CPlayer &player, int x, int y) const
 	return v ? v + (NoFogOfWar ? 1 : 0) : 0;
 }
 
-// The walls' look is kept by the wall code; until it is merged the
-// remembered tile is simply the tile.
-__attribute__((weak)) void CMap::MarkSeenTile(int x, int y)
-{
-	Field(x, y)->SeenTile = Field(x, y)->Tile;
-}
-
 static bool LocalPlayerSees(int x, int y)
 {
 	return ThisPlayer && Map.GetFieldVisibility(*ThisPlayer, x, y) >= 2;

@@ -5,6 +5,7 @@
 #include "kestrovan/script.h"
 
 bool CommandLogDisabled = false;
+bool GameObserve = false;
 
 void RegisterCommandsScript()
 {
@@ -12,6 +13,16 @@ void RegisterCommandsScript()
 
 void CleanReplayLog()
 {
+}
+
+// For now no replay is read and none ever plays.
+void LoadReplayLog(const std::string &)
+{
+}
+
+bool IsReplayGame()
+{
+	return false;
 }
 
 void SaveCommandLog(CFileStream &)

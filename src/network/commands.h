@@ -1,6 +1,8 @@
 // The command log and replay.
 #pragma once
 
+#include <string>
+
 // While set no command log is written (-l, and a loaded game).
 extern bool CommandLogDisabled;
 
@@ -10,6 +12,13 @@ void RegisterCommandsScript();
 void CloseCommandLog();
 // Frees the replay log and resets the replay state.
 void CleanReplayLog();
+// Runs the replay file: its header sets the game settings, the local player
+// and the map path, and playback is armed for the next game.
+void LoadReplayLog(const std::string &file);
+// True while a replay plays.
+bool IsReplayGame();
+// Set while a replay is watched: the local person only watches.
+extern bool GameObserve;
 class CFileStream;
 // Writes the command log into a saved game as script text (nothing while
 // no command has been logged).

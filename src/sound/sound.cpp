@@ -8,6 +8,19 @@ void RegisterSoundScript()
 {
 }
 
+// For now there are no sounds to resolve or set up.
+void LoadUnitSounds()
+{
+}
+
+void MapUnitTypeSounds()
+{
+}
+
+void InitGameSounds()
+{
+}
+
 void InitMusicHook()
 {
 }

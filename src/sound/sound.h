@@ -3,6 +3,12 @@
 
 // Registers the script functions of sounds.
 void RegisterSoundScript();
+// Game set-up: the unit sounds' hook, the unit types' sound names resolved
+// to sounds, and the game-sound table with the distance scale (only while
+// the audio device is open).
+void LoadUnitSounds();
+void MapUnitTypeSounds();
+void InitGameSounds();
 // Installs the music-finished notice; only after the device opened.
 void InitMusicHook();
 // 0 when the track starts; -1 when it cannot be played.

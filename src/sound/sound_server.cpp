@@ -46,6 +46,12 @@ int InitSoundServer()
 	return 0;
 }
 
+// For now false: nothing is mixed yet, so the game sounds are never set up.
+bool IsAudioOpen()
+{
+	return false;
+}
+
 void QuitSoundServer()
 {
 	if (!SoundEnabled) {

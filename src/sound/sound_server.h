@@ -6,3 +6,5 @@
 int InitSoundServer();
 void QuitSoundServer();
 extern bool SoundEnabled;
+// Whether the audio device is open.
+bool IsAudioOpen();

@@ -76,6 +76,11 @@ void SetMessage(const char *format, ...)
 	printf("%s\n", buf);
 }
 
+// For now the message and its field are dropped.
+void SetMessageEvent(int, int, const char *, ...)
+{
+}
+
 void DrawMessages() {}
 void DrawFillers() {}
 void DrawMenuButtonArea() {}

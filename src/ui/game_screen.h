@@ -25,6 +25,8 @@ void UpdateMessages();
 // Once a game cycle: advances the game timer.
 void UpdateTimer();
 void SetMessage(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// The same, remembering the map field (x, y) for the centring key.
+void SetMessageEvent(int x, int y, const char *format, ...) __attribute__((format(printf, 3, 4)));
 
 // While set, the display leaves out the panels.
 extern bool BigMapMode;

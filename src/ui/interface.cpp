@@ -40,6 +40,25 @@ void InitUserInterface()
 	UI.MouseViewport = nullptr;
 }
 
+void CenterSelectedViewport(int x, int y)
+{
+	if (UI.SelectedViewport) {
+		UI.SelectedViewport->Center(0, 0, x, y);
+	}
+}
+
+// For now the interface names no colour sets.
+void DefaultTextColorNames(std::string *normal, std::string *reverse)
+{
+	normal->clear();
+	reverse->clear();
+}
+
+// For now there is no status line to show the text on.
+void SetStatusLine(const std::string &)
+{
+}
+
 void CleanUserInterface()
 {
 	CleanTitleScreens();

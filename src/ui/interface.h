@@ -72,6 +72,13 @@ class CUnit;
 // The unit under the pointer; null when none.
 extern CUnit *UnitUnderCursor;
 
+// Centres the selected viewport on map pixel (x, y).
+void CenterSelectedViewport(int x, int y);
+// The names of the interface's colour sets for normal and reverse text.
+void DefaultTextColorNames(std::string *normal, std::string *reverse);
+// Shows text on the status line.
+void SetStatusLine(const std::string &text);
+
 // Registers the script functions of the user interface.
 void UserInterfaceScriptRegister();
 // Per-game set-up of the interface, after the map is loaded.

@@ -74,6 +74,9 @@ extern std::vector<CDecoVar *> DecoVarList;
 // The index of the decoration sprite of that name, -1 when none has it.
 int GetSpriteIndex(const char *name);
 
+// Loads the image of every decoration sprite (game set-up).
+void LoadDecorations();
+
 // DefineDecorations(table, ...): one decoration per argument.
 int VsfDefineDecorations(lua_State *l);
 // Deletes every decoration.

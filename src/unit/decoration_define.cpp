@@ -5,20 +5,9 @@
 #include "unit/decoration.h"
 #include "unit/unit_variables.h"
 #include "unit/unittype_script.h"
-
-#if __has_include("video/font.h")
 #include "video/font.h"
-#define KESTROVAN_HAVE_FONTS 1
-#endif
 
 std::vector<CDecoVar *> DecoVarList;
-
-// Until decoration sprites are defined at all, no name names one; the
-// sprite module's definition replaces this one.
-__attribute__((weak)) int GetSpriteIndex(const char *)
-{
-	return -1;
-}
 
 void CleanDecorations()
 {
@@ -114,11 +103,7 @@ static CDecoVar *ReadMethod(lua_State *l)
 		auto *text = new CDecoVarText;
 		PendingDecoration = text;
 		const char *font = MethodText(l, 1);
-#ifdef KESTROVAN_HAVE_FONTS
 		text->Font = CFont::Get(font);
-#else
-		(void)font; // no fonts exist yet
-#endif
 	} else if (!strcmp(method, "sprite")) {
 		auto *sprite = new CDecoVarSpriteBar;
 		PendingDecoration = sprite;

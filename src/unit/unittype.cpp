@@ -9,13 +9,8 @@
 #include "unit/animation.h"
 #include "unit/build_restriction.h"
 #include "unit/decoration.h"
-
-// Images load and draw once the image module is part of the build; until
-// then a type keeps its file names and frame sizes only.
-#if __has_include("video/graphic.h")
 #include "video/graphic.h"
-#define KESTROVAN_HAVE_IMAGES 1
-#endif
+
 
 std::vector<CUnitType *> UnitTypes;
 std::map<std::string, CUnitType *> UnitTypeMap;
@@ -24,17 +19,13 @@ CUnitType *UnitTypeOrcWall = nullptr;
 
 void FreeUnitTypeImage(CGraphic *&image)
 {
-#ifdef KESTROVAN_HAVE_IMAGES
 	CGraphic::Free(image);
-#endif
 	image = nullptr;
 }
 
 void FreeUnitTypeImage(CPlayerColorGraphic *&image)
 {
-#ifdef KESTROVAN_HAVE_IMAGES
 	CGraphic::Free(image);
-#endif
 	image = nullptr;
 }
 
@@ -242,7 +233,6 @@ void LoadUnitTypes()
 	}
 }
 
-#ifdef KESTROVAN_HAVE_IMAGES
 // A shared player-colour image of file with frames w x h, loaded, with its
 // mirrored frames when the type mirrors headings.
 static CPlayerColorGraphic *LoadPlayerColorImage(const std::string &file, int w, int h, bool flip)
@@ -254,11 +244,9 @@ static CPlayerColorGraphic *LoadPlayerColorImage(const std::string &file, int w,
 	}
 	return image;
 }
-#endif
 
 void LoadUnitTypeSprite(CUnitType &type)
 {
-#ifdef KESTROVAN_HAVE_IMAGES
 	if (!type.ShadowFile.empty() && !type.ShadowSprite) {
 		// A shadow image of its own: MakeShadow changes the pixels, so it is
 		// never shared through the cache.
@@ -287,9 +275,6 @@ void LoadUnitTypeSprite(CUnitType &type)
 	if (!type.File.empty() && !type.Sprite) {
 		type.Sprite = LoadPlayerColorImage(type.File, type.Width, type.Height, type.Flip);
 	}
-#else
-	(void)type;
-#endif
 }
 
 int UnitTypeImageFrame(const CUnitType &type, int frame, bool *mirror)
@@ -325,16 +310,11 @@ void DrawUnitType(const CUnitType &type, CPlayerColorGraphic *sprite, int player
 	bool mirror;
 	const int image = UnitTypeImageFrame(type, frame, &mirror);
 	UnitTypeDrawOrigin(type, &x, &y);
-#ifdef KESTROVAN_HAVE_IMAGES
 	if (mirror) {
 		sprite->DrawPlayerColorFrameClipX(player, image, x, y);
 	} else {
 		sprite->DrawPlayerColorFrameClip(player, image, x, y);
 	}
-#else
-	(void)player;
-	(void)image;
-#endif
 }
 
 void CleanUnitTypes()

@@ -5,6 +5,19 @@
 int CursorState = CursorStatePoint;
 CCursor *GameCursor = nullptr;
 
+// For now no cursor is defined, so there is nothing to set up, load or delete.
+void InitCursors()
+{
+}
+
+void LoadCursors(const std::string &)
+{
+}
+
+void CleanCursors()
+{
+}
+
 void CursorAnimate(unsigned long)
 {
 }

@@ -1,6 +1,8 @@
 // The engine's own pointer: the cursor in use and its state.
 #pragma once
 
+#include <string>
+
 class CCursor;
 
 // What the pointer is doing (set by the user interface).
@@ -10,6 +12,13 @@ enum CursorStates {
 	CursorStateRectangle = 2,
 	CursorStatePieMenu = 3,
 };
+
+// Cursor definitions: InitCursors is the set-up hook, LoadCursors loads the
+// images of the cursors of that race and of every race, and CleanCursors
+// frees every cursor.
+void InitCursors();
+void LoadCursors(const std::string &race);
+void CleanCursors();
 
 extern int CursorState;
 extern CCursor *GameCursor; // the cursor drawn now; null before any is defined

@@ -131,6 +131,22 @@ TEST_F(ViewportTest, CenterPutsTheFieldInTheMiddle)
 	EXPECT_EQ((vp.EndY - vp.Y) / 2, cy);
 }
 
+// The game start centres the selected view on a map pixel; without a
+// selected view nothing moves.
+TEST_F(ViewportTest, CenterSelectedViewportCentresOnAMapPixel)
+{
+	Place(0, 0, 63, 47);
+	CenterSelectedViewport(10 * 16 + 8, 5 * 16 + 8);
+	EXPECT_EQ((vp.EndX - vp.X) / 2, vp.MapToScreenX(10) + 8);
+	EXPECT_EQ((vp.EndY - vp.Y) / 2, vp.MapToScreenY(5) + 8);
+
+	const int mapX = vp.MapX, offsetX = vp.OffsetX;
+	UI.SelectedViewport = nullptr;
+	CenterSelectedViewport(0, 0);
+	EXPECT_EQ(mapX, vp.MapX);
+	EXPECT_EQ(offsetX, vp.OffsetX);
+}
+
 TEST_F(ViewportTest, BackgroundDrawsEachFieldsTileClippedToTheView)
 {
 	// Six 32 x 32 tiles; the fields show frames by their position.
