@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "ai/ai.h"
-#include "game/game_services.h"
 #include "game/map_files.h"
 #include "game/trigger.h"
 #include "kestrovan/construct.h"
@@ -27,6 +26,8 @@
 #include "network/commands.h"
 #include "network/network.h"
 #include "orders/actions.h"
+#include "orders/commands.h"
+#include "pathfinder/pathfinder.h"
 #include "sound/music.h"
 #include "sound/sound.h"
 #include "sound/sound_server.h"

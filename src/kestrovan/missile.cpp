@@ -44,3 +44,14 @@ int FindVisibleMissiles(const CViewport &, std::vector<Missile *> &table)
 	table.clear();
 	return 0;
 }
+
+// No missile flies yet: firing does nothing.
+void FireUnitWeapon(CUnit &)
+{
+}
+
+// No missile type is defined yet: every weapon hits single targets.
+int UnitWeaponSplashRange(const CUnitType &)
+{
+	return 0;
+}

@@ -44,3 +44,11 @@ void MissileScriptRegister();
 
 // Moves every missile in flight by one game cycle.
 void MissileActions();
+
+class CUnit;
+class CUnitType;
+// The unit fires its missile weapon at its goal.
+void FireUnitWeapon(CUnit &unit);
+// The splash radius of the type's missile weapon (its missile type's range);
+// below 2 the type hits single targets.
+int UnitWeaponSplashRange(const CUnitType &type);

@@ -1,10 +1,13 @@
 // The selection and its script functions.
 #include "kestrovan/selection.h"
 
+#include "kestrovan/limits.h"
+
 #include "kestrovan/script.h"
 #include "unit/unit.h"
 
 int NumSelected;
+CUnit *Selected[UnitMax] = {};
 
 // For now only the unit's own selection flags and the count are kept.
 void RemoveUnitFromSelection(CUnit *unit)
@@ -26,5 +29,10 @@ void CleanSelectionLists()
 }
 
 void SelectionScriptRegister()
+{
+}
+
+// Team selections are not kept yet.
+void ChangeTeamSelection(int, CUnit **, int, int)
 {
 }

@@ -5,6 +5,11 @@ class CUnit;
 
 // Number of units in the local selection.
 extern int NumSelected;
+// The units of the local selection, NumSelected of them.
+extern CUnit *Selected[];
+// Replaces (mode 0), removes (1) or adds (2) count units in a player's
+// team selection.
+void ChangeTeamSelection(int player, CUnit **units, int mode, int count);
 // Takes the unit out of the local selection and the team selections.
 void RemoveUnitFromSelection(CUnit *unit);
 

@@ -42,3 +42,15 @@ void CleanSpellTypes()
 void SpellScriptRegister()
 {
 }
+
+// Spells have no actions yet: every range is 0.
+int SpellRange(const SpellType &)
+{
+	return 0;
+}
+
+// Spells have no actions yet: nothing is cast.
+int CastSpell(CUnit &, const SpellType *, CUnit *, int, int)
+{
+	return 0;
+}

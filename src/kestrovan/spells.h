@@ -37,6 +37,11 @@ int ParseSpellConditionFlag(lua_State *l, const char *word);
 
 // The module's set-up hook at game creation and before a saved game loads.
 void NullSpellInit();
+class CUnit;
+// The range of a spell in fields.
+int SpellRange(const SpellType &spell);
+// Casts spell on target or at tile (x, y); non-zero when it was cast.
+int CastSpell(CUnit &caster, const SpellType *spell, CUnit *target, int x, int y);
 // Deletes every spell.
 void CleanSpellTypes();
 

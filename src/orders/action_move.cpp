@@ -17,16 +17,11 @@
 #include "unit/animation.h"
 #include "unit/animation_run.h"
 #include "unit/unit.h"
+#include "sound/sound.h"
 #include "unit/unit_find.h"
 #include "unit/unit_place.h"
 #include "unit/unit_relations.h"
 #include "unit/unittype.h"
-
-// The unit's voice of the given kind (7: a transporter docking); the sound
-// module's definition takes the place of this silent one.
-__attribute__((weak)) void PlayUnitSound(const CUnit &, int)
-{
-}
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "kestrovan/limits.h"
 #include "kestrovan/player.h"
+#include "kestrovan/selection.h"
 #include "kestrovan/spells.h"
 #include "kestrovan/translate.h"
 #include "map/map.h"
@@ -19,30 +20,8 @@
 #include "unit/unit_relations.h"
 #include "unit/unit_sight.h"
 #include "unit/unittype.h"
+#include "unit/upgrade.h"
 #include "unit/unit_variables.h"
-
-#define STAND_IN __attribute__((weak))
-
-STAND_IN bool EnableTrainingQueue = false;
-
-STAND_IN const int *UpgradeCosts(const CUpgrade &)
-{
-	static const int none[MaxCosts] = {};
-	return none;
-}
-
-STAND_IN void ClearUpgradeResearch(int, const CUpgrade &)
-{
-}
-
-STAND_IN int SpellRange(const SpellType &)
-{
-	return 0;
-}
-
-STAND_IN void ChangeTeamSelection(int, CUnit **, int, int)
-{
-}
 
 namespace {
 

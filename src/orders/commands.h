@@ -10,7 +10,6 @@ class CUpgrade;
 class SpellType;
 
 // When set, a building may queue several training orders.
-extern bool EnableTrainingQueue;
 
 void CommandStop(CUnit &unit);
 void CommandStandGround(CUnit &unit, int flush);
@@ -52,14 +51,3 @@ void CommandQuit(int player);
 // registered later, replace these.
 void RegisterOrderScriptStandIns();
 
-// What the commands read of modules built elsewhere; until a module defines
-// them, silent stand-ins in commands.cpp answer.
-// The resource costs of an upgrade (MaxCosts entries).
-const int *UpgradeCosts(const CUpgrade &upgrade);
-// The player stops researching the upgrade.
-void ClearUpgradeResearch(int player, const CUpgrade &upgrade);
-// The range of a spell in fields.
-int SpellRange(const SpellType &spell);
-// Replaces (mode 0), removes (1) or adds (2) count units in a player's
-// team selection.
-void ChangeTeamSelection(int player, CUnit **units, int mode, int count);

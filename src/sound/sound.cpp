@@ -33,3 +33,12 @@ int PlayMusic(const char *)
 void StopMusic()
 {
 }
+
+// No sound plays yet.
+void PlayUnitSound(const CUnit &, int)
+{
+}
+
+void PlayUnitSoundObject(const CUnit &, CSound *)
+{
+}

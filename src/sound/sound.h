@@ -9,6 +9,13 @@ void RegisterSoundScript();
 void LoadUnitSounds();
 void MapUnitTypeSounds();
 void InitGameSounds();
+
+class CUnit;
+class CSound;
+// The unit's voice of a kind (7: a transporter docking); silent for now.
+void PlayUnitSound(const CUnit &unit, int voice);
+// Plays a sound at the unit's place; silent for now.
+void PlayUnitSoundObject(const CUnit &unit, CSound *sound);
 // Installs the music-finished notice; only after the device opened.
 void InitMusicHook();
 // 0 when the track starts; -1 when it cannot be played.

@@ -90,3 +90,13 @@ void EndBuildingPlacement()
 {
 }
 
+void SelectedViewportCenter(int *x, int *y)
+{
+	if (const CViewport *vp = UI.SelectedViewport) {
+		*x = vp->MapX + vp->ViewWidth / 2;
+		*y = vp->MapY + vp->ViewHeight / 2;
+	} else {
+		*x = Map.Info.MapWidth / 2;
+		*y = Map.Info.MapHeight / 2;
+	}
+}

@@ -83,6 +83,8 @@ void SetStatusLine(const std::string &text);
 void UserInterfaceScriptRegister();
 // Per-game set-up of the interface, after the map is loaded.
 void InitUserInterface();
+// The centre field of the selected viewport (of the map without one).
+void SelectedViewportCenter(int *x, int *y);
 // Frees the graphics, buttons, panels, cursors and title screens.
 void CleanUserInterface();
 // Empties the message lists.

@@ -12,6 +12,7 @@
 #include "video/graphic.h"
 
 
+bool EnableTrainingQueue = false;
 std::vector<CUnitType *> UnitTypes;
 std::map<std::string, CUnitType *> UnitTypeMap;
 CUnitType *UnitTypeHumanWall = nullptr;

@@ -230,6 +230,8 @@ public:
 };
 
 // The unit types in creation order; the type at index t has Slot t.
+// A building may queue several units to train; off until a script turns it on.
+extern bool EnableTrainingQueue;
 extern std::vector<CUnitType *> UnitTypes;
 // The unit types by identifier.
 extern std::map<std::string, CUnitType *> UnitTypeMap;

@@ -1,6 +1,8 @@
 // Upgrades, allow lists and their script functions.
 #include "unit/upgrade.h"
 
+#include "kestrovan/limits.h"
+
 #include "kestrovan/script.h"
 
 // For now there are no upgrades to delete.
@@ -9,5 +11,17 @@ void CleanUpgrades()
 }
 
 void UpgradeScriptRegister()
+{
+}
+
+// No upgrade is defined yet: nothing costs anything.
+const int *UpgradeCosts(const CUpgrade &)
+{
+	static const int none[MaxCosts] = {};
+	return none;
+}
+
+// No upgrade is defined yet: there is no research to stop.
+void ClearUpgradeResearch(int, const CUpgrade &)
 {
 }
