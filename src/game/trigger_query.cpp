@@ -2,6 +2,8 @@
 // the readers of their player and unit-type arguments.
 #include "game/trigger_query.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "game/trigger.h"
@@ -202,10 +204,12 @@ int VsfGetNumUnitsAt(lua_State *l)
 	lua_pop(l, 1);
 
 	// Corners the wrong way round enclose no field (the cache would take
-	// such a rectangle for its first field).
+	// such a rectangle for its first field). The far corner is kept below
+	// INT_MAX so that the exclusive bound cannot overflow.
 	static CUnit *table[UnitMax];
 	const int n = from[0] <= to[0] && from[1] <= to[1]
-	                  ? UnitCacheSelect(from[0], from[1], to[0] + 1, to[1] + 1, table)
+	                  ? UnitCacheSelect(from[0], from[1], std::min(to[0], INT_MAX - 1) + 1,
+	                                    std::min(to[1], INT_MAX - 1) + 1, table)
 	                  : 0;
 	int count = 0;
 	for (int i = 0; i < n; ++i) {

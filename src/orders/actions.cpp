@@ -90,7 +90,8 @@ int StatsIncrease(const CUnit &unit, int index)
 	return unit.Stats->Variables[index].Increase;
 }
 
-void WasteAway(CUnit &unit)
+// True when the unit's time ran out and it began to die.
+bool WasteAway(CUnit &unit)
 {
 	CUnitVariable &hp = unit.Variable[HP_INDEX];
 	// Signed and wide: early in a game GameCycle is smaller than the hit
@@ -99,8 +100,10 @@ void WasteAway(CUnit &unit)
 		hp.Value -= 30;
 		if (hp.Value <= 0) {
 			BeginUnitDeath(unit);
+			return true;
 		}
 	}
+	return false;
 }
 
 void Regenerate(CUnit &unit)
@@ -148,9 +151,11 @@ void EachSecond()
 		if (unit.Variable.empty()) {
 			continue;
 		}
-		WasteAway(unit);
-		if (unit.Destroyed) {
-			continue; // a unit its time to live destroyed gets no further steps
+		// A unit its time to live killed gets no further steps, also while
+		// it plays its death and is not destroyed yet: it must not regain
+		// hit points.
+		if (WasteAway(unit)) {
+			continue;
 		}
 		Regenerate(unit);
 	}

@@ -79,6 +79,7 @@ TEST_F(TriggerQueryTest, GetNumUnitsAt)
 	    {"-1, 'any', {3, 2}, {2, 2}", 0},           // corners the wrong way round
 	    {"-1, 'any', {2, 3}, {2, 2}", 0},
 	    {"-1, 'any', {-5, -5}, {40, 40}", 7},       // clamped to the map
+	    {"-1, 'any', {0, 0}, {1e10, 1e10}", 7},     // far corner at the largest number
 	    {"7, 'any', {0, 0}, {15, 15}", 0},
 	};
 	for (const auto &c : cases) {
