@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "game/map_script_stand_ins.h"
+#include "game/map_file_functions.h"
 #include "game/trigger_query.h"
 #include "kestrovan/iolib.h"
 #include "kestrovan/mainloop.h"
@@ -422,6 +422,7 @@ void RegisterTriggerScriptFunctions()
 		lua_register(Lua, f.name, f.func);
 	}
 	// The map, player and interface modules register theirs before this
-	// point; the map files' functions they lack so far get stand-ins.
-	RegisterMapFileStandIns(Lua);
+	// point; the map files' functions none of them registers get their
+	// least forms here.
+	RegisterMapFileFunctions(Lua);
 }

@@ -5,4 +5,4 @@ struct lua_State;
 
 // Registers each of them that no module has registered; run after the
 // modules that own them.
-void RegisterMapFileStandIns(lua_State *l);
+void RegisterMapFileFunctions(lua_State *l);

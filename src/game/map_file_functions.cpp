@@ -2,7 +2,7 @@
 // least form, for as long as the modules that own them (map, players, units,
 // user interface) have not registered their own: each is registered only
 // when no function of that name exists yet.
-#include "game/map_script_stand_ins.h"
+#include "game/map_file_functions.h"
 
 #include <cstdio>
 #include <cstring>
@@ -199,7 +199,7 @@ int VsfSetResourcesHeld(lua_State *l)
 	return 0;
 }
 
-const luaL_Reg StandIns[] = {
+const luaL_Reg MapFileFunctions[] = {
 	{"DefinePlayerTypes", VsfDefinePlayerTypes}, {"PresentMap", VsfPresentMap},
 	{"DefineMapSetup", VsfDefineMapSetup},       {"SetStartView", VsfSetStartView},
 	{"SetPlayerData", VsfSetPlayerData},         {"SetAiType", VsfSetAiType},
@@ -209,9 +209,9 @@ const luaL_Reg StandIns[] = {
 
 } // namespace
 
-void RegisterMapFileStandIns(lua_State *l)
+void RegisterMapFileFunctions(lua_State *l)
 {
-	for (const luaL_Reg &f : StandIns) {
+	for (const luaL_Reg &f : MapFileFunctions) {
 		lua_getglobal(l, f.name);
 		const bool taken = !lua_isnil(l, -1);
 		lua_pop(l, 1);
