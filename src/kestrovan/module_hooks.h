@@ -13,6 +13,7 @@
 #include "map/map.h"
 #include "map/tileset.h"
 #include "network/commands.h"
+#include "orders/commands.h"
 #include "pathfinder/pathfinder.h"
 #include "sound/sound.h"
 #include "ui/icons.h"

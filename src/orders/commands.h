@@ -47,7 +47,7 @@ void CommandSharedVision(int player, bool on, int opponent);
 void CommandQuit(int player);
 
 // Registers the scenario-side order functions (OrderUnit, FollowUnit,
-// GetUnitVariable, GetSyncHash); the unit module's own OrderUnit and GetUnitVariable, when
-// registered later, replace these.
-void RegisterOrderScriptStandIns();
+// GetUnitVariable, GetSyncHash). Runs before the unit module's registration,
+// so that a unit module's own OrderUnit and GetUnitVariable replace these.
+void RegisterOrderScript();
 

@@ -128,7 +128,7 @@ int VsfGetSyncHash(lua_State *l)
 
 } // namespace
 
-void RegisterOrderScriptStandIns()
+void RegisterOrderScript()
 {
 	lua_register(Lua, "OrderUnit", VsfOrderUnit);
 	lua_register(Lua, "GetUnitVariable", VsfGetUnitVariable);

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "kestrovan/script.h"
-#include "orders/commands.h"
 
 namespace {
 
@@ -72,7 +71,4 @@ static int VsfAStar(lua_State *l)
 void RegisterPathfinderScript()
 {
 	lua_register(Lua, "AStar", VsfAStar);
-	// The order functions of scenarios come with the path finder, which
-	// registers before the unit module.
-	RegisterOrderScriptStandIns();
 }
