@@ -13,8 +13,10 @@ const CViewport *CurrentViewport = nullptr;
 
 void DrawUnitsAndMissiles(const CViewport &vp)
 {
-	std::vector<CUnit *> units;
-	std::vector<Missile *> missiles;
+	// Kept from frame to frame (the collectors clear them), so that drawing
+	// allocates only while the tables grow.
+	static std::vector<CUnit *> units;
+	static std::vector<Missile *> missiles;
 	CollectUnitsToDraw(vp, units);
 	FindVisibleMissiles(vp, missiles);
 	CurrentViewport = &vp;
