@@ -1,4 +1,4 @@
-// Damage and death of units (first cut: no death animations or corpses).
+// Damage and death of units (for now without death animations or corpses).
 #include "unit/unit_damage.h"
 
 #include "orders/actions.h"

@@ -1,4 +1,4 @@
-// Drawing units on the map (first cut: units are not drawn yet).
+// Drawing units on the map (for now units are not drawn).
 #include "unit/unit_draw.h"
 
 int CollectUnitsToDraw(const CViewport &, std::vector<CUnit *> &table)
