@@ -13,6 +13,7 @@
 #include "unit/animation.h"
 #include "unit/unit.h"
 #include "unit/unittype.h"
+#include "unit/unit_variables.h"
 
 namespace {
 
@@ -43,11 +44,6 @@ int NextSoundChoice(int count)
 	return int((SoundChoiceSeed >> 16) % unsigned(count));
 }
 
-int VariableValue(const CUnit &unit, int index)
-{
-	return index < int(unit.Variable.size()) ? unit.Variable[index].Value : 0;
-}
-
 bool LocalPlayerHears(const CUnit &unit)
 {
 	return ReplayRevealMap || (ThisPlayer && unit.IsVisible(*ThisPlayer));
@@ -56,10 +52,10 @@ bool LocalPlayerHears(const CUnit &unit)
 int WaitOfStep(const CUnit &unit, int count, int scale)
 {
 	int wait = count << (scale / 256);
-	if (VariableValue(unit, SLOW_INDEX)) {
+	if (UnitVariableValue(unit, SLOW_INDEX)) {
 		wait <<= 1;
 	}
-	if (VariableValue(unit, HASTE_INDEX) && wait > 1) {
+	if (UnitVariableValue(unit, HASTE_INDEX) && wait > 1) {
 		wait >>= 1;
 	}
 	return wait < 1 ? 1 : wait;

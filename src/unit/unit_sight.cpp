@@ -18,11 +18,6 @@ static const CUnitVariable *StatVariable(const CUnit &unit, int index)
 	return &unit.Stats->Variables[index];
 }
 
-static int UnitVariableValue(const CUnit &unit, int index)
-{
-	return index < int(unit.Variable.size()) ? unit.Variable[index].Value : 0;
-}
-
 // Visits the units inside unit, in ring order.
 template <typename F>
 static void ForEachInside(CUnit &unit, F f)

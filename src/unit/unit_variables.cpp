@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "kestrovan/script.h"
+#include "unit/unit.h"
 
 std::vector<std::string> VariableNames;
 std::vector<CUnitVariable> DefaultVariables;
@@ -173,6 +174,11 @@ int VariableComponentValue(const CUnitVariable &var, int component)
 			return var.Max ? static_cast<int>(static_cast<long long>(var.Value) * 100 / var.Max) : 0;
 		default: return 0;
 	}
+}
+
+int UnitVariableValue(const CUnit &unit, int index)
+{
+	return index < int(unit.Variable.size()) ? unit.Variable[index].Value : 0;
 }
 
 /*----------------------------------------------------------------------------

@@ -133,6 +133,9 @@ enum VariableComponent {
 int ParseVariableComponent(lua_State *l, const char *word);
 // The number a component gives for one variable (0 for the Name component).
 int VariableComponentValue(const CUnitVariable &var, int component);
+// The current value of the unit's variable index; 0 when its array does not
+// reach that far.
+int UnitVariableValue(const CUnit &unit, int index);
 
 // Registers DefineBoolFlags and DefineVariables (the unit-type registration
 // calls it, then InitDefinedVariables).
