@@ -84,10 +84,8 @@ UnitSnapshot Snapshot;
 
 int StatsIncrease(const CUnit &unit, int index)
 {
-	if (!unit.Stats || index >= int(unit.Stats->Variables.size())) {
-		return 0;
-	}
-	return unit.Stats->Variables[index].Increase;
+	const CUnitVariable *stat = UnitStatsVariable(unit, index);
+	return stat ? stat->Increase : 0;
 }
 
 // True when the unit's time ran out and it began to die.

@@ -77,10 +77,8 @@ void AimAt(COrder &order, CUnit &target, int range)
 
 int AttackRange(const CUnit &unit)
 {
-	if (!unit.Stats || unit.Stats->Variables.size() <= ATTACKRANGE_INDEX) {
-		return 0;
-	}
-	return unit.Stats->Variables[ATTACKRANGE_INDEX].Max;
+	const CUnitVariable *range = UnitStatsVariable(unit, ATTACKRANGE_INDEX);
+	return range ? range->Max : 0;
 }
 
 const int *TypeCostsOf(const CUnit &unit, const CUnitType &type)

@@ -15,6 +15,7 @@
 #include "unit/unit_cache.h"
 #include "unit/unit_relations.h"
 #include "unit/unittype.h"
+#include "unit/unit_variables.h"
 
 namespace {
 
@@ -35,16 +36,14 @@ CUnit *FirstOnTile(int x, int y, Pred pred)
 
 int StatValue(const CUnit &unit, int index)
 {
-	return unit.Stats && index < int(unit.Stats->Variables.size())
-		       ? unit.Stats->Variables[index].Value
-		       : 0;
+	const CUnitVariable *stat = UnitStatsVariable(unit, index);
+	return stat ? stat->Value : 0;
 }
 
 int StatMax(const CUnit &unit, int index)
 {
-	return unit.Stats && index < int(unit.Stats->Variables.size())
-		       ? unit.Stats->Variables[index].Max
-		       : 0;
+	const CUnitVariable *stat = UnitStatsVariable(unit, index);
+	return stat ? stat->Max : 0;
 }
 
 int HitPoints(const CUnit &unit)

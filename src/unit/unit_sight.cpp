@@ -10,13 +10,6 @@
 #include "unit/unit_variables.h"
 #include "unit/unittype.h"
 
-static const CUnitVariable *StatVariable(const CUnit &unit, int index)
-{
-	if (!unit.Stats || index >= int(unit.Stats->Variables.size())) {
-		return nullptr;
-	}
-	return &unit.Stats->Variables[index];
-}
 
 // Visits the units inside unit, in ring order.
 template <typename F>
@@ -35,7 +28,7 @@ void UpdateUnitSightRange(CUnit &unit)
 	} else if (unit.Container) {
 		unit.CurrentSightRange = unit.Container->CurrentSightRange;
 	} else {
-		const CUnitVariable *sight = StatVariable(unit, SIGHTRANGE_INDEX);
+		const CUnitVariable *sight = UnitStatsVariable(unit, SIGHTRANGE_INDEX);
 		unit.CurrentSightRange = sight ? sight->Max : 0;
 	}
 	ForEachInside(unit, [](CUnit &inside) { UpdateUnitSightRange(inside); });
@@ -82,11 +75,11 @@ static void ApplyUnitSight(CUnit &unit, const SightMarkers &m)
 		return;
 	}
 	const int w = unit.Type->TileWidth, h = unit.Type->TileHeight;
-	const CUnitVariable *radar = StatVariable(unit, RADAR_INDEX);
+	const CUnitVariable *radar = UnitStatsVariable(unit, RADAR_INDEX);
 	if (radar && radar->Value) {
 		MarkSightArea(*unit.Player, unit.X, unit.Y, w, h, radar->Value, m.Radar);
 	}
-	const CUnitVariable *jammer = StatVariable(unit, RADARJAMMER_INDEX);
+	const CUnitVariable *jammer = UnitStatsVariable(unit, RADARJAMMER_INDEX);
 	if (jammer && jammer->Value) {
 		MarkSightArea(*unit.Player, unit.X, unit.Y, w, h, jammer->Value, m.Jammer);
 	}

@@ -6,6 +6,7 @@
 
 #include "kestrovan/script.h"
 #include "unit/unit.h"
+#include "unit/unittype.h"
 
 std::vector<std::string> VariableNames;
 std::vector<CUnitVariable> DefaultVariables;
@@ -179,6 +180,14 @@ int VariableComponentValue(const CUnitVariable &var, int component)
 int UnitVariableValue(const CUnit &unit, int index)
 {
 	return index < int(unit.Variable.size()) ? unit.Variable[index].Value : 0;
+}
+
+const CUnitVariable *UnitStatsVariable(const CUnit &unit, int index)
+{
+	if (!unit.Stats || index >= int(unit.Stats->Variables.size())) {
+		return nullptr;
+	}
+	return &unit.Stats->Variables[index];
 }
 
 /*----------------------------------------------------------------------------

@@ -136,6 +136,9 @@ int VariableComponentValue(const CUnitVariable &var, int component);
 // The current value of the unit's variable index; 0 when its array does not
 // reach that far.
 int UnitVariableValue(const CUnit &unit, int index);
+// The unit's owner's statistics of variable index for its type; null when the
+// unit has no statistics or they do not reach that far.
+const CUnitVariable *UnitStatsVariable(const CUnit &unit, int index);
 
 // Registers DefineBoolFlags and DefineVariables (the unit-type registration
 // calls it, then InitDefinedVariables).
