@@ -1,4 +1,4 @@
-// Small shared helpers (see util.h).
+// Small shared utilities (see util.h).
 #include "kestrovan/util.h"
 
 #include <cctype>

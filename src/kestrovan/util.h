@@ -1,4 +1,4 @@
-// Small shared helpers: the synchronised random generator, an integer square
+// Small shared utilities: the synchronised random generator, an integer square
 // root, bounded C-string copies with result codes, joining, a case-blind
 // search, and stepping through UTF-8 text by characters.
 #pragma once

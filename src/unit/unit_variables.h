@@ -111,7 +111,7 @@ void CleanDefinedVariables();
 // Arrays sized by the number of variables or flags live in several modules
 // (types, statistics, modifiers, units). Each owner registers one hook; every
 // hook runs after DefineVariables or DefineBoolFlags has added definitions,
-// and widens its arrays with the helpers below. Registering the same hook
+// and widens its arrays with the functions below. Registering the same hook
 // twice has no further effect.
 using DefinitionGrowthHook = void (*)();
 void AddDefinitionGrowthHook(DefinitionGrowthHook hook);

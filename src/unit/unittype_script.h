@@ -1,4 +1,4 @@
-// Script functions of unit types and the helpers their readers share.
+// Script functions of unit types and the readers they share.
 #pragma once
 
 #include <cstring>

@@ -1,4 +1,4 @@
-"""Helpers for black-box tests: run the built engine on fixture data."""
+"""Black-box test support: run the built engine on fixture data."""
 import os
 import shutil
 import subprocess

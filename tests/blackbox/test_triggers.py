@@ -9,7 +9,7 @@ import unittest
 
 from kvtest import DATA, EngineTestCase, run_engine
 
-# Every scenario starts so: the scenario helpers and the demo game.
+# Every scenario starts so: the scenario library and the demo game.
 PRELUDE = '''
 Load("scripts/scenario/scenario.lua")
 Load("scripts/menus/demo.lua")

@@ -1,4 +1,4 @@
-// Shared helpers of the unit tests.
+// Fixtures and utilities the unit tests share.
 #pragma once
 
 #include <string>

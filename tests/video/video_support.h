@@ -1,4 +1,4 @@
-// Helpers of the screen, event and loop tests: a headless screen, a clock
+// What the screen, event and loop tests share: a headless screen, a clock
 // the test sets, and a record that writes down what reaches its handlers.
 #pragma once
 

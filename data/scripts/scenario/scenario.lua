@@ -1,7 +1,7 @@
--- Helpers for headless scenarios: menu scripts that play games without a
+-- Functions for headless scenarios: menu scripts that play games without a
 -- user, watch them through triggers and end the program with a status.
 --
--- A scenario loads this file, defines SinglePlayerTriggers with the helpers
+-- A scenario loads this file, defines SinglePlayerTriggers with the functions
 -- below, starts a map, checks what it wants after the game, and calls
 -- ScenarioEnd(). Each check prints one line, "ok <label>" or
 -- "FAIL <label>: got <value>, wanted <value>"; the program ends with status 0
