@@ -1,6 +1,7 @@
 // The map: one rectangular grid of fields with terrain flags and unit lists.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,22 @@ public:
 	bool IsOnMap(int x, int y) const
 	{
 		return Fields && x >= 0 && y >= 0 && x < Info.MapWidth && y < Info.MapHeight;
+	}
+	// Calls f on each field of the w x h box at (x, y) that lies on the map,
+	// rows outer and columns inner; the parts off the map are skipped.
+	template <typename F>
+	void ForEachFieldIn(int x, int y, int w, int h, F f) const
+	{
+		if (!Fields) {
+			return;
+		}
+		const int x2 = std::min(x + w, Info.MapWidth);
+		const int y2 = std::min(y + h, Info.MapHeight);
+		for (int fy = std::max(y, 0); fy < y2; ++fy) {
+			for (int fx = std::max(x, 0); fx < x2; ++fx) {
+				f(*Field(fx, fy));
+			}
+		}
 	}
 
 	// Terrain tests of a field that must lie on the map.

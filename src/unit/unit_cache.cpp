@@ -15,16 +15,8 @@ namespace {
 template <typename Fn>
 void ForEachFootprintList(const CUnit &unit, Fn fn)
 {
-	const int x2 = std::min(unit.X + unit.Type->TileWidth, Map.Info.MapWidth);
-	const int y2 = std::min(unit.Y + unit.Type->TileHeight, Map.Info.MapHeight);
-	if (!Map.Fields) {
-		return;
-	}
-	for (int y = std::max(unit.Y, 0); y < y2; ++y) {
-		for (int x = std::max(unit.X, 0); x < x2; ++x) {
-			fn(Map.Field(x, y)->UnitCache);
-		}
-	}
+	Map.ForEachFieldIn(unit.X, unit.Y, unit.Type->TileWidth, unit.Type->TileHeight,
+	                   [&fn](CMapField &mf) { fn(mf.UnitCache); });
 }
 
 } // namespace

@@ -15,13 +15,7 @@
 template <typename F>
 static void ForEachCoveredField(const CUnit &unit, F f)
 {
-	for (int dy = 0; dy < unit.Type->TileHeight; ++dy) {
-		for (int dx = 0; dx < unit.Type->TileWidth; ++dx) {
-			if (Map.IsOnMap(unit.X + dx, unit.Y + dy)) {
-				f(*Map.Field(unit.X + dx, unit.Y + dy));
-			}
-		}
-	}
+	Map.ForEachFieldIn(unit.X, unit.Y, unit.Type->TileWidth, unit.Type->TileHeight, f);
 }
 
 void MarkUnitFieldFlags(const CUnit &unit)

@@ -118,18 +118,12 @@ static int CountSeenFields(const CUnit &unit, const CPlayer &player)
 	const bool cloak = SeenByCloakDetection(unit, player);
 	const int min = Map.NoFogOfWar ? 1 : 2;
 	int count = 0;
-	for (int dy = 0; dy < unit.Type->TileHeight; ++dy) {
-		for (int dx = 0; dx < unit.Type->TileWidth; ++dx) {
-			const int x = unit.X + dx, y = unit.Y + dy;
-			if (!Map.IsOnMap(x, y)) {
-				continue;
-			}
-			const CMapField &mf = *Map.Field(x, y);
-			if (cloak ? mf.VisCloak[player.Index] != 0 : mf.Visible[player.Index] >= min) {
-				++count;
-			}
+	const auto countSeen = [&](const CMapField &mf) {
+		if (cloak ? mf.VisCloak[player.Index] != 0 : mf.Visible[player.Index] >= min) {
+			++count;
 		}
-	}
+	};
+	Map.ForEachFieldIn(unit.X, unit.Y, unit.Type->TileWidth, unit.Type->TileHeight, countSeen);
 	return count;
 }
 
