@@ -191,11 +191,8 @@ int VsfSetResourcesHeld(lua_State *l)
 	if (lua_isnil(l, 1)) {
 		return 0;
 	}
-	const int slot = ScriptToNumber(l, 1);
-	if (slot < 0 || slot >= UnitSlotMax || !UnitSlots[slot]) {
-		LuaError(l, "bad unit");
-	}
-	UnitSlots[slot]->ResourcesHeld = ScriptToNumber(l, 2);
+	CUnit &unit = UnitSlotArgument(l, 1);
+	unit.ResourcesHeld = ScriptToNumber(l, 2);
 	return 0;
 }
 

@@ -82,20 +82,11 @@ int VsfOrderUnit(lua_State *l)
 	return 0;
 }
 
-CUnit &UnitArgument(lua_State *l, int index)
-{
-	const int slot = ScriptToNumber(l, index);
-	if (slot < 0 || slot >= UnitSlotMax || !UnitSlots[slot]) {
-		LuaError(l, "bad unit");
-	}
-	return *UnitSlots[slot];
-}
-
 // GetUnitVariable(slot, name): the positions and the slot of a unit.
 int VsfGetUnitVariable(lua_State *l)
 {
 	LuaCheckArgs(l, 2);
-	const CUnit &unit = UnitArgument(l, 1);
+	const CUnit &unit = UnitSlotArgument(l, 1);
 	const char *name = ScriptToString(l, 2);
 	if (!strcmp(name, "PosX")) {
 		lua_pushnumber(l, unit.X);
@@ -113,7 +104,7 @@ int VsfGetUnitVariable(lua_State *l)
 int VsfFollowUnit(lua_State *l)
 {
 	LuaCheckArgs(l, 2);
-	CommandFollow(UnitArgument(l, 1), UnitArgument(l, 2), 1);
+	CommandFollow(UnitSlotArgument(l, 1), UnitSlotArgument(l, 2), 1);
 	return 0;
 }
 

@@ -251,6 +251,9 @@ void UnitHeadingFromDeltaXY(CUnit &unit, int dx, int dy);
 
 // Registers the script functions of units.
 void UnitScriptRegister();
+// The unit whose slot number is script argument index; raises the script
+// error "bad unit" for a slot never handed out.
+CUnit &UnitSlotArgument(lua_State *l, int index);
 
 // Rescue check: rescuable units near a rescuer's units change owner. Once a
 // second from the game loop.

@@ -16,3 +16,12 @@ void UnitScriptRegister()
 {
 	AddDefinitionGrowthHook(ExtendUnitVariableArrays);
 }
+
+CUnit &UnitSlotArgument(lua_State *l, int index)
+{
+	const int slot = ScriptToNumber(l, index);
+	if (slot < 0 || slot >= UnitSlotMax || !UnitSlots[slot]) {
+		LuaError(l, "bad unit");
+	}
+	return *UnitSlots[slot];
+}

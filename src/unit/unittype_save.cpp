@@ -89,7 +89,7 @@ int VsfDefineUnitStats(lua_State *l)
 		LuaErrorFormat(l, "unit '%s' not defined", ident);
 	}
 	const int player = ScriptToNumber(l, 2);
-	if (player < 0 || player >= PlayerMax) {
+	if (!IsValidPlayerIndex(player)) {
 		LuaErrorFormat(l, "bad player number %d for unit '%s'", player, ident);
 	}
 	CUnitStats &stats = type->Stats[player];

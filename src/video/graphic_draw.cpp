@@ -117,7 +117,7 @@ static bool SameColors(const std::vector<SDL_Color> &a, const std::vector<SDL_Co
 const CPlayerColorGraphic::PlayerCopy &CPlayerColorGraphic::CopyFor(int player)
 {
 	static const PlayerCopy none;
-	if (!PaletteSurface || player < 0 || player >= PlayerMax) {
+	if (!PaletteSurface || !IsValidPlayerIndex(player)) {
 		return none;
 	}
 	const CPlayer &owner = Players[player];
