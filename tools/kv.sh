@@ -26,7 +26,7 @@ install_missing() {
   fi
 }
 
-JOBS=$(nproc)
+JOBS=${JOBS:-$(nproc)}
 BUILD_DIR=${BUILD_DIR:-build}
 
 build() {
