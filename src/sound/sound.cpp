@@ -42,3 +42,12 @@ void PlayUnitSound(const CUnit &, int)
 void PlayUnitSoundObject(const CUnit &, CSound *)
 {
 }
+
+CSound *FindSoundByName(const std::string &)
+{
+	return nullptr;
+}
+
+void PlayMissileSound(const Missile &, CSound *)
+{
+}

@@ -1,6 +1,8 @@
 // Sounds: the sound server and music.
 #pragma once
 
+#include <string>
+
 // Registers the script functions of sounds.
 void RegisterSoundScript();
 // Game set-up: the unit sounds' hook, the unit types' sound names resolved
@@ -22,3 +24,8 @@ void InitMusicHook();
 int PlayMusic(const char *file);
 // Ends the current track without any notice.
 void StopMusic();
+class Missile;
+// The sound with that name, or null; none are defined yet.
+CSound *FindSoundByName(const std::string &name);
+// Plays a sound at the missile's place; silent for now.
+void PlayMissileSound(const Missile &missile, CSound *sound);
