@@ -2,6 +2,8 @@
 // per-cycle loop after the command functions gave the orders.
 #include "orders/commands.h"
 
+#include <set>
+
 #include "map/map.h"
 #include "orders/combat_world.h"
 #include "orders/order.h"
@@ -229,6 +231,38 @@ TEST_F(AttackTest, AnInterruptedFollowerReturnsToItsLeaderWithItsReference)
 	ASSERT_TRUE(RunUntil([&] { return follower.CurrentAction() == UnitActionFollow; }, 200));
 	EXPECT_EQ(&leader, follower.CurrentOrder()->Goal);
 	EXPECT_EQ(refs, leader.Refs);
+}
+
+TEST_F(AttackTest, IdleUnitsWanderAsOftenAsTheirTypeSays)
+{
+	SoldierShape wandererShape;
+	wandererShape.Attacks = false;
+	CUnitType &wanderer = Soldier(wandererShape);
+	wanderer.CanAttack = false;
+	wanderer.RandomMovementProbability = 100;
+	CUnit &unit = Place(wanderer, 8, 8, 2);
+	std::set<std::pair<int, int>> steps;
+	int moves = 0;
+	for (int look = 0; look < 200; ++look) {
+		const int x = unit.X, y = unit.Y;
+		HandleActionStill(unit);
+		if (unit.CurrentAction() == UnitActionMove) {
+			++moves;
+			steps.insert({unit.CurrentOrder()->X - x, unit.CurrentOrder()->Y - y});
+			unit.CurrentOrder()->ResetToStill();
+		}
+		unit.Anim.Unbreakable = false;
+	}
+	// Directions 8-15 of the sixteen drawn stay: about half of the looks.
+	EXPECT_GT(moves, 70);
+	EXPECT_LT(moves, 130);
+	EXPECT_EQ(8u, steps.size());
+	// Without the probability nothing wanders.
+	wanderer.RandomMovementProbability = 0;
+	for (int look = 0; look < 50; ++look) {
+		HandleActionStill(unit);
+		EXPECT_EQ(UnitActionStill, unit.CurrentAction());
+	}
 }
 
 TEST_F(AttackTest, AnInvisibleUnitDoesNotAttackOnItsOwn)
