@@ -4,12 +4,10 @@ one is gone, while a worker walks to the rescue player's people, who join
 him. The scenario script checks the outcome (survivors' hit points, corpses
 lying and going, the players' units, scores and kills, the rescue) and
 prints the sync hash of every cycle; two runs must print the same."""
-import os
 import re
-import shutil
 import unittest
 
-from kvtest import DATA, EngineTestCase, run_engine
+from kvtest import EngineTestCase
 
 SCENARIO = r'''
 Load("scripts/scenario/scenario.lua")
@@ -59,18 +57,10 @@ ScenarioEnd()
 
 
 class Battle(EngineTestCase):
-    def run_scenario(self, text):
-        path = os.path.join(self.cwd, "data")
-        if not os.path.isdir(path):
-            shutil.copytree(DATA, path)
-        with open(os.path.join(path, "scripts", "guichan.lua"), "w") as f:
-            f.write(text)
-        return run_engine(["-d", path], cwd=self.cwd)
-
     def test_two_groups_fight_to_the_end_the_same_way_twice(self):
         traces = []
         for _ in range(2):
-            result = self.run_scenario(SCENARIO)
+            result = self.run_demo_menu(SCENARIO)
             self.assertEqual(0, result.returncode, result.stdout + result.stderr)
             self.assertIn("scenario passed", result.stdout.splitlines())
             traces.append(re.search(r"^hashes (.*)$", result.stdout, re.M).group(1).split(","))

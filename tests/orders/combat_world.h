@@ -62,19 +62,6 @@ protected:
 		PathWorld::TearDown();
 	}
 
-	static CAnimationStep Step(int type, int data)
-	{
-		CAnimationStep s;
-		s.Type = type;
-		s.Data1 = data;
-		return s;
-	}
-	static void Link(std::vector<CAnimationStep> &steps)
-	{
-		for (size_t i = 0; i + 1 < steps.size(); ++i) {
-			steps[i].Next = &steps[i + 1];
-		}
-	}
 
 	CUnitType &Soldier(const SoldierShape &s)
 	{
