@@ -35,10 +35,10 @@ void HandleActionDie(CUnit &unit)
 	// cache and comes back with its own size.
 	MapUnmarkUnitSight(unit);
 	UnitCacheRemove(&unit);
+	// Its statistics stay those of the unit it was, so that its missiles
+	// still in flight hit as hard as they were fired.
 	unit.Type = corpse;
-	unit.Stats = &corpse->Stats[unit.Player->Index];
-	const CUnitVariable *sight = UnitStatsVariable(unit, SIGHTRANGE_INDEX);
-	unit.CurrentSightRange = sight ? sight->Max : 0;
+	unit.CurrentSightRange = TypeSightRange(*corpse, *unit.Player);
 	UnitCacheInsert(&unit);
 	MapMarkUnitSight(unit);
 	unit.Frame = 0;

@@ -292,8 +292,7 @@ void BeginUnitDeath(CUnit &unit)
 		const CGraphic *sprite = corpse->Sprite;
 		unit.IX = static_cast<signed char>(sprite ? (corpse->Width - sprite->Width) / 2 : 0);
 		unit.IY = static_cast<signed char>(sprite ? (corpse->Height - sprite->Height) / 2 : 0);
-		const std::vector<CUnitVariable> &stats = corpse->Stats[unit.Player->Index].Variables;
-		unit.CurrentSightRange = SIGHTRANGE_INDEX < int(stats.size()) ? stats[SIGHTRANGE_INDEX].Max : 0;
+		unit.CurrentSightRange = TypeSightRange(*corpse, *unit.Player);
 	} else {
 		unit.CurrentSightRange = 0;
 	}

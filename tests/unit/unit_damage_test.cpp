@@ -232,6 +232,8 @@ TEST_F(UnitDamageTest, DeathLeavesACorpseChainThatEnds)
 	CUnitType &type = Soldier(mortal);
 	type.CorpseType = &body;
 	type.Demand = 1;
+	type.ExplodeWhenKilled = true;
+	type.Explosion.Missile = &MakeMissileType(MissileClassStay);
 	CUnit &unit = Place(type, 7, 7, 2);
 	Players[2].Demand = 1;
 	unit.IncreaseRefs(); // to watch it after its release
@@ -241,6 +243,10 @@ TEST_F(UnitDamageTest, DeathLeavesACorpseChainThatEnds)
 	EXPECT_EQ(0, Players[2].TotalNumUnits);
 	EXPECT_EQ(0, Players[2].Demand);
 	EXPECT_EQ(UnitActionDie, unit.CurrentAction());
+	// It explodes at its centre.
+	ASSERT_EQ(1u, GlobalMissiles.size());
+	EXPECT_EQ(7 * 16 + 8, GlobalMissiles[0]->X);
+	EXPECT_EQ(nullptr, GlobalMissiles[0]->SourceUnit);
 	EXPECT_FALSE(unit.Removed);
 	EXPECT_EQ(0, Map.Field(7, 7)->Flags & FieldLandUnit);
 	CUnit *onTile[UnitMax];
