@@ -30,9 +30,9 @@ DefineMissileType("missile-big-fire", {
 DefineBurningBuilding({"percent", 0, "missile", "missile-big-fire"},
   {"percent", 40, "missile", "missile-small-fire"}, {"percent", 75})
 
--- The damage of a hit rises over the unit for a moment (the local player's
--- screen only).
+-- The damage of a hit rises over the unit by its height for a moment (the
+-- local player's screen only).
 DefineMissileType("missile-damage", {
-  Class = "missile-class-hit", Sleep = 2, Speed = 1, DrawLevel = 60,
+  Class = "missile-class-hit", Size = {16, 24}, Sleep = 2, Speed = 1, DrawLevel = 60,
 })
 SetDamageMissile("missile-damage")
