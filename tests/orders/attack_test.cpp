@@ -107,6 +107,25 @@ TEST_F(AttackTest, AWallTileIsShotAtUntilItFalls)
 	EXPECT_EQ(7, fighter.Y);
 }
 
+TEST_F(AttackTest, AnUnreachableTileIsApproachedWithAWideningRange)
+{
+	Build({"..........", "..........", "......###.", "......#.#.", "......###.", ".........."});
+	CUnit &fighter = Place(*fighter_, 1, 3, 1);
+	CommandAttack(fighter, 7, 3, nullptr, 1); // inside the ring of rock
+	EXPECT_EQ(0, fighter.Orders.back()->Range);
+	std::vector<int> ranges;
+	ASSERT_TRUE(RunUntil([&] {
+		if (fighter.CurrentAction() == UnitActionAttack &&
+		    (ranges.empty() || ranges.back() != fighter.CurrentOrder()->Range)) {
+			ranges.push_back(fighter.CurrentOrder()->Range);
+		}
+		return Idle(fighter);
+	}, 300));
+	// One tile wider after each unreachable try, until a place is in reach.
+	EXPECT_EQ((std::vector<int>{1, 2}), ranges);
+	EXPECT_EQ(2, MapDistance(fighter.X, fighter.Y, 7, 3)); // beside the ring
+}
+
 TEST_F(AttackTest, AHitIdleUnitFightsBackAndComesBack)
 {
 	CUnit &defender = Place(*fighter_, 3, 3, 2);
