@@ -37,7 +37,7 @@ protected:
 		savedCallback = MusicCallbackEnabled;
 		MusicCallbackEnabled = true;
 		Stops = 0;
-		open = InitSoundServer() == 0;
+		open = OpenTestSoundServer() == 0;
 		InitMusicHook();
 		SetMusicEnabled(true);
 		dir = MakeTempDir();

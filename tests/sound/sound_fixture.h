@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,14 @@ inline void WriteTestWav(const std::string &path, int bits, int channels, uint32
 	fclose(f);
 }
 
+// Opens the sound server on SDL's dummy driver unless the environment
+// names another; 0 on success.
+inline int OpenTestSoundServer()
+{
+	setenv("SDL_AUDIODRIVER", "dummy", 0);
+	return InitSoundServer();
+}
+
 // The sound server open but not mixing on its own: the test calls the
 // mixer. Effects and music on, both volumes 255.
 class PausedSoundServer
@@ -76,7 +85,7 @@ class PausedSoundServer
 public:
 	PausedSoundServer()
 	{
-		Open = InitSoundServer() == 0;
+		Open = OpenTestSoundServer() == 0;
 		SDL_PauseAudio(1);
 		// A callback under way finishes before the lock is had; none follows.
 		SDL_LockAudio();
