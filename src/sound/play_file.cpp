@@ -2,6 +2,7 @@
 // the audio thread (or in the main thread when it is stopped), but a
 // listener is a script object: the end handler only queues the notice, and
 // the main thread hands it on in its next frame.
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -58,12 +59,39 @@ int PlayFile(const std::string &name, LuaActionListener *listener)
 
 void DeliverSoundNotices()
 {
-	std::vector<LuaActionListener *> notices;
+	// One at a time off the queue: a listener that a script action frees
+	// leaves the queue at once (ForgetSoundListener). Notices queued while
+	// these run wait for the next frame.
+	size_t count;
 	{
 		std::lock_guard<std::mutex> lock(NoticesMutex);
-		notices.swap(PendingNotices);
+		count = PendingNotices.size();
 	}
-	for (LuaActionListener *listener : notices) {
+	for (; count > 0; --count) {
+		LuaActionListener *listener;
+		{
+			std::lock_guard<std::mutex> lock(NoticesMutex);
+			if (PendingNotices.empty()) {
+				return;
+			}
+			listener = PendingNotices.front();
+			PendingNotices.erase(PendingNotices.begin());
+		}
 		listener->action("");
 	}
+}
+
+void ForgetSoundListener(const LuaActionListener *listener)
+{
+	{
+		SoundServerLock lock;
+		for (auto &entry : FileListeners) {
+			if (entry.second == listener) {
+				entry.second = nullptr;
+			}
+		}
+	}
+	std::lock_guard<std::mutex> lock(NoticesMutex);
+	PendingNotices.erase(std::remove(PendingNotices.begin(), PendingNotices.end(), listener),
+	                     PendingNotices.end());
 }

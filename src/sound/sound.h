@@ -121,6 +121,8 @@ int PlayFile(const std::string &name, LuaActionListener *listener = nullptr);
 // Hands the notices of sounds that have ended to their listeners; main
 // thread, once a frame.
 void DeliverSoundNotices();
+// A listener about to be deleted hears of no file any more.
+void ForgetSoundListener(const LuaActionListener *listener);
 
 // The three steps of playing for a unit, also used by the tests: the sample
 // a sound's voice gives now (remember: the unit becomes the last that

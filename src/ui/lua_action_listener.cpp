@@ -6,6 +6,8 @@
 
 #include <guichan/actionevent.hpp>
 
+#include "sound/sound.h"
+
 extern "C" {
 #include <lauxlib.h>
 #include <lua.h>
@@ -28,6 +30,8 @@ LuaActionListener::LuaActionListener(lua_State *l, int index) : State(l), Functi
 
 LuaActionListener::~LuaActionListener()
 {
+	// A sound file still playing must not call a deleted listener.
+	ForgetSoundListener(this);
 	luaL_unref(State, LUA_REGISTRYINDEX, Function);
 }
 

@@ -270,6 +270,19 @@ TEST_F(SoundFiles, NoFreeChannelGivesMinusOneAndScriptsPlayFilesWithCallbacks)
 	)"));
 	DeliverSoundNotices();
 	EXPECT_EQ(10, Ended());
+
+	// A listener the script's collector takes hears nothing, whether its
+	// file is still playing or its notice is already waiting.
+	ASSERT_EQ("", RunScriptProtected(l, R"(
+		Playing = PlayFile(BeepFile, LuaActionListener(function() Ended = Ended + 100 end))
+		Stopped = PlayFile(BeepFile, LuaActionListener(function() Ended = Ended + 100 end))
+		StopChannel(Stopped)
+		collectgarbage()
+		collectgarbage()
+		StopChannel(Playing)
+	)"));
+	DeliverSoundNotices();
+	EXPECT_EQ(10, Ended());
 }
 
 } // namespace
