@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "kestrovan/missile.h"
 #include "kestrovan/player.h"
 #include "kestrovan/script.h"
 #include "map/map.h"
@@ -111,6 +112,29 @@ TEST_F(PlacedSounds, AUnitsVoiceComesOutAtTheVolumeOfItsDistanceAndTheStereoOfIt
 		}
 		StopChannel(0);
 	}
+}
+
+TEST_F(PlacedSounds, AMissilesSoundIsPlacedByItsCentre)
+{
+	ASSERT_TRUE(server.Open);
+	std::unique_ptr<CSample> sample(SteadySample(100, 1, 1));
+	CSound sound;
+	sound.Samples = {sample.get()};
+	MissileType missileType;
+	missileType.Width = missileType.Height = 32;
+	Missile missile;
+	missile.Type = &missileType;
+	// The centre pixel (192, 64) lies on field (12, 4), 3 fields from the
+	// view's centre; its column is 128 pixels into the view's 160.
+	missile.X = 192 - 16;
+	missile.Y = 64 - 16;
+	PlayMissileSound(missile, &sound);
+	ASSERT_EQ(sample.get(), ChannelSample(0));
+	EXPECT_EQ((2540 - 254) * 254 / 2540, SetChannelVolume(0, -1));
+	EXPECT_EQ(128 * 256 / 160 - 128, SetChannelStereo(0, 999));
+	StopChannel(0);
+	PlayMissileSound(missile, nullptr);
+	EXPECT_EQ(nullptr, ChannelSample(0));
 }
 
 TEST_F(PlacedSounds, EachVoiceKindPlaysItsSound)
