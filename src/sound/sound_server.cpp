@@ -40,8 +40,9 @@ std::atomic<bool> MusicEnabled{true};
 std::atomic<int> MusicVolume{128};
 
 // The music stream, owned while it plays; changed under the audio lock.
+// The main thread reads the flag without it.
 CSample *MusicStream = nullptr;
-bool MusicActive = false;
+std::atomic<bool> MusicActive{false};
 void (*MusicEndHandler)() = nullptr;
 // Stream bytes read but not yet converted (at most a frame's worth is left
 // between callbacks), and the conversion's fraction of a frame.
@@ -286,7 +287,11 @@ void SetChannelEndHandler(int channel, void (*handler)(int channel))
 
 CSample *ChannelSample(int channel)
 {
-	return ValidChannel(channel) ? Channels[channel].Sample : nullptr;
+	if (!ValidChannel(channel)) {
+		return nullptr;
+	}
+	SoundServerLock lock;
+	return Channels[channel].Sample;
 }
 
 void SetEffectsVolume(int volume)
