@@ -42,16 +42,20 @@ void LuaActionListener::action(const gcn::ActionEvent &event)
 
 void LuaActionListener::action(const std::string &eventId)
 {
-	const int top = lua_gettop(State);
+	// A listener the script's collector owns may be freed while its own
+	// function runs (nothing else refers to it): after the call nothing of
+	// this object is used.
+	lua_State *const l = State;
+	const int top = lua_gettop(l);
 	// The script's traceback handler when it has one.
-	lua_getglobal(State, "_TRACEBACK");
-	const int handler = lua_isfunction(State, -1) ? lua_gettop(State) : 0;
-	lua_rawgeti(State, LUA_REGISTRYINDEX, Function);
-	lua_pushstring(State, eventId.c_str());
-	if (lua_pcall(State, 1, 0, handler) != 0) {
-		const char *msg = lua_tostring(State, -1);
+	lua_getglobal(l, "_TRACEBACK");
+	const int handler = lua_isfunction(l, -1) ? lua_gettop(l) : 0;
+	lua_rawgeti(l, LUA_REGISTRYINDEX, Function);
+	lua_pushstring(l, eventId.c_str());
+	if (lua_pcall(l, 1, 0, handler) != 0) {
+		const char *msg = lua_tostring(l, -1);
 		fprintf(stderr, "%s\n", msg ? msg : "(error with no message)");
 		fflush(stderr);
 	}
-	lua_settop(State, top);
+	lua_settop(l, top);
 }

@@ -307,6 +307,20 @@ TEST_F(SoundFiles, NoFreeChannelGivesMinusOneAndScriptsPlayFilesWithCallbacks)
 	)"));
 	DeliverSoundNotices();
 	EXPECT_EQ(10, Ended());
+
+	// Nothing but the waiting notice refers to this one: its own function
+	// lets the collector free it, and the notice ends without touching it.
+	// (The collector waits until then.)
+	ASSERT_EQ("", RunScriptProtected(l, R"(
+		collectgarbage("stop")
+		StopChannel(PlayFile(BeepFile, LuaActionListener(function()
+			collectgarbage()
+			collectgarbage()
+			Ended = Ended + 1000
+		end)))
+	)"));
+	DeliverSoundNotices();
+	EXPECT_EQ(1010, Ended());
 }
 
 } // namespace
