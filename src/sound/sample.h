@@ -63,5 +63,6 @@ enum {
 // A new sample from the WAV file, streamed when flags hold LoadWavStream;
 // null, after a message on standard output naming what is wrong, for a
 // file that cannot be opened or is not 8- or 16-bit PCM in one or two
-// channels (a file that is not RIFF at all fails without a message).
+// channels at 1 to 384000 frames a second (a file that is not RIFF at all
+// fails without a message).
 CSample *LoadWav(const char *name, int flags);

@@ -18,6 +18,8 @@ constexpr uint16_t PcmEncoding = 1;
 // Bytes a whole sample grows by at once: a chunk claiming more than the
 // file holds never allocates more than the file gives.
 constexpr int WholePiece = 64 * 1024;
+// The highest sample rate of PCM files in use.
+constexpr uint32_t MaxFrequency = 384000;
 
 uint16_t Word16(const unsigned char *p)
 {
@@ -93,8 +95,10 @@ bool CheckFormat(const unsigned char *fmt, uint32_t *frequency)
 		printf("Unsupported bits per sample %d\n", bits);
 		return false;
 	}
-	// The mixer steps through the data at this rate; 0 would never move.
-	if (*frequency == 0) {
+	// The mixer steps through the data at this rate; 0 would never move,
+	// and a rate far past any real file's would make the music read (and
+	// hold) hundreds of megabytes of input for each callback.
+	if (*frequency == 0 || *frequency > MaxFrequency) {
 		printf("Unsupported frequency %u\n", static_cast<unsigned>(*frequency));
 		return false;
 	}

@@ -90,6 +90,8 @@ def main(out):
                 name = "pcm%d-%dch-%d" % (bits, channels, rate)
                 play(name, blob, bits, channels, rate)
                 play(name + "-stream", blob, bits, channels, rate, stream=True)
+    blob, _ = pcm(16, 1, 384000, 500, 98)
+    play("rate-highest", blob, 16, 1, 384000)
     blob, _ = pcm(16, 2, 22050, 3000, 99)
     play("gzip", gzip.compress(blob), 16, 2, 22050)
     play("gzip-stream", gzip.compress(blob), 16, 2, 22050, stream=True)
@@ -133,6 +135,7 @@ def main(out):
     refuse("align-mismatch", with_format(stereo8, align=4), "Unsupported sample size 4")
     refuse("bits-12", with_format(stereo8, bits=12, align=2), "Unsupported bits per sample 12")
     refuse("frequency-0", with_format(stereo8, rate=0), "Unsupported frequency 0")
+    refuse("frequency-huge", with_format(stereo8, rate=0xFFFFFFFF), "Unsupported frequency 4294967295")
     fmt2, rest2 = split(stereo8)
     refuse("format-40", riff(chunk(b"fmt ", fmt2[8:24] + b"\0" * 24), rest2),
            "Wrong length 40 (not 16)")
