@@ -14,7 +14,9 @@ DefineDefaultResourceAmounts("gold", 30000, "wood", 400, "stone", 12000)
 SetSpeeds(1)
 SetGameSpeed(30)
 
--- The missiles, then the unit types with their animations and pictures.
+-- The sounds and missiles, then the unit types with their animations and
+-- pictures.
+Load("scripts/sounds.lua")
 Load("scripts/missiles.lua")
 Load("scripts/units.lua")
 

@@ -1,6 +1,7 @@
--- The demo game's missiles: what weapons fire, the fire on damaged
--- buildings and the numbers that show the damage of a hit. Sizes are given
--- for full-size art; the engine halves them.
+-- The demo game's missiles: what weapons fire, the fire on damaged buildings
+-- and the numbers that show the damage of a hit. Sizes are given for
+-- full-size art; the engine halves them. Sound names resolve when a game
+-- starts.
 
 -- Swords and tools strike at once: nothing flies.
 DefineMissileType("missile-none", {
@@ -8,9 +9,10 @@ DefineMissileType("missile-none", {
 })
 
 -- An arrow flies straight to its target in eight headings (five drawn, the
--- others mirrored) and hits it alone.
+-- others mirrored) and hits it alone, with a thud.
 DefineMissileType("missile-arrow", {
   File = "missiles/arrow.png", Size = {16, 16}, Frames = 5, NumDirections = 8,
+  ImpactSound = "worker-hit",
   Class = "missile-class-point-to-point", Sleep = 1, Speed = 6, Range = 0,
   DrawLevel = 50,
 })

@@ -50,7 +50,7 @@ DefineAnimations("animations-archer", {
     "random-rotate 1", "wait 8", "label end", "frame 0", "wait 1"},
   Move = WalkCycle(5, 10),
   Attack = {"unbreakable begin", "frame 5", "wait 6", "frame 10", "attack",
-    "sound archer-shoot", "wait 4", "frame 0", "wait 20", "unbreakable end", "wait 1"},
+    "sound fighter-swing", "wait 4", "frame 0", "wait 20", "unbreakable end", "wait 1"},
   Death = {"unbreakable begin", "frame 0", "wait 3", "frame 5", "wait 60",
     "unbreakable end", "wait 1"},
 })
@@ -130,8 +130,8 @@ DefineUnitType("unit-archer", {
   CanAttack = true, CanTargetLand = true,
   Missile = "missile-arrow", Corpse = "unit-dead-body",
   RightMouseAction = "attack",
-  Sounds = {"selected", "archer-selected", "acknowledge", "archer-ack",
-    "ready", "archer-ready", "help", "basic-help", "dead", "basic-dead"},
+  Sounds = {"selected", "fighter-selected", "acknowledge", "fighter-ack",
+    "ready", "fighter-ready", "help", "basic-help", "dead", "basic-dead"},
 })
 
 -- What the dead leave: nobody owns it, nothing can target it, and it goes

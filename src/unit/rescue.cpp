@@ -4,6 +4,7 @@
 
 #include "kestrovan/limits.h"
 #include "kestrovan/player.h"
+#include "sound/sound.h"
 #include "unit/unit.h"
 #include "unit/unit_cache.h"
 #include "unit/unit_damage.h"
@@ -89,11 +90,12 @@ void RescueUnits()
 					}
 				}
 			} else {
-				// The rescue game sound plays here once the sound module
-				// has a game-sound table.
 				unit.RescuedFrom = unit.Player;
 				ChangeUnitOwner(unit, rescuer);
 				unit.Blink = 5;
+				if (rescuer.Race >= 0 && rescuer.Race < CGameSounds::Races) {
+					PlayGameSound(GameSounds.Rescue[rescuer.Race].Sound, 255);
+				}
 			}
 		}
 	}

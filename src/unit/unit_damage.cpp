@@ -36,10 +36,6 @@ int HelpMeLastX, HelpMeLastY;
 
 namespace {
 
-// Voices of PlayUnitSound.
-constexpr int VoiceHelpMe = 3;
-constexpr int VoiceDying = 4;
-
 // Cycles after a hit during which a further hit raises no alarm.
 constexpr unsigned long AlarmQuietCycles = 60;
 
@@ -70,7 +66,7 @@ void RaiseAlarm(CUnit *attacker, CUnit &target)
 	if (target.Player == ThisPlayer && HelpMeLastCycle < GameCycle &&
 	    (HelpMeLastCycle == 0 || GameCycle > HelpMeLastCycle + 3600 ||
 	     std::abs(target.X - HelpMeLastX) > 14 || std::abs(target.Y - HelpMeLastY) > 14)) {
-		PlayUnitSound(target, VoiceHelpMe);
+		PlayUnitSound(target, UnitVoiceHelp);
 		HelpMeLastX = target.X;
 		HelpMeLastY = target.Y;
 		HelpMeLastCycle = GameCycle + AlarmQuietCycles;
@@ -258,7 +254,7 @@ void BeginUnitDeath(CUnit &unit)
 		return;
 	}
 
-	PlayUnitSound(unit, VoiceDying);
+	PlayUnitSound(unit, UnitVoiceDying);
 	if (type.ExplodeWhenKilled && type.Explosion.Missile) {
 		CreateMissile(*type.Explosion.Missile, CentreX(unit), CentreY(unit), 0, 0);
 	}
