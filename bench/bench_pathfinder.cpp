@@ -1,14 +1,18 @@
-// The path finder on 128 x 128 and 256 x 256 maps with one field in five
-// rock: paths per second, nodes expanded per path, and instructions per
-// path beside the handheld's budget per frame.
+// The path finder on 64 x 64, 128 x 128 and 256 x 256 maps with one field in
+// five rock: paths per second, nodes expanded per path, and instructions per
+// path beside the handheld's budget per frame. With --record it prints the
+// path record instead.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "count.h"
+#include "record.h"
+#include "workloads.h"
 #include "world.h"
 #include "kestrovan/player.h"
-#include "map/map.h"
 #include "pathfinder/pathfinder.h"
 #include "unit/unit.h"
 
@@ -20,30 +24,20 @@ struct Figures
 	long long Expanded = 0;
 };
 
-void RandomFreeField(int size, int *x, int *y)
-{
-	do {
-		*x = int(BenchRandom() % size);
-		*y = int(BenchRandom() % size);
-	} while (Map.Field(*x, *y)->Flags & FieldRock);
-}
-
-// Searches paths between random free fields; the same seed gives the same
-// searches in the timed and the counted run.
+// Searches the map's pairs; only the searches are counted.
 Figures RunSearches(int size, int paths, bool count)
 {
-	MakeBenchWorld(size, size, 20, 1234);
+	const std::vector<BenchPair> pairs = MakePathBenchMap(size, paths);
 	CUnit &unit = *MakeUnit(BenchWalkerType(), &Players[0]);
 	Figures f;
 	char path[MaxPathLength];
 	if (count) {
 		CountStart();
 	}
-	for (int i = 0; i < paths; ++i) {
-		int gx, gy;
-		RandomFreeField(size, &unit.X, &unit.Y);
-		RandomFreeField(size, &gx, &gy);
-		const int r = AStarSearch(unit, gx, gy, 0, 0, 0, 0, path);
+	for (const BenchPair &p : pairs) {
+		unit.X = p.Sx;
+		unit.Y = p.Sy;
+		const int r = AStarSearch(unit, p.Gx, p.Gy, 0, 0, 0, 0, path);
 		f.Found += r > 0;
 		f.Expanded += AStarLastExpanded;
 		++f.Paths;
@@ -59,6 +53,10 @@ Figures RunSearches(int size, int paths, bool count)
 
 int main(int argc, char **argv)
 {
+	if (argc > 1 && !strcmp(argv[1], "--record")) {
+		fputs(PathRecord().c_str(), stdout);
+		return 0;
+	}
 	if (CountRequested(argc, argv)) {
 		RunSearches(atoi(argv[2]), atoi(argv[3]), true);
 		return 0;
@@ -66,15 +64,15 @@ int main(int argc, char **argv)
 	printf("Path finder: random point goals, one field in five rock\n");
 	printf("Budget: 200 MHz ARM, %.1f million instructions per 33 ms frame\n",
 	       BudgetInstructionsPerFrame / 1e6);
-	for (int size : {128, 256}) {
-		const int paths = size == 128 ? 2000 : 500;
+	for (const PathBenchMap &m : PathBenchMaps) {
+		const int size = m.Size;
 		const auto start = std::chrono::steady_clock::now();
-		const Figures f = RunSearches(size, paths, false);
+		const Figures f = RunSearches(size, m.Paths, false);
 		const double seconds =
 			std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 		printf("%dx%d: %d paths (%d found), %.0f paths/s on this machine, %.0f nodes expanded per path\n",
 		       size, size, f.Paths, f.Found, f.Paths / seconds, double(f.Expanded) / f.Paths);
-		const int counted = paths / 10;
+		const int counted = m.Paths / 10;
 		const long long ins = CountInstructions(argv[0], std::to_string(size) + " " +
 		                                                     std::to_string(counted));
 		if (ins > 0) {
