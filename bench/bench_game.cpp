@@ -1,8 +1,8 @@
 // Games of 128 and 512 units on a 128 x 128 map with the display off: half
 // walk to random fields (a new one whenever they arrive), half patrol.
 // Cycles per second, peak memory and instructions per cycle beside the
-// handheld's budget per frame. With --record it prints the game record
-// instead.
+// handheld's budget per frame, and the growth with the number of units.
+// With --record it prints the game record instead.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,10 +29,13 @@ int main(int argc, char **argv)
 		FreeBenchWorld();
 		return 0;
 	}
-	constexpr int Cycles = 3000;
+	constexpr int Cycles = 3000, Counted = 300;
+	constexpr int Games[] = {128, 512};
 	printf("Budget: 200 MHz ARM, %.1f million instructions per 33 ms frame (30 cycles/s)\n",
 	       BudgetInstructionsPerFrame / 1e6);
-	for (int units : {128, 512}) {
+	double per_cycle[2] = {-1, -1};
+	for (int g = 0; g < 2; ++g) {
+		const int units = Games[g];
 		printf("Game: %d units moving and patrolling on a %dx%d map, %d cycles, no display\n",
 		       units, GameMapSize, GameMapSize, Cycles);
 		MakeBenchGame(units);
@@ -44,16 +47,19 @@ int main(int argc, char **argv)
 		       Cycles / seconds, 1000.0 * seconds / Cycles, SyncHash);
 		printf("peak memory %ld KB\n", PeakMemoryKb());
 		FreeBenchWorld();
-		const int counted = 300;
 		const long long ins = CountInstructions(argv[0], std::to_string(units) + " " +
-		                                                     std::to_string(counted));
+		                                                     std::to_string(Counted));
 		if (ins > 0) {
-			const double per_cycle = double(ins) / counted;
+			per_cycle[g] = double(ins) / Counted;
 			printf("%.0f instructions per cycle (first %d cycles) = %.1f%% of one frame's budget\n",
-			       per_cycle, counted, 100.0 * per_cycle / BudgetInstructionsPerFrame);
+			       per_cycle[g], Counted, 100.0 * per_cycle[g] / BudgetInstructionsPerFrame);
 		} else {
 			printf("instructions not counted (valgrind missing or failed)\n");
 		}
+	}
+	if (per_cycle[0] > 0 && per_cycle[1] > 0) {
+		printf("Growth from %d to %d units: instructions per cycle x%.1f\n", Games[0], Games[1],
+		       per_cycle[1] / per_cycle[0]);
 	}
 	return 0;
 }
