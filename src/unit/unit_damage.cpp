@@ -243,7 +243,7 @@ void BeginUnitDeath(CUnit &unit)
 	}
 	const CUnitType &type = *unit.Type;
 	unit.Moving = 0;
-	unit.Anim.Unbreakable = false;
+	unit.AnimState.Unbreakable = false;
 	unit.TTL = 0;
 
 	// Inside a building or a transporter, or never placed: gone at once.
@@ -267,8 +267,8 @@ void BeginUnitDeath(CUnit &unit)
 		unit.Goal = nullptr;
 	}
 	// A resource building that dies unfinished keeps what its builder held.
-	if (type.GivesResource && unit.CurrentAction() == UnitActionBuilt && unit.Data.Built.Worker) {
-		unit.ResourcesHeld = unit.Data.Built.Worker->ResourcesHeld;
+	if (type.GivesResource && unit.CurrentAction() == UnitActionBuilt && unit.OrderData.Built.Worker) {
+		unit.ResourcesHeld = unit.OrderData.Built.Worker->ResourcesHeld;
 	}
 	DestroyAllInside(unit);
 

@@ -87,7 +87,7 @@ void InitUnit(CUnit &unit, CUnitType &type)
 	unit.UnitSlot = &Units[NumUnits];
 	Units[NumUnits++] = &unit;
 
-	unit.Seen.Frame = 0x7fffffff;
+	unit.SeenState.Frame = 0x7fffffff;
 	unit.Frame = type.StillFrame;
 	unit.Type = &type;
 	unit.Variable = type.Variable;

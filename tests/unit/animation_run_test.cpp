@@ -111,7 +111,7 @@ TEST_F(AnimationRunTest, WaitLengthsFollowSlowAndHaste)
 	};
 	for (const Case &c : cases) {
 		StepList list({{AnimationExactFrame, 0}, {AnimationWait, c.Wait}});
-		unit_->Anim = CUnitAnimState();
+		unit_->AnimState = CUnitAnimState();
 		unit_->Variable[SLOW_INDEX].Value = c.Slow;
 		unit_->Variable[HASTE_INDEX].Value = c.Haste;
 		EXPECT_EQ(PassLength(list), c.Calls) << c.Wait << " slow " << c.Slow << " haste " << c.Haste;
@@ -128,7 +128,7 @@ TEST_F(AnimationRunTest, RandomWaitDrawsFromTheSynchronisedGenerator)
 		// The second wait (3) gives the pass a floor when the draw is 0.
 		StepList list({{AnimationExactFrame, 0}, {AnimationRandomWait, c.Min, c.Max},
 		               {AnimationWait, 3}});
-		unit_->Anim = CUnitAnimState();
+		unit_->AnimState = CUnitAnimState();
 		SyncRandSeed = 99;
 		const int draw = NextSyncRandom();
 		SyncRandSeed = 99;
@@ -137,7 +137,7 @@ TEST_F(AnimationRunTest, RandomWaitDrawsFromTheSynchronisedGenerator)
 	}
 	// A random wait of 0 to 0 does not wait at all.
 	StepList none({{AnimationExactFrame, 0}, {AnimationRandomWait, 0, 0}, {AnimationWait, 3}});
-	unit_->Anim = CUnitAnimState();
+	unit_->AnimState = CUnitAnimState();
 	EXPECT_EQ(PassLength(none), 3);
 }
 
@@ -160,7 +160,7 @@ TEST_F(AnimationRunTest, SwitchingAnimationsDropsThePendingWait)
 	EXPECT_EQ(unit_->Frame, 1);
 	AnimateUnit(*unit_, move.First());
 	EXPECT_EQ(unit_->Frame, 2);
-	EXPECT_EQ(unit_->Anim.Wait, 9);
+	EXPECT_EQ(unit_->AnimState.Wait, 9);
 }
 
 TEST_F(AnimationRunTest, GotosContinueAfterTheirLabel)
@@ -253,7 +253,7 @@ TEST_F(AnimationRunTest, AttackStepFiresOrCastsAndReveals)
 	for (const Case &c : cases) {
 		Seen = Calls();
 		Seen.CastResult = c.CastResult;
-		unit_->Anim = CUnitAnimState();
+		unit_->AnimState = CUnitAnimState();
 		unit_->ReCast = 1;
 		unit_->Variable[INVISIBLE_INDEX].Value = 50;
 		COrder &order = *unit_->CurrentOrder();
@@ -275,9 +275,9 @@ TEST_F(AnimationRunTest, UnbreakableStepSetsTheFlag)
 	StepList list({{AnimationUnbreakable, 1}, {AnimationWait, 1}, {AnimationUnbreakable, 0},
 	               {AnimationWait, 1}});
 	AnimateUnit(*unit_, list.First());
-	EXPECT_TRUE(unit_->Anim.Unbreakable);
+	EXPECT_TRUE(unit_->AnimState.Unbreakable);
 	AnimateUnit(*unit_, list.First());
-	EXPECT_FALSE(unit_->Anim.Unbreakable);
+	EXPECT_FALSE(unit_->AnimState.Unbreakable);
 }
 
 TEST_F(AnimationRunTest, AnimationWithoutWaitStopsAndIsReportedOnce)
