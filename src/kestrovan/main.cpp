@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "ai/ai.h"
+#include "game/module_orders.h"
 #include "kestrovan/kestrovan.h"
 #include "kestrovan/options.h"
 #include "kestrovan/script.h"
@@ -17,7 +18,7 @@ int main(int argc, char **argv)
 	ParseStandardOptions(argc, argv);
 
 	InitSyncRandom();
-	InitScriptHost();
+	InitScriptHost(RegisterModuleScripts);
 	InitAiModule();
 	LoadStartScript();
 

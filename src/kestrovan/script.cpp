@@ -11,7 +11,6 @@
 
 #include "kestrovan/iolib.h"
 #include "kestrovan/kestrovan.h"
-#include "kestrovan/module_hooks.h"
 #include "bindings/bindings.h"
 
 lua_State *Lua = nullptr;
@@ -257,34 +256,7 @@ void LoadStartScript()
 --  Creating the script state
 ----------------------------------------------------------------------------*/
 
-// The modules' script registrations, in the order in which they run. A later
-// registration under a name replaces an earlier one, so the order matters.
-static void (*const ModuleScriptRegistrations[])() = {
-	RegisterCommandsScript,         // command log and replay
-	IconScriptRegister,             // icons
-	MissileScriptRegister,          // missiles
-	PlayerScriptRegister,           // players
-	RegisterTilesetScript,          // tileset
-	RegisterMapScript,              // map
-	RegisterPathfinderScript,       // path finder
-	RegisterOrderScript,            // orders
-	RegisterConstructionScript,     // constructions
-	DecorationScriptRegister,       // decorations
-	UnitTypeScriptRegister,         // unit types
-	UpgradeScriptRegister,          // upgrades
-	DependencyScriptRegister,       // dependencies
-	SelectionScriptRegister,        // selection
-	GroupScriptRegister,            // control groups
-	UnitScriptRegister,             // units
-	RegisterSoundScript,            // sound
-	UserInterfaceScriptRegister,    // user interface
-	AiScriptRegister,               // computer players
-	RegisterTriggerScriptFunctions, // triggers
-	SpellScriptRegister,            // spells
-	EditorScriptRegister,           // editor
-};
-
-void InitScriptHost()
+void InitScriptHost(void (*registerModules)())
 {
 	Lua = luaL_newstate();
 
@@ -306,8 +278,8 @@ void InitScriptHost()
 
 	RegisterCoreScriptFunctions(Lua);
 	RegisterExpressionScriptFunctions(Lua);
-	for (auto registration : ModuleScriptRegistrations) {
-		registration();
+	if (registerModules) {
+		registerModules();
 	}
 	RegisterLateCoreScriptFunctions(Lua);
 }

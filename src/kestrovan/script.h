@@ -28,7 +28,10 @@ extern int InStartScript;
 
 [[noreturn]] void LuaErrorAt(lua_State *l, const char *file, int line, const char *msg);
 
-void InitScriptHost();
+// Creates the script state: the standard libraries, the bound interface,
+// the core's script functions, then registerModules (every module's), then
+// the core's late ones.
+void InitScriptHost(void (*registerModules)());
 int ScriptCall(int narg, bool clear);
 void ScriptHandleError(int status);
 int ScriptRunFile(const std::string &file);

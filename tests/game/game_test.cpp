@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/game.h"
+#include "game/module_orders.h"
 #include "kestrovan/player.h"
 #include "map/map.h"
 #include "support/test_support.h"
@@ -33,6 +34,15 @@ TEST(GameOrders, EveryModuleHookRunsInItsFixedOrder)
 		void (*run)();
 		Names expected;
 	} orders[] = {
+		{"RegisterModuleScripts", RegisterModuleScripts,
+		 {"RegisterCommandsScript", "IconScriptRegister", "MissileScriptRegister",
+		  "PlayerScriptRegister", "RegisterTilesetScript", "RegisterMapScript",
+		  "RegisterPathfinderScript", "RegisterOrderScript", "RegisterConstructionScript",
+		  "DecorationScriptRegister", "UnitTypeScriptRegister", "UpgradeScriptRegister",
+		  "DependencyScriptRegister", "SelectionScriptRegister", "GroupScriptRegister",
+		  "UnitScriptRegister", "RegisterSoundScript", "UserInterfaceScriptRegister",
+		  "AiScriptRegister", "RegisterTriggerScriptFunctions", "SpellScriptRegister",
+		  "EditorScriptRegister"}},
 		{"CreateGame",
 		 [] {
 			 CleanPlayers();

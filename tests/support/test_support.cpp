@@ -3,12 +3,13 @@
 
 #include <cstdlib>
 
+#include "game/module_orders.h"
 #include "kestrovan/script.h"
 
 lua_State *EnsureScriptHost()
 {
 	if (!Lua) {
-		InitScriptHost();
+		InitScriptHost(RegisterModuleScripts);
 	}
 	return Lua;
 }
