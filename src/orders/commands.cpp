@@ -121,7 +121,7 @@ void RefundResearch(CUnit &unit)
 	const CUpgrade *upgrade = static_cast<const CUpgrade *>(unit.CurrentOrder()->Arg1.Ptr);
 	if (upgrade && unit.Player) {
 		ClearUpgradeResearch(unit.Player->Index, *upgrade);
-		unit.Player->AddCostsPercent(UpgradeCosts(*upgrade), 100);
+		unit.Player->AddCostsPercent(upgrade->Costs, 100);
 	}
 }
 
@@ -432,7 +432,7 @@ void CommandResearch(CUnit &unit, CUpgrade &what, int flush)
 		ClearSavedOrder(unit);
 		return;
 	}
-	if (unit.Player->MissingCosts(UpgradeCosts(what))) {
+	if (unit.Player->MissingCosts(what.Costs)) {
 		return;
 	}
 	if (flush && unit.CurrentAction() == UnitActionResearch) {
@@ -445,7 +445,7 @@ void CommandResearch(CUnit &unit, CUpgrade &what, int flush)
 	}
 	order->Action = UnitActionResearch;
 	order->Arg1.Ptr = &what;
-	unit.Player->SubCosts(UpgradeCosts(what));
+	unit.Player->SubCosts(what.Costs);
 	ClearSavedOrder(unit);
 }
 
