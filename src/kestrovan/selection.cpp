@@ -19,6 +19,30 @@ void RemoveUnitFromSelection(CUnit *unit)
 	unit->TeamSelectedMask = 0;
 }
 
+// For now only the local selection is kept: its units and their flags.
+static CUnit *BackupSelected[UnitMax];
+static int BackupNumSelected;
+
+void BackupSelection()
+{
+	for (int i = 0; i < NumSelected; ++i) {
+		BackupSelected[i] = Selected[i];
+	}
+	BackupNumSelected = NumSelected;
+}
+
+void RestoreBackupSelection()
+{
+	for (int i = 0; i < NumSelected; ++i) {
+		Selected[i]->Selected = 0;
+	}
+	for (int i = 0; i < BackupNumSelected; ++i) {
+		Selected[i] = BackupSelected[i];
+		Selected[i]->Selected = 1;
+	}
+	NumSelected = BackupNumSelected;
+}
+
 // For now there are no selection lists to make or free.
 void InitSelectionLists()
 {

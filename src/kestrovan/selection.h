@@ -12,6 +12,10 @@ extern CUnit *Selected[];
 void ChangeTeamSelection(int player, CUnit **units, int mode, int count);
 // Takes the unit out of the local selection and the team selections.
 void RemoveUnitFromSelection(CUnit *unit);
+// The selection and the team selections are copied away before a unit
+// changes type and put back afterwards.
+void BackupSelection();
+void RestoreBackupSelection();
 
 // Game start and end: the selection and the team selections.
 void InitSelectionLists();

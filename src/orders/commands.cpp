@@ -267,6 +267,9 @@ void CommandUnload(CUnit &unit, int x, int y, CUnit *what, int flush)
 
 void CommandBuild(CUnit &unit, int x, int y, CUnitType &what, int flush)
 {
+	if (x < 0 || y < 0) {
+		return; // no building can stand there
+	}
 	GiveOrder(unit, unit.Type->Building, flush, UnitActionBuild, [&](COrder &o) {
 		o.X = x;
 		o.Y = y;

@@ -1,0 +1,19 @@
+// What the production handlers share: the work animation, timed work, the
+// end of an order and the button panel.
+#pragma once
+
+#include "unit/animation.h"
+
+class CUnit;
+
+// Plays the type's animation of that kind (Train, Research, Upgrade or
+// Build), its Still animation when it has none; nothing without either.
+void AnimateWork(CUnit &unit, CAnimationStep *CAnimations::*kind);
+// One cycle of timed work: false while the unit sleeps, or while progress,
+// raised by speed, is still below time (the unit then sleeps 5 cycles).
+bool WorkTimeDone(CUnit &unit, int &progress, int speed, int time);
+// The current order becomes still, its goal given back; SubAction and State
+// start again at 0.
+void EndCurrentOrder(CUnit &unit);
+// The unit is the only one selected.
+bool IsOnlySelected(const CUnit &unit);
