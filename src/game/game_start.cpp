@@ -89,7 +89,13 @@ void StartReplay(const char *filename, bool reveal)
 		return;
 	}
 	CleanPlayers();
-	LoadReplayLog(ExpandPath(filename));
+	// A log that cannot be read, or that names no map, leaves the menus
+	// where they are: no other map is started in its place.
+	CurrentMapPath.clear();
+	if (LoadReplayLog(ExpandPath(filename)) != 0 || CurrentMapPath.empty()) {
+		fprintf(stderr, "StartReplay: can't play the replay '%s'\n", filename);
+		return;
+	}
 	ReplayRevealMap = reveal;
 	StartMap(CurrentMapPath.c_str(), false);
 }
@@ -106,8 +112,14 @@ void StartSavedGame(const char *filename)
 	SaveGameLoading = 1;
 	CleanPlayers();
 	const std::string path = ExpandPath(filename);
-	LoadGame(path);
-	StartMap(path.c_str(), false);
+	// A saved game that did not load leaves nothing behind: back to the
+	// menus, no half-built game.
+	const bool logDisabled = CommandLogDisabled;
+	if (LoadGame(path) == 0) {
+		StartMap(path.c_str(), false);
+	}
+	// The loaded game wrote no command log; the next new game does again.
+	CommandLogDisabled = logDisabled;
 	SetDefaultTextColors(normal, reverse);
 }
 

@@ -5,10 +5,14 @@
 // in these tables matter.
 #include "game/module_orders.h"
 
+#include <unistd.h>
+
 #include "ai/ai.h"
 #include "editor/editor.h"
 #include "game/trigger.h"
 #include "kestrovan/construct.h"
+#include "kestrovan/iolib.h"
+#include "kestrovan/script_core.h"
 #include "kestrovan/groups.h"
 #include "kestrovan/missile.h"
 #include "kestrovan/player.h"
@@ -29,6 +33,7 @@
 #include "unit/decoration.h"
 #include "unit/depend.h"
 #include "unit/unit.h"
+#include "unit/unit_save.h"
 #include "unit/unit_variables.h"
 #include "unit/unittype.h"
 #include "unit/upgrade.h"
@@ -248,7 +253,44 @@ const ModuleStep EndGameCleanupSteps[] = {
 	{"FreeAStarTables", FreeAStarTables},
 };
 
+// The sections of a saved game. Each module writes its own into the open
+// file; after the map, the units and the selection the system is asked to
+// write its buffers.
+struct SaveSection {
+	const char *name;
+	void (*save)(CFileStream &file);
+	bool sync;
+};
+const SaveSection SaveSections[] = {
+	{"SaveScriptSettings", SaveScriptSettings, false},
+	{"SaveUnitTypes", SaveUnitTypes, false},
+	{"SaveUpgrades", SaveUpgrades, false},
+	{"SavePlayers", SavePlayers, false},
+	{"CMap::Save", [](CFileStream &file) { Map.Save(file); }, true},
+	{"SaveUnits", SaveUnits, true},
+	{"SaveViewports", SaveViewports, false},
+	{"SaveAi", SaveAi, false},
+	{"SaveSelectionState", SaveSelectionState, true},
+	{"SaveUnitGroups", SaveUnitGroups, false},
+	{"SaveMissiles", SaveMissiles, false},
+	{"WriteTriggerState", WriteTriggerState, false},
+	{"SaveCommandLog", SaveCommandLog, false},
+};
+
 } // namespace
+
+void SaveModuleSections(CFileStream &file)
+{
+	for (const SaveSection &section : SaveSections) {
+		if (GameHookTrace) {
+			GameHookTrace->push_back(section.name);
+		}
+		section.save(file);
+		if (section.sync) {
+			sync();
+		}
+	}
+}
 
 void RegisterModuleScripts()
 {

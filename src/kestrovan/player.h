@@ -218,3 +218,11 @@ extern bool NoRescueCheck;
 
 // Registers the script functions of players.
 void PlayerScriptRegister();
+// The race of that name, or -1; the empty name is race 0 (files written
+// while no races were defined name every race so).
+int PlayerRaceByName(const char *name);
+
+class CFileStream;
+// The players section of a saved game, and its loader Player.
+void SavePlayers(CFileStream &file);
+int VsfPlayer(lua_State *l);

@@ -246,8 +246,12 @@ void BeginUnitDeath(CUnit &unit)
 	unit.AnimState.Unbreakable = false;
 	unit.TTL = 0;
 
-	// Inside a building or a transporter, or never placed: gone at once.
+	// Inside a building or a transporter, or never placed: gone at once. A
+	// revealer that was never placed takes its sight with it.
 	if (unit.Removed) {
+		if (!unit.Container) {
+			MapUnmarkUnitSight(unit);
+		}
 		RemoveUnitFromPlayer(unit);
 		UnitClearOrders(unit);
 		ReleaseUnit(unit);

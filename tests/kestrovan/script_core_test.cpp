@@ -148,12 +148,11 @@ TEST(CoreScriptFunctions, SavedSectionListsGodModeThenTheSpeeds)
 	std::ifstream in(path);
 	std::stringstream text;
 	text << in.rdbuf();
+	// The five resources without a name are left out: no name would read
+	// them back.
 	std::string expected = "SetGodMode(true)\n"
 	                       "SetSpeedResourcesHarvest(\"time\", 1)\nSetSpeedResourcesReturn(\"time\", 1)\n"
 	                       "SetSpeedResourcesHarvest(\"go\\\"ld\", 2)\nSetSpeedResourcesReturn(\"go\\\"ld\", 1)\n";
-	for (int i = 2; i < MaxCosts; ++i) {
-		expected += "SetSpeedResourcesHarvest(\"\", 1)\nSetSpeedResourcesReturn(\"\", 1)\n";
-	}
 	expected += "SetSpeedBuild(9)\nSetSpeedTrain(1)\nSetSpeedUpgrade(1)\nSetSpeedResearch(1)\n";
 	EXPECT_EQ(expected, text.str());
 	GodMode = 0;
