@@ -36,10 +36,23 @@ std::string ExpandPath(const std::string &name)
 	return KestrovanLibPath + "/" + name;
 }
 
+// A saved game's script may call the starters; they do not run inside it.
+static bool RefusedWhileLoading(const char *what)
+{
+	if (IsSavedGameRunning()) {
+		fprintf(stderr, "%s: not while a saved game loads\n", what);
+		return true;
+	}
+	return false;
+}
+
 void StartMap(const char *filename, bool clean)
 {
 	if (!filename) {
 		fprintf(stderr, "StartMap: no map file given\n");
+		return;
+	}
+	if (RefusedWhileLoading("StartMap")) {
 		return;
 	}
 	// Menus opened during the game go into a transparent full-screen
@@ -88,6 +101,9 @@ void StartReplay(const char *filename, bool reveal)
 		fprintf(stderr, "StartReplay: no replay file given\n");
 		return;
 	}
+	if (RefusedWhileLoading("StartReplay")) {
+		return;
+	}
 	CleanPlayers();
 	// A log that cannot be read, or that names no map, leaves the menus
 	// where they are: no other map is started in its place.
@@ -104,6 +120,9 @@ void StartSavedGame(const char *filename)
 {
 	if (!filename) {
 		fprintf(stderr, "StartSavedGame: no saved game given\n");
+		return;
+	}
+	if (RefusedWhileLoading("StartSavedGame")) {
 		return;
 	}
 	std::string normal;

@@ -31,6 +31,9 @@
 
 namespace {
 
+// Set while the saved game's script runs.
+bool SavedGameRunning = false;
+
 bool HasPathSeparator(const std::string &name)
 {
 	return name.find_first_of("/\\") != std::string::npos;
@@ -131,7 +134,7 @@ int SaveGame(const std::string &name)
 		fprintf(stderr, "\\ or / not allowed in SaveGame filename\n");
 		return -1;
 	}
-	if (!Map.Fields) {
+	if (!Map.Fields || SavedGameRunning) {
 		fprintf(stderr, "Can't save `%s': no game is running\n", name.c_str());
 		return -1;
 	}
@@ -181,8 +184,17 @@ void DeleteSaveGame(const std::string &name)
 	}
 }
 
+bool IsSavedGameRunning()
+{
+	return SavedGameRunning;
+}
+
 int LoadGame(const std::string &file)
 {
+	if (SavedGameRunning) {
+		fprintf(stderr, "Can't load the saved game `%s' from inside another\n", file.c_str());
+		return -1;
+	}
 	SaveGameLoading = 1;
 	const bool logDisabled = CommandLogDisabled;
 	CommandLogDisabled = true;
@@ -192,7 +204,9 @@ int LoadGame(const std::string &file)
 	ScriptCollectGarbage();
 	InitVisionTable();
 	std::string error;
+	SavedGameRunning = true;
 	const bool ran = ScriptRunFileProtected(file, &error) == 0 && CheckLoadedGame(&error);
+	SavedGameRunning = false;
 	ScriptCollectGarbage();
 	if (!ran) {
 		fprintf(stderr, "Can't load the saved game `%s': %s\n", file.c_str(), error.c_str());

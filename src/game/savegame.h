@@ -20,3 +20,6 @@ void DeleteSaveGame(const std::string &name);
 // or whose script fails, leaves nothing of the game behind and returns -1
 // after a message on standard error.
 int LoadGame(const std::string &file);
+// True while LoadGame runs a saved game's script: the starters and
+// SaveGame refuse to run from inside it.
+bool IsSavedGameRunning();
