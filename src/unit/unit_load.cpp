@@ -376,7 +376,15 @@ struct UnitStart
 // statistics of the unit it was, a rescued unit its first owner's colours).
 void JoinOwner(CUnit &unit, UnitStart &start)
 {
-	AssignUnitToPlayer(unit, *start.Owner);
+	// A destroyed unit only waits for its references: it left its owner's
+	// books when it died.
+	if (unit.Destroyed) {
+		unit.Player = start.Owner;
+		unit.Stats = &unit.Type->Stats[start.Owner->Index];
+		unit.Colors = &start.Owner->ColorTable;
+	} else {
+		AssignUnitToPlayer(unit, *start.Owner);
+	}
 	start.Joined = true;
 	if (start.Stats) {
 		unit.Stats = start.Stats;
@@ -691,7 +699,9 @@ int VsfUnit(lua_State *l)
 	}
 	if (!start.Joined) {
 		JoinOwner(unit, start);
-		UpdateForNewUnit(unit, 0);
+		if (!unit.Destroyed) {
+			UpdateForNewUnit(unit, 0);
+		}
 	}
 	if (unit.Removed && !unit.Container && unit.Type->Revealer) {
 		MapMarkUnitSight(unit);

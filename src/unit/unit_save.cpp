@@ -39,12 +39,12 @@ void SaveOrderData(const CUnit &unit, CFileStream &file)
 {
 	char ref[6];
 	const CUnitOrderData &data = unit.OrderData;
-	switch (unit.CurrentAction()) {
-	case UnitActionStill:
-		if (unit.Type->GivesResource) {
-			file.Printf(", \"resource-active\", %d", data.Resource.Active);
-		}
-		break;
+	const int action = unit.CurrentAction();
+	if (action == UnitActionStill && unit.Type->GivesResource) {
+		file.Printf(", \"resource-active\", %d", data.Resource.Active);
+		return;
+	}
+	switch (action) {
 	case UnitActionTrain:
 		file.Printf(",\n  \"data-train\", {\"ticks\", %d, }", data.Train.Ticks);
 		break;
