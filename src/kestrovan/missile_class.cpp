@@ -408,7 +408,9 @@ void Missile::HitArea()
 	if (!Map.IsOnMap(tx, ty)) {
 		return;
 	}
-	const int r = Type->Range;
+	// A radius past the map's size covers the whole map: bounded, so that no
+	// corner overflows.
+	const int r = std::min(Type->Range, MaxMapWidth + MaxMapHeight);
 	if (r <= 0) {
 		if (!TargetUnit) {
 			MissileDamageWall(*this, tx, ty, 1);
@@ -424,16 +426,21 @@ void Missile::HitArea()
 	static CUnit *hit[UnitMax];
 	const int n = UnitCacheSelect(tx - r + 1, ty - r + 1, tx + r, ty + r, hit);
 	for (int i = 0; i < n; ++i) {
+		// An earlier death of this impact may have taken a unit of the list
+		// along (a teleporter's exit) and released it.
+		if (IsDeadOrDying(*hit[i])) {
+			continue;
+		}
 		if (CanTarget(*SourceUnit->Type, *hit[i]->Type)) {
 			const int d = MapDistanceToUnit(tx, ty, *hit[i]);
 			MissileDamageUnit(*this, *hit[i], SplashDivisor(*Type, d));
 		}
 	}
-	for (int x = tx + r - 1; x >= tx - r + 1; --x) {
-		for (int y = ty + r - 1; y >= ty - r + 1; --y) {
-			if (Map.IsOnMap(x, y)) {
-				MissileDamageWall(*this, x, y, SplashDivisor(*Type, MapDistance(tx, ty, x, y)));
-			}
+	// The fields of the square that lie on the map, from the far corner back.
+	const int xlast = std::max(tx - r + 1, 0), ylast = std::max(ty - r + 1, 0);
+	for (int x = std::min(tx + r - 1, Map.Info.MapWidth - 1); x >= xlast; --x) {
+		for (int y = std::min(ty + r - 1, Map.Info.MapHeight - 1); y >= ylast; --y) {
+			MissileDamageWall(*this, x, y, SplashDivisor(*Type, MapDistance(tx, ty, x, y)));
 		}
 	}
 }

@@ -161,6 +161,35 @@ TEST_F(MissileClassTest, SplashDamageByDistance)
 	EXPECT_EQ(290, HP(owner));
 }
 
+// A radius far past the map's size covers the map and no more; a death in
+// the splash that releases a unit further down its list (a teleporter's
+// exit) leaves that unit passed over.
+TEST_F(MissileClassTest, ASplashCoversAtMostTheMapAndPassesOverWhatItReleased)
+{
+	MissileType &bomb = MakeMissileType(MissileClassHit);
+	bomb.Range = 2000000000;
+	bomb.SplashFactor = 0; // full damage at any distance
+	source_->Type->CanTarget = CanTargetLand;
+	SoldierShape weak;
+	weak.HitPoints = 5;
+	weak.Moves = weak.Attacks = false;
+	CUnitType &gateType = Soldier(weak);
+	gateType.CanAttack = false;
+	gateType.Teleporter = true;
+	CUnitType &exitType = Soldier(weak);
+	exitType.CanAttack = false;
+	CUnit &gate = Place(gateType, 5, 5, 2);
+	CUnit &exit = Place(exitType, 6, 5, 2);
+	gate.Goal = &exit;
+	CUnit &far = Place(*post_, 9, 0, 2);
+	Fire(bomb, 5, 5, 5, 5, source_).Damage = 100;
+	MissileActions();
+	EXPECT_EQ(UnitActionDie, gate.CurrentAction());
+	EXPECT_TRUE(exit.Destroyed);
+	EXPECT_EQ(200, HP(far));
+	EXPECT_EQ(300, HP(*source_));
+}
+
 TEST_F(MissileClassTest, BouncesHitOncePerLeg)
 {
 	MissileType &ball = MakeMissileType(MissileClassPointToPointBounce);
