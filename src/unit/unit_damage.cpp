@@ -260,11 +260,15 @@ void BeginUnitDeath(CUnit &unit)
 	}
 	if (type.Teleporter && unit.Goal) {
 		CUnit &exit = *unit.Goal;
-		RemoveUnit(exit, nullptr);
-		RemoveUnitFromPlayer(exit);
-		UnitClearOrders(exit);
-		ReleaseUnit(exit);
 		unit.Goal = nullptr;
+		// An exit already dead or dying has left its owner's books: it is
+		// not taken off them, nor released, a second time.
+		if (!IsDeadOrDying(exit)) {
+			RemoveUnit(exit, nullptr);
+			RemoveUnitFromPlayer(exit);
+			UnitClearOrders(exit);
+			ReleaseUnit(exit);
+		}
 	}
 	// A resource building that dies unfinished keeps what its builder held.
 	if (type.GivesResource && unit.CurrentAction() == UnitActionBuilt && unit.Data.Built.Worker) {
