@@ -3,6 +3,7 @@
 #include "kestrovan/missile.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "kestrovan/limits.h"
 #include "kestrovan/util.h"
@@ -86,12 +87,12 @@ void ActPointToPointBounce(Missile &m)
 		StepMissileAnimation(m, 1);
 		return;
 	}
-	if (m.State < 2 * m.Type->NumBounces - 1 && m.TotalStep) {
-		const int xstep = ((m.GoalX - m.OriginX) * 1024) / m.TotalStep;
-		const int ystep = ((m.GoalY - m.OriginY) * 1024) / m.TotalStep;
+	if (m.State < 2 * int64_t(m.Type->NumBounces) - 1 && m.TotalStep) {
+		const int64_t xstep = ((int64_t(m.GoalX) - m.OriginX) * 1024) / m.TotalStep;
+		const int64_t ystep = ((int64_t(m.GoalY) - m.OriginY) * 1024) / m.TotalStep;
 		const int tiles = TilePixelWidth + TilePixelHeight;
-		m.GoalX += xstep * tiles * 3 / 4096;
-		m.GoalY += ystep * tiles * 3 / 4096;
+		m.GoalX += int(xstep * tiles * 3 / 4096);
+		m.GoalY += int(ystep * tiles * 3 / 4096);
 		++m.State;
 		m.OriginX = m.X;
 		m.OriginY = m.Y;
@@ -183,8 +184,8 @@ void ActParabolic(Missile &m)
 		Done(m);
 		return;
 	}
-	const int64_t xstep = (int64_t(m.GoalX - m.OriginX) * 1000) / m.TotalStep;
-	const int64_t ystep = (int64_t(m.GoalY - m.OriginY) * 1000) / m.TotalStep;
+	const int64_t xstep = ((int64_t(m.GoalX) - m.OriginX) * 1000) / m.TotalStep;
+	const int64_t ystep = ((int64_t(m.GoalY) - m.OriginY) * 1000) / m.TotalStep;
 	const int64_t z = -((int64_t(m.TotalStep - m.CurrentStep) * m.CurrentStep) / 2048);
 	const int oldX = m.X, oldY = m.Y;
 	// The arc lifts the missile mostly upward on the screen.
@@ -334,7 +335,7 @@ void ActDeathCoil(Missile &m)
 	}
 	if (!IsDeadOrDying(*source)) {
 		CUnitVariable &hp = source->Variable[HP_INDEX];
-		hp.Value = std::min(hp.Value + m.Damage, hp.Max);
+		hp.Value = int(std::min<int64_t>(int64_t(hp.Value) + m.Damage, hp.Max));
 	}
 	Done(m);
 }

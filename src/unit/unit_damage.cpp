@@ -208,7 +208,7 @@ void HitUnit(CUnit *attacker, CUnit *target, int damage)
 	}
 
 	const CUnitType &type = *target->Type;
-	if (EnableBuildingCapture && attacker && type.Building && hp.Value <= damage * 3 &&
+	if (EnableBuildingCapture && attacker && type.Building && hp.Value <= int64_t(damage) * 3 &&
 	    attacker->Player->IsEnemy(*target->Player) && attacker->Type->RepairRange) {
 		ChangeUnitOwner(*target, *attacker->Player);
 		CommandStop(*attacker);

@@ -207,6 +207,13 @@ TEST_F(MissileClassTest, BouncesHitOncePerLeg)
 	// Each further leg is three quarters of a tile's width plus height.
 	EXPECT_EQ((std::vector<int>{3 * 16 + 8 + 24, 3 * 16 + 8 + 48, -1}), hitsAt);
 	EXPECT_EQ(3u, Impacts());
+	// Bounces without a number's end go on until the missile's time is up.
+	ball.NumBounces = 2147483647;
+	Fire(ball, 1, 1, 3, 1).TTL = 30;
+	for (int pass = 0; pass < 30; ++pass) {
+		MissileActions();
+	}
+	EXPECT_LT(5u, Impacts());
 }
 
 TEST_F(MissileClassTest, BurningBuildingsFollowTheirHitPoints)
