@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 #include "kestrovan/limits.h"
 #include "kestrovan/util.h"
@@ -246,10 +247,13 @@ void ActWhirlwind(Missile &m)
 		// within reach of the draws.
 		const int x = std::clamp(cx, 0, Map.Info.MapWidth - 1);
 		const int y = std::clamp(cy, 0, Map.Info.MapHeight - 1);
+		// A local whirlwind exists on one machine only: it must not draw from
+		// the synchronised sequence, and takes the standard generator's.
+		const auto draw = [&m] { return m.Local ? (rand() >> 8) & 0xFFFF : NextSyncRandom(); };
 		int nx, ny;
 		do {
-			nx = x + NextSyncRandom() % 5 - 2;
-			ny = y + NextSyncRandom() % 5 - 2;
+			nx = x + draw() % 5 - 2;
+			ny = y + draw() % 5 - 2;
 		} while (!Map.IsOnMap(nx, ny));
 		m.GoalX = nx * TilePixelWidth + TilePixelWidth / 2;
 		m.GoalY = ny * TilePixelHeight + TilePixelHeight / 2;

@@ -328,6 +328,15 @@ TEST_F(MissileClassTest, WhirlwindStrikesNearMultiplesOf30AndTurnsAt100)
 	// Its tile is taken a little below and right of its corner: (6, 6).
 	EXPECT_LE(std::abs(gx - 6), 2);
 	EXPECT_LE(std::abs(gy - 6), 2);
+	// A local whirlwind wanders too, leaving the synchronised sequence alone.
+	FreeAllMissiles();
+	Missile &local = *CreateLocalMissile(wind, 5 * 16 + 8, 5 * 16 + 8, 5 * 16 + 8, 5 * 16 + 8);
+	local.TTL = 101;
+	const uint32_t seed = SyncRandSeed;
+	MissileActions();
+	EXPECT_EQ(100, local.TTL);
+	EXPECT_EQ(0, local.State);
+	EXPECT_EQ(seed, SyncRandSeed);
 }
 
 TEST_F(MissileClassTest, FlameShieldCirclesItsTargetAndBurnsNeighbours)
