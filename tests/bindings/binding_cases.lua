@@ -35,6 +35,16 @@ local cases = {
    "array indexing out of range."},
   {"negative index", function() return GameSettings.Presets[-1] end,
    "array indexing out of range."},
+  {"index NaN", function() return GameSettings.Presets[0/0] end,
+   "array indexing out of range."},
+  {"index infinite", function() return GameSettings.Presets[1/0] end,
+   "array indexing out of range."},
+  {"element assigned at the size", function() GameSettings.Presets[16] = GameSettings.Presets[0] end,
+   "array indexing out of range."},
+  {"number element assigned at the size", function() Players[0].Resources[7] = 1 end,
+   "array indexing out of range."},
+  {"number element assigned at infinity", function() Players[0].Resources[1/0] = 1 end,
+   "array indexing out of range."},
   {"index not a number", function() return GameSettings.Presets["x"] end,
    "invalid type in array indexing." .. detail("v", "string", "number")},
   {"number variable given text", function() GameSettings.NetGameType = "x" end,
@@ -73,6 +83,10 @@ local playerCases = {
   {"player index above range", function() return Players[16] end,
    "array indexing out of range."},
   {"unit table index above range", function() return Players[0].Units[512] end,
+   "array indexing out of range."},
+  {"unit table assigned at the size", function() Players[0].Units[512] = nil end,
+   "array indexing out of range."},
+  {"player record assigned at the size", function() Players[16] = Players[0] end,
    "array indexing out of range."},
   {"this player set to a unit", function() ThisPlayer = unit end,
    "invalid type in variable assignment." .. detail("v", "CUnit", "CPlayer")},
@@ -122,6 +136,22 @@ GameSettings.NetGameType = 1.9
 same("truncated toward zero", GameSettings.NetGameType, 1)
 GameSettings = GameSettings
 same("self assignment", GameSettings.NetGameType, 1)
+-- Numbers no int can hold: NaN is 0, the rest saturate at the int range.
+local conversions = {
+  {0/0, 0}, {1/0, 2147483647}, {-1/0, -2147483648}, {1e300, 2147483647},
+  {2^31, 2147483647}, {-2^31 - 1, -2147483648}, {-2.5, -2},
+}
+for _, c in ipairs(conversions) do
+  Players[2].StartX = c[1]
+  same("member given " .. tostring(c[1]), Players[2].StartX, c[2])
+  Players[2].Resources[1] = c[1]
+  same("element given " .. tostring(c[1]), Players[2].Resources[1], c[2])
+  GameSettings.Presets[2].Race = c[1]
+  same("embedded element's member given " .. tostring(c[1]), GameSettings.Presets[2].Race, c[2])
+end
+Players[2].StartX = 0
+Players[2].Resources[1] = 0
+GameSettings.Presets[2].Race = -1
 Map.Info.Description = "demo \"map\""
 same("string member", Map.Info.Description, "demo \"map\"")
 Map.Info.Description = nil
