@@ -123,7 +123,12 @@ void PrintValue(lua_State *l, int index)
 		const char *s = lua_tolstring(l, index, &n);
 		fputc('"', stderr);
 		for (size_t i = 0; i < n; ++i) {
-			fprintf(stderr, "\\%d", static_cast<unsigned char>(s[i]));
+			const unsigned char c = s[i];
+			if (c >= ' ' && c < 127 && c != '"' && c != '\\') {
+				fputc(c, stderr);
+			} else {
+				fprintf(stderr, "\\%d", c);
+			}
 		}
 		fputc('"', stderr);
 		break;
@@ -145,7 +150,7 @@ void PrintValue(lua_State *l, int index)
 // Pushes one argument of a random kind.
 void PushValue(lua_State *l, FuzzBytes &in, int depth)
 {
-	switch (in.Below(depth < 2 ? 8 : 7)) {
+	switch (in.Below(depth < 3 ? 8 : 7)) {
 	case 0: lua_pushnil(l); break;
 	case 1: lua_pushboolean(l, in.Byte() & 1); break;
 	case 2: lua_pushnumber(l, static_cast<int>(in.Byte()) - 64); break;
@@ -196,7 +201,9 @@ void RunCalls(lua_State *l, FuzzBytes &in, bool stopAtEnd)
 			}
 			fputs(")\n", stderr);
 		}
-		lua_pcall(l, args, 0, 0);
+		if (lua_pcall(l, args, 0, 0) != 0 && Print) {
+			fprintf(stderr, "-- error: %s\n", lua_tostring(l, -1));
+		}
 		lua_settop(l, base);
 	}
 }

@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "kestrovan/sanitizer_options.h"
 #include "kestrovan/script.h"
+
+KESTROVAN_SANITIZER_OPTIONS
 
 lua_State *EnsureScriptHost()
 {
