@@ -151,6 +151,33 @@ TEST_F(MapTest, SetTileChecksThenSetsTileFlagsCostAndValue)
 	EXPECT_EQ(20, Map.Field(1, 1)->SeenTile);
 }
 
+// The bound SetTile's arguments go through the checked conversion: NaN is
+// 0 and the infinities the ends of the int range.
+TEST_F(MapTest, TheBoundSetTileTakesAnyScriptNumber)
+{
+	Map.Info.MapWidth = 3;
+	Map.Info.MapHeight = 2;
+	Map.Create();
+	MakeTileset();
+	const struct {
+		const char *call;
+		const char *error;
+	} cases[] = {
+		{"SetTile(1, 1/0, 0)", "Invalid map width: 2147483647\n"},
+		{"SetTile(1, 0, -1/0)", "Invalid map height: -2147483648\n"},
+		{"SetTile(1, 1e300, 0)", "Invalid map width: 2147483647\n"},
+		{"SetTile(-1/0, 0, 0)", "Invalid tile number: -2147483648\n"},
+		{"SetTile(3, 0/0, 0/0, 0/0)", ""},
+	};
+	for (const auto &c : cases) {
+		testing::internal::CaptureStderr();
+		EXPECT_EQ("", RunScriptProtected(EnsureScriptHost(), c.call)) << c.call;
+		EXPECT_EQ(c.error, testing::internal::GetCapturedStderr()) << c.call;
+	}
+	EXPECT_EQ(30, Map.Fields[0].Tile);
+	EXPECT_EQ(0, Map.Fields[0].Value);
+}
+
 TEST_F(MapTest, SetTileWithoutFieldsDoesNothing)
 {
 	Map.Info.MapWidth = 2;
