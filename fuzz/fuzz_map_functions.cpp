@@ -33,7 +33,9 @@ namespace {
 
 // The functions, by their global names; the assignments are script
 // functions made once at start-up that store their second argument into a
-// bound field indexed by the first.
+// bound field indexed by the first. A player's unit count and a unit's
+// position, type and owner have bound setters too, but those belong to the
+// unit pool, which keeps them consistent with its tables: they are left out.
 const char *const Functions[] = {
 	"DefinePlayerTypes", "PresentMap",   "DefineMapSetup", "SetStartView",
 	"SetPlayerData",     "SetAiType",    "LoadTileModels", "SetTile",
@@ -234,7 +236,9 @@ void UseMap()
 		view.DrawMapBackground();
 	}
 	UI.SelectedViewport = nullptr;
-	SaveMapSetup(FuzzDir() + "/written.kvs", &Map, true);
+	// Every field is written alike: the tiles of a small map say as much as
+	// those of a large one, and cost far less time.
+	SaveMapSetup(FuzzDir() + "/written.kvs", &Map, Map.Info.MapWidth * Map.Info.MapHeight <= 1024);
 }
 
 } // namespace

@@ -166,6 +166,15 @@ def map_seeds():
     demo.call("SetResourcesHeld", 3, 30000)
     write("map_functions", "demo", demo.data)
 
+    # The bound fields beside the units: numbers in range, then units.
+    fields = presentation(Calls(), 8, 8).call("LoadTileModels", "tiles.lua")
+    for field in range(7):
+        fields.call("FuzzSetPlayerField", 1, 3, field)
+    fields.call("FuzzSetResource", 1, 500, 2).call("FuzzSetPreset", 1, 4)
+    fields.call("CreateUnit", "unit-worker", 1, [3, 3]).call("FuzzSetUnitSlot", 1, None, 1)
+    fields.call("CreateUnit", "unit-hall", 1, [5, 5]).call("SetStartView", 1, 7, 7)
+    write("map_functions", "fields", fields.data)
+
     big = presentation(Calls(), 256, 256, ("person", "computer", "computer", "rescue-active"))
     big.call("LoadTileModels", "big-tiles.lua").call("SetStartView", 0, 255, 255)
     big.call("CreateUnit", "unit-hall", 0, [255, 255]).call("CreateUnit", "unit-worker", 3, [0, 255])

@@ -96,6 +96,12 @@ local playerCases = {
    "invalid type in array element assignment." .. detail("v", "number", "CUnit")},
   {"class without constructors called", function() CPlayer() end,
    "Attempt to call a non-callable object."},
+  {"player number above range", function() Players[2].Index = 16 end,
+   "player number out of range."},
+  {"player number negative", function() Players[2].Index = -1 end,
+   "player number out of range."},
+  {"player number given text", function() Players[2].Index = "x" end,
+   "invalid type in variable assignment." .. detail("v", "string", "number")},
 }
 for _, c in ipairs(cases) do
   fails(c[1], c[2], c[3])
@@ -108,6 +114,9 @@ same("player overload", Players[0]:IsEnemy(Players[1]), true)
 same("other player", Players[0]:IsEnemy(Players[2]), false)
 same("read-only array's last index", Players[0].UnitTypesCount[256], 0)
 same("the same record, the same value", Players[3], Players[3])
+Players[3].Index = 15
+same("player number in range", Players[3].Index, 15)
+Players[3].Index = 3
 Players[3].Name = "Third"
 same("a field changed in place", Players[3].Name, "Third")
 Players[1].Units[0] = nil

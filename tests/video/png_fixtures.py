@@ -179,9 +179,10 @@ def main(out):
                  for x in range(W)), []) for y in range(H)]
     write_png(f"{out}/rgb16-trns.png", 2, 16, rows, trns=struct.pack(">HHH", *key16))
     write_hostile(out)
-    # Interlaced copies, written by ImageMagick, a second independent encoder.
+    # Interlaced copies, written by ImageMagick, a second independent encoder
+    # (without its dated text chunks, so that the files are always the same).
     for name in ("rgb8", "palette4", "rgba8"):
-        subprocess.run(["convert", f"{out}/{name}.png", "-interlace", "PNG",
+        subprocess.run(["convert", f"{out}/{name}.png", "-strip", "-interlace", "PNG",
                         f"PNG{ {'rgb8': '24', 'palette4': '8', 'rgba8': '32'}[name] }:{out}/{name}-interlaced.png"],
                        check=True)
 
