@@ -4,7 +4,8 @@
 
 print("Kestrovan demo menus")
 
--- The demo game: the demo map for about five seconds of play.
+-- The demo game: the demo map for about five seconds of play, with music.
+PlayMusic(DemoMusic)
 Load("scripts/menus/demo.lua")
 RunDemoGame(150)
 

@@ -19,6 +19,10 @@
 #include "kestrovan/translate.h"
 #include "map/map.h"
 #include "network/commands.h"
+#include "sound/music.h"
+#include "sound/sound.h"
+#include "sound/sound_server.h"
+#include "ui/lua_action_listener.h"
 #include "unit/unit.h"
 #include "unit/unittype.h"
 

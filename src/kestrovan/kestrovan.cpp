@@ -8,7 +8,7 @@
 
 #include "kestrovan/translate.h"
 #include "network/network.h"
-#include "sound/sound.h"
+#include "sound/music.h"
 #include "sound/sound_server.h"
 #include "video/video.h"
 
@@ -31,7 +31,7 @@ void SetLocalPlayerNameText(const char *name)
 void Exit(int code)
 {
 	StopMusic();
-	QuitSoundServer();
+	ShutdownSoundServer();
 	NetworkQuit();
 	ExitNetwork1();
 	// A translation is text, never a format: it must not decide what is read

@@ -2,6 +2,8 @@
 #include "kestrovan/missile.h"
 
 #include "kestrovan/script.h"
+#include "map/map.h"
+#include "unit/unit_relations.h"
 
 // No missile types are defined yet.
 MissileType *MissileTypeByName(const std::string &)
@@ -54,4 +56,10 @@ void FireUnitWeapon(CUnit &)
 int UnitWeaponSplashRange(const CUnitType &)
 {
 	return 0;
+}
+
+int Missile::ViewDistance() const
+{
+	return ViewPointDistance((X + Type->Width / 2) / TilePixelWidth,
+	                         (Y + Type->Height / 2) / TilePixelHeight);
 }

@@ -11,6 +11,7 @@ class MissileType
 {
 public:
 	std::string Ident;
+	int Width = 0, Height = 0; // pixels of one frame
 	int DrawLevel = 0; // order among the units and missiles drawn on the map
 };
 
@@ -20,7 +21,10 @@ class Missile
 public:
 	virtual ~Missile() = default;
 	const MissileType *Type = nullptr;
+	int X = 0, Y = 0; // map pixel of the top-left corner
 	virtual void Draw() const {}
+	// Tiles from the centre of the selected view to the missile's centre.
+	int ViewDistance() const;
 };
 
 // The missiles a viewport shows, sorted by draw level; their number.

@@ -10,7 +10,7 @@
 #include "kestrovan/player.h"
 #include "kestrovan/script.h"
 #include "platform/platform_menu.h"
-#include "sound/sound.h"
+#include "sound/music.h"
 #include "sound/sound_server.h"
 #include "ui/interface.h"
 #include "network/netgame.h"
@@ -82,7 +82,7 @@ void ShowTitleScreens()
 		const std::string &music = (*screen)->Music;
 		if (music == "none") {
 			StopMusic();
-		} else if (!music.empty() && PlayMusic(music.c_str()) == -1) {
+		} else if (!music.empty() && PlayMusic(music) == -1) {
 			StopMusic();
 		}
 		// A movie counts as shown at once; this engine plays none.

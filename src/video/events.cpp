@@ -7,6 +7,7 @@
 #include "kestrovan/mainloop.h"
 #include "network/netgame.h"
 #include "platform/platform.h"
+#include "sound/sound.h"
 #include "ui/game_screen.h"
 #include "ui/input.h"
 #include "video/cursor.h"
@@ -202,6 +203,8 @@ void DispatchSdlEvent(const EventCallbacks *callbacks, const SDL_Event &event)
 void PollEventsOneFrame()
 {
 	++FrameCounter;
+	// Sounds that ended since the last frame tell their listeners.
+	DeliverSoundNotices();
 	const unsigned long now = GetTicks();
 	FrameElapsedTicks = LastPumpTicks ? now - LastPumpTicks : 0;
 	LastPumpTicks = now;

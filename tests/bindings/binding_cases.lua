@@ -65,6 +65,16 @@ local cases = {
    "error in function 'Exit'." .. detail("f", {1, "string"}, "number")},
   {"short name of Translate misused", function() _({}) end,
    "error in function '_'." .. detail("f", {1, "table"}, "string")},
+  {"surplus argument to StopMusic", function() StopMusic(1) end,
+   "error in function 'StopMusic'." .. detail("f", {1, "number"}, "[no object]")},
+  {"listener of PlayFile a number", function() PlayFile("a.wav", 5) end,
+   "error in function 'PlayFile'." .. detail("f", {2, "number"}, "LuaActionListener")},
+  {"listener of no function", function() LuaActionListener:new(5) end,
+   "Argument isnt a function"},
+  {"listener of nothing", function() LuaActionListener() end,
+   "Argument isnt a function"},
+  {"channel volume given text", function() SetChannelVolume("x", 1) end,
+   "error in function 'SetChannelVolume'." .. detail("f", {1, "string"}, "number")},
 }
 -- Players and units: the test puts a unit of player 1 into player 0's
 -- table and makes player 1 an enemy of player 0.
@@ -176,6 +186,23 @@ same("replay name with a slash", SaveReplay("a/b"), -1)
 same("no replay outside one", IsReplayGame(), false)
 same("tolua's own table", tolua.type(GameSettings), "Settings")
 same("a starter given no name does nothing", StartMap(nil), nil)
+-- Sound without a device: channels outside 0-31 answer -1, volumes are
+-- clamped, nothing plays.
+same("channel 32's volume", SetChannelVolume(32, 10), -1)
+same("channel -1's stereo", SetChannelStereo(-1, 0), -1)
+same("a channel's volume asked", SetChannelVolume(3, -1), 0)
+SetEffectsVolume(300)
+same("effects volume clamped", GetEffectsVolume(), 255)
+SetEffectsVolume(128)
+SetMusicVolume(-4)
+same("music volume clamped", GetMusicVolume(), 0)
+SetMusicVolume(128)
+same("effects on", IsEffectsEnabled(), true)
+same("music on", IsMusicEnabled(), true)
+same("no file to play", PlayFile("no-such.wav"), -1)
+same("a sound file with a callback", PlaySoundFile("no-such.wav", function() end), -1)
+same("no music without a device", PlayMusic("no-such.wav"), -1)
+same("a listener of a function", tolua.type(LuaActionListener(print)), "LuaActionListener")
 GameObserve = true
 same("observing switch", GameObserve, true)
 GameObserve = false

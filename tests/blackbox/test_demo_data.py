@@ -13,8 +13,13 @@ class DemoData(EngineTestCase):
 
     def test_demo_keeps_the_users_preferences_across_runs(self):
         env = engine_env(HOME=self.cwd, USER="tester")
-        self.assertEqual(0, run_engine(["-d", DATA], cwd=self.cwd, env=env).returncode)
+        result = run_engine(["-d", DATA], cwd=self.cwd, env=env)
+        self.assertEqual(0, result.returncode, result.stderr)
         path = os.path.join(self.cwd, "home", "kvdemo", "preferences.lua")
+        # A SIGTERM from outside, which the video library turns into a quit
+        # event, also ends the engine with status 0, but before the menu
+        # script saves: its output then ends with the goodbye line of Exit.
+        self.assertTrue(os.path.exists(path), result.stdout + result.stderr)
         with open(path) as f:
             saved = f.read()
         self.assertIn('PlayerName="tester"\n', saved)

@@ -16,13 +16,13 @@ TEST(SoundServer, NoDeviceMeansSilentNotFatal)
 		const char *Driver;
 		int Result;
 	};
-	const Case cases[] = {{"no-such-driver", -1}, {"dummy", 0}};
+	const Case cases[] = {{"no-such-driver", 1}, {"dummy", 0}};
 	for (const Case &c : cases) {
 		setenv("SDL_AUDIODRIVER", c.Driver, 1);
 		EXPECT_EQ(c.Result, InitSoundServer()) << c.Driver;
-		EXPECT_EQ(c.Result == 0, SoundEnabled);
-		QuitSoundServer();
-		EXPECT_FALSE(SoundEnabled);
+		EXPECT_EQ(c.Result == 0, IsAudioOpen());
+		ShutdownSoundServer();
+		EXPECT_FALSE(IsAudioOpen());
 	}
 	setenv("SDL_AUDIODRIVER", "dummy", 1);
 	EXPECT_NE(nullptr, ScreenSurface);
