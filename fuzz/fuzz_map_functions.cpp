@@ -33,15 +33,16 @@ namespace {
 
 // The functions, by their global names; the assignments are script
 // functions made once at start-up that store their second argument into a
-// bound field indexed by the first. A player's unit count and a unit's
-// position, type and owner have bound setters too, but those belong to the
-// unit pool, which keeps them consistent with its tables: they are left out.
+// bound field indexed by the first. A player's unit table and unit count,
+// and a unit's position, type and owner, have bound setters too, but those
+// belong to the unit pool, which keeps them consistent with its own tables:
+// they are left out.
 const char *const Functions[] = {
 	"DefinePlayerTypes", "PresentMap",   "DefineMapSetup", "SetStartView",
 	"SetPlayerData",     "SetAiType",    "LoadTileModels", "SetTile",
 	"CreateUnit",        "SetResourcesHeld", "GetCurrentLuaPath", "DefineTileset",
 	"SetTileFlags",      "BuildTilesetTables", "FuzzSetPlayerField", "FuzzSetResource",
-	"FuzzSetUnitSlot",   "FuzzSetPreset", "FuzzSetDescription",
+	"FuzzSetPreset",     "FuzzSetDescription",
 };
 constexpr unsigned NumFunctions = sizeof(Functions) / sizeof(Functions[0]);
 
@@ -49,7 +50,6 @@ const char *const Setters = R"(
 local fields = {"StartX", "StartY", "Type", "Supply", "Demand", "UnitLimit", "Index"}
 function FuzzSetPlayerField(i, v, f) Players[i][fields[(f or 0) % #fields + 1]] = v end
 function FuzzSetResource(i, v, r) Players[i].Resources[r] = v end
-function FuzzSetUnitSlot(i, v, u) Players[i].Units[u] = v end
 function FuzzSetPreset(i, v) GameSettings.Presets[i].Type = v end
 function FuzzSetDescription(v) Map.Info.Description = v end
 -- A tileset image that its tile size does not divide ends the program by

@@ -171,7 +171,7 @@ def map_seeds():
     for field in range(7):
         fields.call("FuzzSetPlayerField", 1, 3, field)
     fields.call("FuzzSetResource", 1, 500, 2).call("FuzzSetPreset", 1, 4)
-    fields.call("CreateUnit", "unit-worker", 1, [3, 3]).call("FuzzSetUnitSlot", 1, None, 1)
+    fields.call("CreateUnit", "unit-worker", 1, [3, 3])
     fields.call("CreateUnit", "unit-hall", 1, [5, 5]).call("SetStartView", 1, 7, 7)
     write("map_functions", "fields", fields.data)
 
@@ -185,7 +185,7 @@ def map_seeds():
              ["solid", ["grass", "land", "slowest", [1, 2, 3]]])
     odd.call("SetTileFlags", 1, ["water", "coast"]).call("BuildTilesetTables")
     odd.call("SetTile", 1, 2, 1).call("FuzzSetPlayerField", 0, 2.0 ** 40, 0)
-    odd.call("FuzzSetResource", 0, float("nan"), 1).call("FuzzSetUnitSlot", 0, None, 511)
+    odd.call("FuzzSetResource", 0, float("nan"), 1)
     odd.call("FuzzSetPreset", 15, -1).call("FuzzSetDescription", "odd")
     write("map_functions", "tileset", odd.data)
 
