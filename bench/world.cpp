@@ -1,13 +1,8 @@
-// The benchmarks' world and their instruction counter.
+// The benchmarks' world.
 #include "world.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <sys/resource.h>
-#include <unistd.h>
-#include <valgrind/callgrind.h>
 
 #include "kestrovan/mainloop.h"
 #include "kestrovan/player.h"
@@ -22,7 +17,7 @@
 namespace {
 
 unsigned Seed = 1;
-std::unique_ptr<CUnitType> Walker;
+std::unique_ptr<CUnitType> Walkers[2]; // 1 x 1 and 2 x 2
 CAnimationStep MoveSteps[2], StillSteps[2];
 CAnimations WalkerAnimations;
 
@@ -71,10 +66,11 @@ void FreeBenchWorld()
 	CleanPlayers();
 }
 
-CUnitType &BenchWalkerType()
+CUnitType &BenchWalkerType(int size)
 {
-	if (Walker) {
-		return *Walker;
+	std::unique_ptr<CUnitType> &walker = Walkers[size == 2];
+	if (walker) {
+		return *walker;
 	}
 	MoveSteps[0].Type = AnimationMove;
 	MoveSteps[0].Data1 = 2;
@@ -87,10 +83,10 @@ CUnitType &BenchWalkerType()
 	StillSteps[1].Data1 = 4;
 	WalkerAnimations.Move = MoveSteps;
 	WalkerAnimations.Still = StillSteps;
-	Walker = std::make_unique<CUnitType>();
-	CUnitType &t = *Walker;
-	t.Ident = "unit-bench-walker";
-	t.TileWidth = t.TileHeight = 1;
+	walker = std::make_unique<CUnitType>();
+	CUnitType &t = *walker;
+	t.Ident = size == 2 ? "unit-bench-walker-2x2" : "unit-bench-walker";
+	t.TileWidth = t.TileHeight = size == 2 ? 2 : 1;
 	t.NumDirections = 8;
 	t.Animations = &WalkerAnimations;
 	t.MovementMask = FieldBlocked | FieldRock | FieldWood | FieldWall | FieldLandUnit |
@@ -110,48 +106,3 @@ long PeakMemoryKb()
 	return usage.ru_maxrss;
 }
 
-bool CountRequested(int argc, char **argv)
-{
-	return argc > 1 && !strcmp(argv[1], "--count");
-}
-
-void CountStart()
-{
-	CALLGRIND_ZERO_STATS;
-	CALLGRIND_TOGGLE_COLLECT;
-}
-
-void CountStop()
-{
-	CALLGRIND_TOGGLE_COLLECT;
-}
-
-long long CountInstructions(const std::string &self, const std::string &args)
-{
-	if (system("valgrind --version >/dev/null 2>&1") != 0) {
-		return -1;
-	}
-	char out[] = "/tmp/kestrovan-callgrind-XXXXXX";
-	const int fd = mkstemp(out);
-	if (fd < 0) {
-		return -1;
-	}
-	close(fd);
-	const std::string cmd = "valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file=" +
-	                        std::string(out) + " '" + self + "' --count " + args +
-	                        " >/dev/null 2>&1";
-	long long total = -1;
-	if (system(cmd.c_str()) == 0) {
-		if (FILE *f = fopen(out, "r")) {
-			char line[256];
-			while (fgets(line, sizeof line, f)) {
-				if (!strncmp(line, "totals:", 7) || !strncmp(line, "summary:", 8)) {
-					total = atoll(strchr(line, ':') + 1);
-				}
-			}
-			fclose(f);
-		}
-	}
-	unlink(out);
-	return total;
-}

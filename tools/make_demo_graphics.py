@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the demo data set's pictures: the terrain tiles of the meadow
-tileset and the unit sprites, as palette PNG files of our own making.
+tileset, the unit sprites, corpses and missiles, as palette PNG files of our
+own making.
 
 Usage: python3 tools/make_demo_graphics.py [DATADIR]   (default: data)
 
@@ -55,6 +56,15 @@ def base_palette():
     return pal
 
 
+def battle_palette():
+    """The base palette and the colours of fire and of the dead, for the
+    pictures that came with fighting (the older ones keep their bytes)."""
+    pal = base_palette()
+    pal[25:30] = [(248, 224, 96), (240, 144, 32), (200, 64, 16),  # flames
+                  (224, 216, 200), (88, 80, 72)]                   # bones, ash
+    return pal
+
+
 def blank(w, h, index=TRANSPARENT):
     return [[index] * w for _ in range(h)]
 
@@ -94,8 +104,9 @@ def tiles(rng):
     return out
 
 
-def draw_person(armed, direction, step):
-    """A small figure facing one of five directions (north ... south)."""
+def draw_person(weapon, direction, step):
+    """A small figure facing one of five directions (north ... south),
+    holding its weapon: None (a tool), "sword" or "bow"."""
     s = blank(16, 16)
     lean = [0, 1, 2, 1, 0][direction]
     for y in range(3, 7):          # head
@@ -108,21 +119,84 @@ def draw_person(armed, direction, step):
     for y in range(12, 15):
         s[y][legs[0]] = 20
         s[y][legs[1]] = 20
-    if armed:
+    if weapon == "sword":
         for y in range(2, 12):
             s[y][12 if direction < 3 else 11] = 21
+    elif weapon == "bow":
+        x = 12 if direction < 3 else 11
+        for y in range(3, 13):
+            s[y][x + (1 if 5 <= y <= 10 else 0)] = 20
+            s[y][x - 1] = 16 if y in (3, 12) else s[y][x - 1]
     else:
         s[9][11] = 22
         s[10][12] = 22
     return s
 
 
-def unit_sheet(armed):
+def unit_sheet(weapon):
     """5 directions across, 3 poses down: still, step 1, step 2."""
     sheet = blank(16 * 5, 16 * 3)
     for pose in range(3):
         for d in range(5):
-            blit(sheet, draw_person(armed, d, pose), d * 16, pose * 16)
+            blit(sheet, draw_person(weapon, d, pose), d * 16, pose * 16)
+    return sheet
+
+
+def corpse():
+    """Two 16 x 16 frames: a fallen body, then its bones."""
+    sheet = blank(32, 16)
+    for y in range(9, 13):
+        for x in range(3, 13):
+            sheet[y][x] = PLAYER + 2 if x > 5 else 19
+    for x in range(4, 12):
+        sheet[11][16 + x] = 28
+    for x, y in ((5, 9), (6, 9), (11, 10), (12, 12)):
+        sheet[y][16 + x] = 28
+    return sheet
+
+
+def rubble():
+    """One 32 x 32 frame: what is left of a building."""
+    sheet = blank(32, 32)
+    rng = random.Random(7)
+    for y in range(14, 30):
+        for x in range(3, 29):
+            if rng.random() < 0.7 - (30 - y) / 40:
+                sheet[y][x] = rng.choice([29, 15, 6, 13])
+    return sheet
+
+
+def arrow():
+    """An arrow in five headings (north ... south), 8 x 8 each."""
+    sheet = blank(40, 8)
+    lines = [
+        [(4, y) for y in range(1, 7)],
+        [(1 + i, 6 - i) for i in range(6)],
+        [(x, 4) for x in range(1, 7)],
+        [(1 + i, 1 + i) for i in range(6)],
+        [(4, y) for y in range(1, 7)],
+    ]
+    heads = [(4, 1), (6, 1), (6, 4), (6, 6), (4, 6)]
+    for d, line in enumerate(lines):
+        for x, y in line:
+            sheet[y][d * 8 + x] = 13
+        hx, hy = heads[d]
+        sheet[hy][d * 8 + hx] = 21
+    return sheet
+
+
+def fire(size):
+    """Two flickering frames of a flame, size x size each."""
+    sheet = blank(size * 2, size)
+    for f in range(2):
+        for y in range(size):
+            for x in range(size):
+                dx = (x - size / 2 + 0.5) / (size / 2)
+                top = 1 - (y + 0.5) / size
+                wave = 0.15 * (1 if (x + f) % 2 else -1)
+                if abs(dx) < 1 - top - wave * top:
+                    core = abs(dx) < 0.4 * (1 - top)
+                    sheet[y][f * size + x] = 25 if core else (26 if top > 0.25 else 27)
     return sheet
 
 
@@ -172,11 +246,17 @@ def main(data):
     for i, tile in enumerate(t):
         blit(sheet, tile, (i % columns) * 16, (i // columns) * 16)
     png(f"{data}/graphics/tilesets/meadow/terrain.png", 16 * columns, 16 * rows, sheet, pal)
-    for name, armed in (("worker", False), ("fighter", True)):
-        s = unit_sheet(armed)
+    for name, weapon in (("worker", None), ("fighter", "sword"), ("archer", "bow")):
+        s = unit_sheet(weapon)
         png(f"{data}/graphics/units/{name}.png", 80, 48, s, pal)
     png(f"{data}/graphics/units/town-hall.png", 64, 32, building(), pal)
     png(f"{data}/graphics/units/gold-mine.png", 32, 32, gold_mine(), pal)
+    war = battle_palette()
+    png(f"{data}/graphics/units/corpse.png", 32, 16, corpse(), war)
+    png(f"{data}/graphics/units/rubble.png", 32, 32, rubble(), war)
+    png(f"{data}/graphics/missiles/arrow.png", 40, 8, arrow(), war)
+    png(f"{data}/graphics/missiles/small-fire.png", 16, 8, fire(8), war)
+    png(f"{data}/graphics/missiles/big-fire.png", 32, 16, fire(16), war)
 
 
 if __name__ == "__main__":

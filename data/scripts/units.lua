@@ -1,7 +1,8 @@
--- The demo game's first unit types: a worker, a fighter, a hall and a gold
--- mine. Pixel sizes are given for full-size art; the engine halves them, so
--- a 32-pixel person fills one 16-pixel field. Needs the resource names
--- "time", "gold", "wood" and "stone".
+-- The demo game's unit types: a worker, a fighter, an archer, a hall, a gold
+-- mine, and what the dead leave behind. Pixel sizes are given for full-size
+-- art; the engine halves them, so a 32-pixel person fills one 16-pixel field.
+-- Needs the resource names "time", "gold", "wood" and "stone" and the
+-- missiles of missiles.lua.
 --
 -- The persons' images hold five headings (north to south, the others are
 -- mirrored) in three rows: standing, left foot, right foot.
@@ -44,6 +45,26 @@ DefineAnimations("animations-fighter", {
     "unbreakable end", "wait 1"},
 })
 
+DefineAnimations("animations-archer", {
+  Still = {"frame 0", "wait 4", "random-goto 20 look", "goto end", "label look",
+    "random-rotate 1", "wait 8", "label end", "frame 0", "wait 1"},
+  Move = WalkCycle(5, 10),
+  Attack = {"unbreakable begin", "frame 5", "wait 6", "frame 10", "attack",
+    "sound fighter-swing", "wait 4", "frame 0", "wait 20", "unbreakable end", "wait 1"},
+  Death = {"unbreakable begin", "frame 0", "wait 3", "frame 5", "wait 60",
+    "unbreakable end", "wait 1"},
+})
+
+-- A body lies for a while, then its bones, then nothing.
+DefineAnimations("animations-dead-body", {
+  Death = {"unbreakable begin", "frame 0", "wait 150", "frame 1", "wait 150",
+    "unbreakable end", "wait 1"},
+})
+
+DefineAnimations("animations-rubble", {
+  Death = {"unbreakable begin", "frame 0", "wait 300", "unbreakable end", "wait 1"},
+})
+
 DefineAnimations("animations-building", {
   Still = {"frame 0", "wait 4", "frame 0", "wait 1"},
   Train = {"frame 0", "wait 4", "frame 0", "wait 1"},
@@ -62,6 +83,7 @@ DefineUnitType("unit-worker", {
   Priority = 50, Points = 30, Demand = 1,
   Type = "land", LandUnit = true, Coward = true,
   CanAttack = true, CanTargetLand = true,
+  Missile = "missile-none", Corpse = "unit-dead-body",
   RightMouseAction = "harvest",
   RepairRange = 1, RepairHp = 4,
   CanGatherResources = {
@@ -87,9 +109,49 @@ DefineUnitType("unit-fighter", {
   Priority = 60, Points = 50, Demand = 1,
   Type = "land", LandUnit = true,
   CanAttack = true, CanTargetLand = true,
+  Missile = "missile-none", Corpse = "unit-dead-body",
   RightMouseAction = "attack",
   Sounds = {"selected", "fighter-selected", "acknowledge", "fighter-ack",
     "ready", "fighter-ready", "help", "basic-help", "dead", "basic-dead"},
+})
+
+-- Shoots arrows from four fields away; weak up close.
+DefineUnitType("unit-archer", {
+  Name = "Archer",
+  Image = {"file", "units/archer.png", "size", {32, 32}},
+  Animations = "animations-archer", Icon = "icon-archer",
+  Costs = {"time", 70, "gold", 100, "wood", 50},
+  HitPoints = 40, DrawLevel = 40, RegenerationRate = 0,
+  TileSize = {1, 1}, BoxSize = {27, 27},
+  SightRange = 5, ComputerReactionRange = 6, PersonReactionRange = 5,
+  Armor = 0, BasicDamage = 3, PiercingDamage = 4, MaxAttackRange = 4,
+  Priority = 55, Points = 60, Demand = 1,
+  Type = "land", LandUnit = true,
+  CanAttack = true, CanTargetLand = true,
+  Missile = "missile-arrow", Corpse = "unit-dead-body",
+  RightMouseAction = "attack",
+  Sounds = {"selected", "fighter-selected", "acknowledge", "fighter-ack",
+    "ready", "fighter-ready", "help", "basic-help", "dead", "basic-dead"},
+})
+
+-- What the dead leave: nobody owns it, nothing can target it, and it goes
+-- when its animation ends.
+DefineUnitType("unit-dead-body", {
+  Name = "Dead Body",
+  Image = {"file", "units/corpse.png", "size", {32, 32}},
+  Animations = "animations-dead-body", NumDirections = 1,
+  HitPoints = 1, DrawLevel = 10, Priority = 0,
+  TileSize = {1, 1}, BoxSize = {31, 31}, SightRange = 1,
+  Type = "land", Vanishes = true, IsNotSelectable = true,
+})
+
+DefineUnitType("unit-rubble", {
+  Name = "Rubble",
+  Image = {"file", "units/rubble.png", "size", {64, 64}},
+  Animations = "animations-rubble", NumDirections = 1,
+  HitPoints = 1, DrawLevel = 10, Priority = 0,
+  TileSize = {2, 2}, BoxSize = {63, 63}, SightRange = 1,
+  Type = "land", Vanishes = true, IsNotSelectable = true,
 })
 
 DefineUnitType("unit-hall", {
@@ -105,7 +167,7 @@ DefineUnitType("unit-hall", {
   Points = 200, Supply = 8,
   BurnPercent = 50, BurnDamageRate = 1,
   Type = "land", Building = true, BuilderOutside = true, VisibleUnderFog = true,
-  CanStore = {"gold", "wood", "stone"},
+  CanStore = {"gold", "wood", "stone"}, Corpse = "unit-rubble",
   Sounds = {"selected", "hall-selected", "help", "basic-help", "dead", "building-dead"},
 })
 

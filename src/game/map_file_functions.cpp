@@ -1,6 +1,6 @@
 // The script functions that map presentation and setup files call, in their
-// least form, for as long as the modules that own them (map, players, units,
-// user interface) have not registered their own: each is registered only
+// least form, for as long as the modules that own them (map, players, user
+// interface) have not registered their own: each is registered only
 // when no function of that name exists yet.
 #include "game/map_file_functions.h"
 
@@ -12,9 +12,6 @@
 #include "kestrovan/script.h"
 #include "kestrovan/script_core.h"
 #include "map/map.h"
-#include "unit/unit.h"
-#include "unit/unit_place.h"
-#include "unit/unittype.h"
 #include "unit/unittype_script.h"
 
 namespace {
@@ -167,64 +164,11 @@ int VsfSetTile(lua_State *l)
 	return 0;
 }
 
-// CreateUnit(type, player, {x, y}): the new unit's slot, or nothing when
-// no unit can be made.
-int VsfCreateUnit(lua_State *l)
-{
-	LuaCheckArgs(l, 3);
-	CUnitType *type = UnitTypeByIdent(ScriptToString(l, 1));
-	if (!type) {
-		LuaError(l, "Unknown unit-type");
-	}
-	const int player = PlayerArgument(l, 2);
-	if (Players[player].Type == PlayerNobody) {
-		fprintf(stdout, "CreateUnit: player %d does not exist\n", player);
-		LuaError(l, "bad player");
-	}
-	if (!lua_istable(l, 3) || lua_objlen(l, 3) != 2) {
-		LuaError(l, "incorrect argument !!");
-	}
-	lua_rawgeti(l, 3, 1);
-	lua_rawgeti(l, 3, 2);
-	const int x = ScriptToNumber(l, -2);
-	const int y = ScriptToNumber(l, -1);
-	lua_pop(l, 2);
-	// Placement searches around the position: it must lie on the map.
-	if (!Map.IsOnMap(x, y)) {
-		LuaErrorFormat(l, "CreateUnit: position (%d, %d) is off the map", x, y);
-	}
-	CUnit *unit = MakeUnit(*type, &Players[player]);
-	if (!unit) {
-		return 0;
-	}
-	if (UnitFitsAt(*unit, x, y)) {
-		PlaceUnit(*unit, x, y);
-	} else if (!DropOutNearest(*unit, x, y, 0, 0)) {
-		LuaError(l, "no room for the unit");
-	}
-	UpdateForNewUnit(*unit, 0);
-	lua_pushnumber(l, unit->Slot);
-	return 1;
-}
-
-// SetResourcesHeld(slot or nil, amount)
-int VsfSetResourcesHeld(lua_State *l)
-{
-	LuaCheckArgs(l, 2);
-	if (lua_isnil(l, 1)) {
-		return 0;
-	}
-	CUnit &unit = UnitSlotArgument(l, 1);
-	unit.ResourcesHeld = ScriptToNumber(l, 2);
-	return 0;
-}
-
 const luaL_Reg MapFileFunctions[] = {
 	{"DefinePlayerTypes", VsfDefinePlayerTypes}, {"PresentMap", VsfPresentMap},
 	{"DefineMapSetup", VsfDefineMapSetup},       {"SetStartView", VsfSetStartView},
 	{"SetPlayerData", VsfSetPlayerData},         {"SetAiType", VsfSetAiType},
 	{"LoadTileModels", VsfLoadTileModels},       {"SetTile", VsfSetTile},
-	{"CreateUnit", VsfCreateUnit},               {"SetResourcesHeld", VsfSetResourcesHeld},
 };
 
 } // namespace

@@ -44,18 +44,6 @@ const TriggerComparison *FindComparison(const char *text)
 	return nullptr;
 }
 
-// The unit type on top of the stack; one that names no type is an error
-// rather than a filter that silently matches nothing.
-const CUnitType &DefinedUnitType(lua_State *l)
-{
-	const CUnitType *type = VsfGetUnitType(l);
-	if (!type) {
-		const char *text = lua_isstring(l, -1) ? lua_tostring(l, -1) : "(unknown)";
-		LuaErrorFormat(l, "unit '%s' not defined", text);
-	}
-	return *type;
-}
-
 bool OwnerMatches(const CUnit &unit, int player)
 {
 	return player == -1 || (unit.Player && unit.Player->Index == player);
@@ -87,7 +75,7 @@ int NearUnitCondition(lua_State *l, bool rescuedOnly, const char *what)
 	const CTriggerUnitType filter = ParseTriggerUnitType(l);
 	lua_pop(l, 1);
 	lua_pushvalue(l, 5);
-	const CUnitType *anchorType = &DefinedUnitType(l);
+	const CUnitType *anchorType = &VsfDefinedUnitType(l);
 	lua_pop(l, 1);
 
 	// The anchors first: the cache selection below is not reentrant, and
@@ -182,7 +170,7 @@ CTriggerUnitType ParseTriggerUnitType(lua_State *l)
 		}
 	}
 	filter.Code = TriggerTypeNamed;
-	filter.Type = &DefinedUnitType(l);
+	filter.Type = &VsfDefinedUnitType(l);
 	return filter;
 }
 

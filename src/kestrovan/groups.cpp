@@ -2,6 +2,7 @@
 #include "kestrovan/groups.h"
 
 #include "kestrovan/script.h"
+#include "unit/unit.h"
 
 // For now there are no groups to empty.
 void InitUnitGroups()
@@ -14,4 +15,10 @@ void CleanUnitGroups()
 
 void GroupScriptRegister()
 {
+}
+
+// No group holds units yet: the unit only forgets its group bits.
+void RemoveUnitFromAllGroups(CUnit &unit)
+{
+	unit.GroupId = 0;
 }

@@ -5,5 +5,9 @@
 void InitUnitGroups();
 void CleanUnitGroups();
 
+class CUnit;
+// Takes the unit out of every control group it belongs to.
+void RemoveUnitFromAllGroups(CUnit &unit);
+
 // Registers the script functions of control groups.
 void GroupScriptRegister();

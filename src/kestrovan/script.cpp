@@ -254,7 +254,7 @@ static void (*const ModuleScriptRegistrations[])() = {
 	RegisterTilesetScript,          // tileset
 	RegisterMapScript,              // map
 	RegisterPathfinderScript,       // path finder
-	RegisterOrderScript,            // orders (before units, which may replace them)
+	RegisterOrderScript,            // orders
 	RegisterConstructionScript,     // constructions
 	DecorationScriptRegister,       // decorations
 	UnitTypeScriptRegister,         // unit types

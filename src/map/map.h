@@ -123,6 +123,12 @@ public:
 		return (Field(x, y)->Flags & (FieldWall | FieldHuman)) == FieldWall;
 	}
 
+	// A hit on the wall field (x, y): damage at least its Value (its hit
+	// points) removes the wall, less wears it down.
+	void DamageWall(int x, int y, int damage);
+	// The wall leaves the field: no wall, block or human flags, Value 0.
+	void RemoveWall(int x, int y);
+
 	// Sets every field's SeenTile to its Tile, then, once the tileset has its
 	// tile-type table, fixes the real and the seen wall tiles column by
 	// column.

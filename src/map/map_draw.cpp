@@ -14,14 +14,15 @@ const CViewport *CurrentViewport = nullptr;
 void DrawUnitsAndMissiles(const CViewport &vp)
 {
 	// Kept from frame to frame (the collectors clear them), so that drawing
-	// allocates only while the tables grow.
+	// allocates only while the unit table grows.
 	static std::vector<CUnit *> units;
-	static std::vector<Missile *> missiles;
+	constexpr int MaxMissilesDrawn = 18432;
+	static Missile *missiles[MaxMissilesDrawn];
 	CollectUnitsToDraw(vp, units);
-	FindVisibleMissiles(vp, missiles);
+	const size_t count = size_t(FindVisibleMissiles(vp, missiles, MaxMissilesDrawn));
 	CurrentViewport = &vp;
 	size_t u = 0, m = 0;
-	while (u < units.size() && m < missiles.size()) {
+	while (u < units.size() && m < count) {
 		if (missiles[m]->Type->DrawLevel < units[u]->Type->DrawLevel) {
 			missiles[m++]->Draw();
 		} else {
@@ -31,7 +32,7 @@ void DrawUnitsAndMissiles(const CViewport &vp)
 	for (; u < units.size(); ++u) {
 		DrawUnit(*units[u]);
 	}
-	for (; m < missiles.size(); ++m) {
+	for (; m < count; ++m) {
 		missiles[m]->Draw();
 	}
 }

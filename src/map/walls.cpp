@@ -2,6 +2,8 @@
 // broken or seen.
 #include "map/map.h"
 
+#include "kestrovan/player.h"
+
 // For now a wall keeps the frame its tile gave it.
 void CMap::FixWallTile(int, int)
 {
@@ -16,4 +18,26 @@ void CMap::FixSeenWallTile(int, int)
 void CMap::MarkSeenTile(int x, int y)
 {
 	Field(x, y)->SeenTile = Field(x, y)->Tile;
+}
+
+void CMap::DamageWall(int x, int y, int damage)
+{
+	CMapField &mf = *Field(x, y);
+	if (damage >= mf.Value) {
+		RemoveWall(x, y);
+	} else {
+		mf.Value -= damage;
+		FixWallTile(x, y);
+	}
+}
+
+void CMap::RemoveWall(int x, int y)
+{
+	CMapField &mf = *Field(x, y);
+	mf.Flags &= ~(FieldWall | FieldBlocked | FieldHuman);
+	mf.Value = 0;
+	FixWallTile(x, y);
+	if (ThisPlayer && GetFieldVisibility(*ThisPlayer, x, y) >= 2) {
+		MarkSeenTile(x, y);
+	}
 }

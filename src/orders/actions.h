@@ -44,6 +44,10 @@ void HandleActionResource(CUnit &unit);
 void HandleActionReturnGoods(CUnit &unit);
 void HandleActionTransformInto(CUnit &unit);
 
-// The end of a dead unit without a corpse: off the map, lost by its owner,
-// its orders dropped and the object released.
+// Takes a unit out of the game at once: off the map, lost by its owner, its
+// orders dropped and the object released, with no death to play.
 void FinishUnitDeath(CUnit &unit);
+
+// Plays the unit's Attack animation, whose attack step fires; a type
+// without one fires at once. Used by the attack and the idle orders.
+void PlayAttackAnimation(CUnit &unit);

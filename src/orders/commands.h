@@ -46,8 +46,6 @@ void CommandDiplomacy(int player, int state, int opponent);
 void CommandSharedVision(int player, bool on, int opponent);
 void CommandQuit(int player);
 
-// Registers the scenario-side order functions (OrderUnit, FollowUnit,
-// GetUnitVariable, GetSyncHash). Runs before the unit module's registration,
-// so that a unit module's own OrderUnit and GetUnitVariable replace these.
+// Registers the scenario-side order functions FollowUnit and GetSyncHash.
 void RegisterOrderScript();
 

@@ -1,22 +1,19 @@
 // The A* search over the map fields. Game logic: every host must expand the
 // same nodes in the same order, so ties in the open set are broken by the
-// fixed insertion rule of AddNode, never by addresses.
+// fixed insertion rule of OpenSet::Add, never by addresses.
 #include "pathfinder/pathfinder.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "kestrovan/player.h"
 #include "map/map.h"
 #include "map/map_fog.h"
+#include "pathfinder/open_set.h"
 #include "unit/unit.h"
 #include "unit/unit_find.h"
 #include "unit/unittype.h"
-
-const int HeadingX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
-const int HeadingY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 
 AStarSettings AStarOptions;
 int AStarLastExpanded = 0;
@@ -30,6 +27,8 @@ int HeadingFromStep(int dx, int dy)
 namespace {
 
 constexpr int StartDirection = 8;
+// The cost of a step besides the fields' own: 2 straight, 3 diagonal.
+constexpr int StepCost[8] = {2, 3, 2, 3, 2, 3, 2, 3};
 // The occupancy bits: a field with only these may hold a moving unit.
 constexpr int UnitFieldBits = FieldLandUnit | FieldAirUnit | FieldSeaUnit;
 // The open set never has fewer entries than this, so small maps search.
@@ -42,19 +41,17 @@ struct Node
 	int CostFromStart;       // 0: not reached in this search
 };
 
-struct OpenEntry
-{
-	int X, Y, Index, Priority;
-};
+// A field costed in a search and found blocked gets the start node's cost:
+// nothing can reach it cheaper, so, like the start, it is skipped from then
+// on without being costed again, and it never enters the open set.
+constexpr int BlockedCost = 1;
 
 // Tables of the current map; derived state, cleared by every search.
 Node *Nodes = nullptr;
 int *Touched = nullptr;
 int TouchedCount = 0;
 int TouchedMax = 0;
-OpenEntry *OpenSet = nullptr;
-int OpenSetSize = 0;
-int OpenSetMax = 0;
+OpenSet Open;
 int TableWidth = 0, TableHeight = 0;
 
 void Touch(int index)
@@ -79,50 +76,64 @@ void CleanUp()
 	TouchedCount = 0;
 }
 
-// Inserts into the open set, kept in decreasing priority so the cheapest
-// entry is last. An entry of equal priority goes before the one found, so
-// it is taken after it.
-int AddNode(int x, int y, int index, int priority)
+// What costing a field asks of the unit and of the settings, read once.
+struct Mover
 {
-	if (OpenSetSize + 1 >= OpenSetMax) {
-		fprintf(stderr, "A* internal error: raise Open Set Max Size (current value %d)\n",
-		        OpenSetMax);
-		return PathFinderOverflow;
+	explicit Mover(const CUnit &unit)
+		: Player(unit.Player), PlayerIndex(unit.Player ? unit.Player->Index : 0),
+		  Mask(unit.Type->MovementMask), Kind(unit.Type->UnitKind),
+		  KnowUnseen(AStarOptions.KnowUnseenTerrain), MovingCost(AStarOptions.MovingUnitCost),
+		  UnseenCost(AStarOptions.UnseenTerrainCost)
+	{
 	}
-	int lo = 0, hi = OpenSetSize;
-	while (lo < hi) {
-		const int mid = (lo + hi) / 2;
-		if (priority > OpenSet[mid].Priority) {
-			hi = mid;
-		} else if (priority == OpenSet[mid].Priority) {
-			lo = mid;
-			break;
-		} else if (mid == lo) {
-			lo = mid + 1;
-		} else {
-			lo = mid;
+	const CPlayer *Player; // null: every field counts as explored
+	int PlayerIndex;
+	int Mask, Kind;
+	bool KnowUnseen;
+	int MovingCost, UnseenCost;
+};
+
+// The cost field (fx, fy), mf, adds for the mover, or -1 when it may not
+// stand there.
+inline int FieldCost(const Mover &m, const CMapField &mf, int fx, int fy)
+{
+	// The player's own counter answers for most fields; only an unexplored
+	// one needs the vision shared with others.
+	const bool explored = !m.Player || mf.Visible[m.PlayerIndex] != 0 ||
+	                      Map.GetFieldVisibility(*m.Player, fx, fy) != 0;
+	const int f = mf.Flags & m.Mask;
+	int cost = mf.Cost;
+	if (f && (m.KnowUnseen || explored)) {
+		if (f & ~UnitFieldBits) {
+			return -1;
 		}
+		const CUnit *other = UnitOnTileOfKind(fx, fy, m.Kind);
+		if (!other || !other->Moving) {
+			return -1;
+		}
+		cost += m.MovingCost;
 	}
-	std::memmove(&OpenSet[lo + 1], &OpenSet[lo], sizeof(OpenEntry) * (OpenSetSize - lo));
-	OpenSet[lo] = OpenEntry{x, y, index, priority};
-	++OpenSetSize;
-	return 0;
+	if (!m.KnowUnseen && !explored) {
+		cost += m.UnseenCost;
+	}
+	return cost;
 }
 
-void RemoveOpenEntry(int pos)
+// The cost of the unit's footprint at (x, y), or -1: CostMoveTo without its
+// rule for the unit's own position.
+int FootprintCost(const CUnit &unit, const Mover &m, int x, int y)
 {
-	std::memmove(&OpenSet[pos], &OpenSet[pos + 1], sizeof(OpenEntry) * (OpenSetSize - pos - 1));
-	--OpenSetSize;
-}
-
-int FindOpenEntry(int index)
-{
-	for (int i = 0; i < OpenSetSize; ++i) {
-		if (OpenSet[i].Index == index) {
-			return i;
+	int cost = 0;
+	for (int i = 0; i < unit.Type->TileWidth; ++i) {
+		for (int j = 0; j < unit.Type->TileHeight; ++j) {
+			const int c = FieldCost(m, *Map.Field(x + i, y + j), x + i, y + j);
+			if (c < 0) {
+				return -1;
+			}
+			cost += c;
 		}
 	}
-	return -1;
+	return cost;
 }
 
 bool FootprintOnMap(const CUnitType &type, int x, int y)
@@ -242,6 +253,104 @@ int Finish(int result)
 	return result;
 }
 
+// The search loop from the start node on, towards the goal rectangle's
+// top-left corner (x, y): take the cheapest open node, stop at a goal or at
+// the node budget, look at its neighbours. OneField for units of one field,
+// whose cost is the field's.
+template <bool OneField>
+int Expand(const CUnit &unit, int x, int y, char *path)
+{
+	const int mw = Map.Info.MapWidth, mh = Map.Info.MapHeight;
+	// Nodes whose neighbours' footprints all lie on the map: x and y in
+	// 1 ... last - 1, last being the last top-left position that fits.
+	const unsigned inner_w = unsigned(std::max(mw - unit.Type->TileWidth - 1, 0));
+	const unsigned inner_h = unsigned(std::max(mh - unit.Type->TileHeight - 1, 0));
+	Node *const nodes = Nodes;
+	const CMapField *const fields = Map.Fields;
+	const Mover mover(unit);
+	for (int counter = 0;; ++counter) {
+		const OpenSet::Entry cur = Open.TakeLast();
+		const int cx = cur.X(), cy = cur.Y();
+		const int index = cx + cy * mw;
+		const Node &node = nodes[index];
+		if (node.InGoal) {
+			AStarLastExpanded = counter;
+			return Finish(BuildPath(unit, cx, cy, path));
+		}
+		if (counter == mw * mh) {
+			AStarLastExpanded = counter;
+			return Finish(PathFinderOverflow);
+		}
+		// The directions to look at: not back to the field the node was
+		// reached from (one step back along its direction), and only to
+		// footprints on the map.
+		unsigned directions = 0xff;
+		if (node.Direction != StartDirection) {
+			directions &= ~(1u << ((node.Direction + 4) & 7));
+		}
+		if (unsigned(cx - 1) >= inner_w || unsigned(cy - 1) >= inner_h) {
+			for (int d = 0; d < 8; ++d) {
+				if (!FootprintOnMap(*unit.Type, cx + HeadingX[d], cy + HeadingY[d])) {
+					directions &= ~(1u << d);
+				}
+			}
+		}
+		const int basecost = node.CostFromStart;
+		const int gx = cx - x, gy = cy - y; // from the goal corner
+		// Unrolled, each direction's step is a constant.
+#pragma GCC unroll 8
+		for (int d = 0; d < 8; ++d) {
+			if (!(directions & (1u << d))) {
+				continue;
+			}
+			const int nx = cx + HeadingX[d], ny = cy + HeadingY[d];
+			const int nindex = index + HeadingX[d] + HeadingY[d] * mw;
+			Node &next = nodes[nindex];
+			// Field costs are never negative, so a field reached before at no
+			// more than this step's least cost keeps its cost whatever its
+			// fields cost: it is not costed (nor is a blocked one again, see
+			// BlockedCost).
+			if (unsigned(next.CostFromStart - 1) < unsigned(basecost + StepCost[d])) {
+				continue;
+			}
+			// The unit's own field, the only one that costs it nothing, is the
+			// start node, skipped above.
+			const int c = OneField ? FieldCost(mover, fields[nindex], nx, ny)
+			                       : FootprintCost(unit, mover, nx, ny);
+			if (c == -1) {
+				next.CostFromStart = BlockedCost;
+				Touch(nindex);
+				continue;
+			}
+			const int cost = c + StepCost[d] + basecost;
+			const int distance = std::abs(gx + HeadingX[d]) + std::abs(gy + HeadingY[d]);
+			if (next.CostFromStart == 0) {
+				next.Direction = (unsigned char)d;
+				next.CostFromStart = cost;
+				if (!Open.Add(nx, ny, cost + distance)) {
+					return Finish(PathFinderOverflow);
+				}
+				Touch(nindex);
+			} else if (next.CostFromStart > cost) {
+				// Still open: its entry goes; expanded: it is opened again.
+				const int pos = Open.Find(nx, ny);
+				if (pos >= 0) {
+					Open.Remove(pos);
+				}
+				next.Direction = (unsigned char)d;
+				next.CostFromStart = cost;
+				if (!Open.Add(nx, ny, cost + distance)) {
+					return Finish(PathFinderOverflow);
+				}
+			}
+		}
+		if (Open.Size() == 0) {
+			AStarLastExpanded = counter + 1;
+			return Finish(PathFinderUnreachable);
+		}
+	}
+}
+
 } // namespace
 
 void InitAStarTables()
@@ -253,23 +362,22 @@ void InitAStarTables()
 	TableHeight = Map.Info.MapHeight;
 	const int area = TableWidth * TableHeight;
 	Nodes = new Node[area]();
-	TouchedMax = std::max(area / 4, 1);
+	// Every field fits, so only goal bands that touch fields twice can fill
+	// it up.
+	TouchedMax = area;
 	Touched = new int[TouchedMax];
-	OpenSetMax = std::max(area / 8, MinOpenSetSize);
-	OpenSet = new OpenEntry[OpenSetMax];
+	Open.Resize(std::max(area / 8, MinOpenSetSize));
 	TouchedCount = 0;
-	OpenSetSize = 0;
 }
 
 void FreeAStarTables()
 {
 	delete[] Nodes;
 	delete[] Touched;
-	delete[] OpenSet;
+	Open.Free();
 	Nodes = nullptr;
 	Touched = nullptr;
-	OpenSet = nullptr;
-	TouchedMax = OpenSetMax = TouchedCount = OpenSetSize = 0;
+	TouchedMax = TouchedCount = 0;
 	TableWidth = TableHeight = 0;
 }
 
@@ -278,35 +386,7 @@ int CostMoveTo(const CUnit &unit, int x, int y)
 	if (x == unit.X && y == unit.Y) {
 		return 0;
 	}
-	const CUnitType &type = *unit.Type;
-	const int mask = type.MovementMask;
-	int cost = 0;
-	for (int i = 0; i < type.TileWidth; ++i) {
-		for (int j = 0; j < type.TileHeight; ++j) {
-			const int fx = x + i, fy = y + j;
-			const CMapField &mf = *Map.Field(fx, fy);
-			// The player's own counter answers for most fields; only an
-			// unexplored one needs the vision shared with others.
-			const bool explored = !unit.Player || mf.Visible[unit.Player->Index] != 0 ||
-			                      Map.GetFieldVisibility(*unit.Player, fx, fy) != 0;
-			const int f = mf.Flags & mask;
-			if (f && (AStarOptions.KnowUnseenTerrain || explored)) {
-				if (f & ~UnitFieldBits) {
-					return -1;
-				}
-				const CUnit *other = UnitOnTileOfKind(fx, fy, type.UnitKind);
-				if (!other || !other->Moving) {
-					return -1;
-				}
-				cost += AStarOptions.MovingUnitCost;
-			}
-			if (!AStarOptions.KnowUnseenTerrain && !explored) {
-				cost += AStarOptions.UnseenTerrainCost;
-			}
-			cost += mf.Cost;
-		}
-	}
-	return cost;
+	return FootprintCost(unit, Mover(unit), x, y);
 }
 
 int AStarSearch(const CUnit &unit, int x, int y, int w, int h, int minrange, int maxrange,
@@ -336,9 +416,10 @@ int AStarSearch(const CUnit &unit, int x, int y, int w, int h, int minrange, int
 	InitAStarTables();
 	const CUnitType &type = *unit.Type;
 	const int mw = Map.Info.MapWidth, mh = Map.Info.MapHeight;
-	OpenSetSize = 0;
+	Open.Clear();
 	TouchedCount = 0;
 
+	// The goal positions.
 	if (w == 0 && h == 0 && minrange == 0 && maxrange == 0) {
 		// The footprint must fit on the map at the goal, up to the last
 		// column and row.
@@ -351,10 +432,11 @@ int AStarSearch(const CUnit &unit, int x, int y, int w, int h, int minrange, int
 		return Finish(PathFinderUnreachable);
 	}
 
+	// The start node.
 	const int start = unit.X + unit.Y * mw;
 	Nodes[start].Direction = StartDirection;
 	Nodes[start].CostFromStart = 1;
-	if (AddNode(unit.X, unit.Y, start, std::abs(unit.X - x) + std::abs(unit.Y - y) + 1) < 0) {
+	if (!Open.Add(unit.X, unit.Y, std::abs(unit.X - x) + std::abs(unit.Y - y) + 1)) {
 		return Finish(PathFinderOverflow);
 	}
 	Touch(start);
@@ -362,60 +444,7 @@ int AStarSearch(const CUnit &unit, int x, int y, int w, int h, int minrange, int
 		return Finish(PathFinderSamePosition);
 	}
 
-	for (int counter = 0;; ++counter) {
-		const OpenEntry cur = OpenSet[--OpenSetSize];
-		const Node &node = Nodes[cur.Index];
-		if (node.InGoal) {
-			AStarLastExpanded = counter;
-			const int length = BuildPath(unit, cur.X, cur.Y, path);
-			return Finish(length);
-		}
-		if (counter == mw * mh) {
-			AStarLastExpanded = counter;
-			return Finish(PathFinderOverflow);
-		}
-		// The field the node was reached from is not looked at again.
-		int fromx = -1, fromy = -1;
-		if (node.Direction != StartDirection) {
-			fromx = cur.X - HeadingX[node.Direction];
-			fromy = cur.Y - HeadingY[node.Direction];
-		}
-		const int basecost = node.CostFromStart;
-		for (int d = 0; d < 8; ++d) {
-			const int nx = cur.X + HeadingX[d], ny = cur.Y + HeadingY[d];
-			if ((nx == fromx && ny == fromy) || !FootprintOnMap(type, nx, ny)) {
-				continue;
-			}
-			const int c = CostMoveTo(unit, nx, ny);
-			if (c == -1) {
-				continue;
-			}
-			const int cost = c + std::abs(HeadingX[d]) + std::abs(HeadingY[d]) + 1 + basecost;
-			const int index = nx + ny * mw;
-			Node &next = Nodes[index];
-			const int priority = cost + std::abs(nx - x) + std::abs(ny - y);
-			if (next.CostFromStart == 0) {
-				next.Direction = (unsigned char)d;
-				next.CostFromStart = cost;
-				if (AddNode(nx, ny, index, priority) < 0) {
-					return Finish(PathFinderOverflow);
-				}
-				Touch(index);
-			} else if (next.CostFromStart > cost) {
-				next.Direction = (unsigned char)d;
-				next.CostFromStart = cost;
-				const int pos = FindOpenEntry(index);
-				if (pos >= 0) {
-					RemoveOpenEntry(pos);
-				}
-				if (AddNode(nx, ny, index, priority) < 0) {
-					return Finish(PathFinderOverflow);
-				}
-			}
-		}
-		if (OpenSetSize == 0) {
-			AStarLastExpanded = counter + 1;
-			return Finish(PathFinderUnreachable);
-		}
-	}
+	// Nodes are expanded, the cheapest first, until a goal is taken.
+	return type.TileWidth == 1 && type.TileHeight == 1 ? Expand<true>(unit, x, y, path)
+	                                                   : Expand<false>(unit, x, y, path);
 }

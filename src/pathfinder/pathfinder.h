@@ -6,8 +6,8 @@ class CUnit;
 
 // Direction codes of a step: 0 north, 1 north-east, 2 east ... 7 north-west,
 // clockwise. A unit's stored path holds these codes; 8 marks the start node.
-extern const int HeadingX[8];
-extern const int HeadingY[8];
+inline constexpr int HeadingX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+inline constexpr int HeadingY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 // The code of the step (dx, dy), both in -1 ... 1, not both 0.
 int HeadingFromStep(int dx, int dy);
 

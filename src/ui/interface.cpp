@@ -11,10 +11,24 @@
 CUserInterface UI;
 int ButtonAreaUnderCursor = -1;
 CUnit *UnitUnderCursor = nullptr;
+std::string DamageMissileName;
+
+// SetDamageMissile([name]): the missile type of damage numbers; none
+// without an argument.
+static int VsfSetDamageMissile(lua_State *l)
+{
+	const int args = lua_gettop(l);
+	if (args > 1) {
+		LuaError(l, "incorrect argument");
+	}
+	DamageMissileName = args ? ScriptToString(l, 1) : "";
+	return 0;
+}
 
 void UserInterfaceScriptRegister()
 {
 	TitleScreenScriptRegister(Lua);
+	lua_register(Lua, "SetDamageMissile", VsfSetDamageMissile);
 }
 
 void CUserInterface::Load()

@@ -79,6 +79,9 @@ void DefaultTextColorNames(std::string *normal, std::string *reverse);
 // Shows text on the status line.
 void SetStatusLine(const std::string &text);
 
+// The missile type that shows damage numbers over hit units; empty for
+// none. Set by the script function SetDamageMissile.
+extern std::string DamageMissileName;
 // Registers the script functions of the user interface.
 void UserInterfaceScriptRegister();
 // Per-game set-up of the interface, after the map is loaded.

@@ -191,6 +191,12 @@ public:
 	}
 };
 
+// Dead and waiting for its references, or playing its death.
+inline bool IsDeadOrDying(const CUnit &unit)
+{
+	return unit.Destroyed || unit.CurrentAction() == UnitActionDie;
+}
+
 // Live units, compact: Units[0 .. NumUnits-1]. Each unit's UnitSlot points
 // at its entry; removal moves the last entry into the gap.
 extern CUnit *Units[UnitSlotMax];
@@ -252,7 +258,8 @@ void UnitHeadingFromDeltaXY(CUnit &unit, int dx, int dy);
 // Registers the script functions of units.
 void UnitScriptRegister();
 // The unit whose slot number is script argument index; raises the script
-// error "bad unit" for a slot never handed out.
+// error "incorrect argument" for a slot never handed out or whose unit is
+// dead (a dying one is still taken).
 CUnit &UnitSlotArgument(lua_State *l, int index);
 
 // Rescue check: rescuable units near a rescuer's units change owner. Once a

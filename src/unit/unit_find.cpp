@@ -166,7 +166,9 @@ CUnit *BestSingleTarget(const CUnit &unit, int range)
 		if (CanTarget(*dest.Type, type)) {
 			cost -= 1048576; // it fights back
 		}
-		if (cost < best_cost && (d < attack_range || UnitCanReach(unit, dest, attack_range))) {
+		// A target at the attack range itself is in reach as well: the path
+		// finder calls a unit already within range unreachable (no steps).
+		if (cost < best_cost && (d <= attack_range || UnitCanReach(unit, dest, attack_range))) {
 			best = &dest;
 			best_cost = cost;
 		}

@@ -8,6 +8,7 @@
 #include "kestrovan/mainloop.h"
 #include "kestrovan/player.h"
 #include "unit/unit.h"
+#include "unit/unit_damage.h"
 #include "unit/unit_place.h"
 #include "unit/unit_sight.h"
 #include "unit/unittype.h"
@@ -114,86 +115,6 @@ void InitUnit(CUnit &unit, CUnitType &type)
 	unit.CriticalOrder.Action = UnitActionStill;
 }
 
-static bool IsWallType(const CUnitType &type)
-{
-	return &type == UnitTypeHumanWall || &type == UnitTypeOrcWall;
-}
-
-void AssignUnitToPlayer(CUnit &unit, CPlayer &player)
-{
-	CUnitType &type = *unit.Type;
-	if (!type.Vanishes && unit.CurrentAction() != UnitActionDie) {
-		unit.PlayerSlot = &player.Units[player.TotalNumUnits];
-		player.Units[player.TotalNumUnits++] = &unit;
-		if (!SaveGameLoading) {
-			if (!type.Building) {
-				++player.TotalUnits;
-			} else if (!IsWallType(type)) {
-				++player.TotalBuildings;
-			}
-		}
-		++player.UnitTypesCount[type.Slot];
-		player.Demand += type.Demand;
-	}
-	// Raised whether or not the type vanishes: RemoveUnitFromPlayer lowers
-	// it again in the same cases.
-	if (UnitRaisesBuildingCount(unit)) {
-		++player.NumBuildings;
-	}
-	unit.Player = &player;
-	unit.Stats = &type.Stats[player.Index];
-	unit.Colors = &player.ColorTable;
-	if (!SaveGameLoading && !unit.Stats->Variables.empty()) {
-		unit.Variable = unit.Stats->Variables;
-	}
-}
-
-bool UnitRaisesBuildingCount(const CUnit &unit)
-{
-	return unit.Type->Building && unit.CurrentAction() != UnitActionDie &&
-	       !IsWallType(*unit.Type);
-}
-
-void RemoveUnitFromPlayer(CUnit &unit)
-{
-	CPlayer &player = *unit.Player;
-	const CUnitType &type = *unit.Type;
-	if (!type.Vanishes && unit.PlayerSlot) {
-		CUnit *last = player.Units[--player.TotalNumUnits];
-		*unit.PlayerSlot = last;
-		last->PlayerSlot = unit.PlayerSlot;
-		player.Units[player.TotalNumUnits] = nullptr;
-		unit.PlayerSlot = nullptr;
-		if (unit.CurrentAction() != UnitActionBuilt) {
-			--player.UnitTypesCount[type.Slot];
-		}
-		// Raised together with the table entry, so lowered with it.
-		player.Demand -= type.Demand;
-	}
-	// Raised for vanishing buildings too, so lowered for them too.
-	if (type.Building && !IsWallType(type)) {
-		--player.NumBuildings;
-	}
-	// A unit under construction has not given its supply yet.
-	if (unit.CurrentAction() != UnitActionBuilt) {
-		player.Supply -= type.Supply;
-	}
-}
-
-void UpdateForNewUnit(const CUnit &unit, int upgrade)
-{
-	CPlayer &player = *unit.Player;
-	const CUnitType &type = *unit.Type;
-	if (!upgrade) {
-		player.Supply += type.Supply;
-	}
-	for (int res = 1; res < MaxCosts; ++res) {
-		if (type.ImproveIncomes[res] > player.Incomes[res]) {
-			player.Incomes[res] = type.ImproveIncomes[res];
-		}
-	}
-}
-
 // Takes the unit out of the compact live table.
 static void UnlinkFromUnits(CUnit &unit)
 {
@@ -293,6 +214,7 @@ void CleanUnits()
 		ReleasedHead = next;
 	}
 	InitUnits();
+	HelpMeLastCycle = 0;
 }
 
 void UnitHook()

@@ -34,6 +34,12 @@ void UpdateUnitSightRange(CUnit &unit)
 	ForEachInside(unit, [](CUnit &inside) { UpdateUnitSightRange(inside); });
 }
 
+int TypeSightRange(const CUnitType &type, const CPlayer &player)
+{
+	const std::vector<CUnitVariable> &stats = type.Stats[player.Index].Variables;
+	return SIGHTRANGE_INDEX < int(stats.size()) ? stats[SIGHTRANGE_INDEX].Max : 0;
+}
+
 void UnitSightRecursive(CUnit &unit, int x, int y, int w, int h, MapMarkerFunc *marker,
                         MapMarkerFunc *cloak_marker)
 {

@@ -8,6 +8,7 @@
 
 class CPlayer;
 class CUnit;
+class CUnitType;
 
 // The one pair through which a unit's sight, cloak detection, radar and
 // jamming go onto and off the map. Every change of position, owner, sight
@@ -26,6 +27,9 @@ void UnitSightRecursive(CUnit &unit, int x, int y, int w, int h, MapMarkerFunc *
 // CurrentSightRange of the unit and every unit inside it: 0 while under
 // construction, the container's inside one, else the SightRange maximum.
 void UpdateUnitSightRange(CUnit &unit);
+// The SightRange maximum of the type's statistics for the player (0 when
+// they have none): what a corpse of the type sees for its owner.
+int TypeSightRange(const CUnitType &type, const CPlayer &player);
 
 // Recounts VisCount for every player in use and sends the units that
 // became visible or invisible to a player into or out of the fog.

@@ -50,18 +50,23 @@ CUnitType *VsfGetUnitType(lua_State *l)
 	LuaError(l, "VsfGetUnitType: not a unit-type");
 }
 
-// The type named by argument 1; an unknown type raises "unit '%s' not
-// defined" with the argument.
-static CUnitType &CheckedUnitType(lua_State *l)
+CUnitType &VsfDefinedUnitType(lua_State *l)
 {
-	lua_pushvalue(l, 1);
 	CUnitType *type = VsfGetUnitType(l);
-	lua_pop(l, 1);
 	if (!type) {
-		const char *text = lua_isstring(l, 1) ? lua_tostring(l, 1) : "(unknown)";
+		const char *text = lua_isstring(l, -1) ? lua_tostring(l, -1) : "(unknown)";
 		LuaErrorFormat(l, "unit '%s' not defined", text);
 	}
 	return *type;
+}
+
+// The type named by argument 1.
+static CUnitType &CheckedUnitType(lua_State *l)
+{
+	lua_pushvalue(l, 1);
+	CUnitType &type = VsfDefinedUnitType(l);
+	lua_pop(l, 1);
+	return type;
 }
 
 // UnitType(ident): the script value of a type.

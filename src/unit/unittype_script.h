@@ -49,6 +49,9 @@ inline int HalveAwayFromZero(int v)
 // The unit type given by the value on top of the stack: an identifier, or
 // a value of UnitType. Null for an unknown identifier.
 CUnitType *VsfGetUnitType(lua_State *l);
+// The same for a type that must exist: an unknown one raises "unit '%s' not
+// defined" rather than naming nothing.
+CUnitType &VsfDefinedUnitType(lua_State *l);
 
 int VsfDefineUnitType(lua_State *l);
 int VsfDefineUnitStats(lua_State *l);

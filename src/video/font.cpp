@@ -26,3 +26,8 @@ void GetDefaultTextColors(std::string *normal, std::string *reverse)
 	normal->clear();
 	reverse->clear();
 }
+
+// No font draws text yet.
+void DrawNumberClip(int, int, int)
+{
+}

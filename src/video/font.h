@@ -19,3 +19,6 @@ void CleanFonts();
 // The names of the colour sets for normal and reverse text.
 void SetDefaultTextColors(const std::string &normal, const std::string &reverse);
 void GetDefaultTextColors(std::string *normal, std::string *reverse);
+
+// Draws a number in the game font at screen pixel (x, y), clipped.
+void DrawNumberClip(int x, int y, int number);

@@ -71,3 +71,13 @@ class EngineTestCase(unittest.TestCase):
 
     def run_data(self, data, *args, **kw):
         return run_engine(["-d", data.path] + list(args), cwd=kw.pop("cwd", self.cwd), **kw)
+
+    def run_demo_menu(self, text):
+        """Runs the engine on a copy of the demo data (made once per test)
+        whose menu script is text."""
+        path = os.path.join(self.cwd, "data")
+        if not os.path.isdir(path):
+            shutil.copytree(DATA, path)
+        with open(os.path.join(path, "scripts", "guichan.lua"), "w") as f:
+            f.write(text)
+        return run_engine(["-d", path], cwd=self.cwd)

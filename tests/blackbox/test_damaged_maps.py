@@ -57,10 +57,9 @@ class DamagedMaps(EngineTestCase):
             ('SetStartView(0, 1e10, 2)\n',
              "SetStartView: position (2147483647, 2) is off the map"),
             ('SetStartView(1, 12, 0)\n', "SetStartView: position (12, 0) is off the map"),
-            ('CreateUnit("unit-worker", 0, {-3000000000, 5})\n',
-             "CreateUnit: position (-2147483648, 5) is off the map"),
-            ('CreateUnit("unit-worker", 0, {0/0, 10})\n',
-             "CreateUnit: position (0, 10) is off the map"),
+            # Unit positions off the map are refused before any placement.
+            ('CreateUnit("unit-worker", 0, {-3000000000, 5})\n', "incorrect argument"),
+            ('CreateUnit("unit-worker", 0, {0/0, 10})\n', "incorrect argument"),
         ]
         for setup, message in cases:
             with self.subTest(setup=setup):

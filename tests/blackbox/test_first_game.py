@@ -4,12 +4,10 @@ follows the worker, all ordered through the command functions. The
 scenario script checks the positions after given cycles and ends the
 program with a failing status when a check fails; two runs must end with
 the same sync hash."""
-import os
 import re
-import shutil
 import unittest
 
-from kvtest import DATA, EngineTestCase, run_engine
+from kvtest import EngineTestCase
 
 SCENARIO = r'''
 Load("scripts/scenario/scenario.lua")
@@ -60,25 +58,17 @@ ScenarioEnd()
 
 
 class FirstGame(EngineTestCase):
-    def run_scenario(self, text):
-        path = os.path.join(self.cwd, "data")
-        if not os.path.isdir(path):
-            shutil.copytree(DATA, path)
-        with open(os.path.join(path, "scripts", "guichan.lua"), "w") as f:
-            f.write(text)
-        return run_engine(["-d", path], cwd=self.cwd)
-
     def test_walk_patrol_and_follow_end_as_expected_twice_alike(self):
         hashes = []
         for _ in range(2):
-            result = self.run_scenario(SCENARIO)
+            result = self.run_demo_menu(SCENARIO)
             self.assertEqual(0, result.returncode, result.stdout + result.stderr)
             self.assertIn("scenario passed", result.stdout.splitlines())
             hashes.append(re.search(r"^sync hash (\d+)$", result.stdout, re.M).group(1))
         self.assertEqual(hashes[0], hashes[1])
 
     def test_a_failed_check_ends_with_a_failing_status(self):
-        result = self.run_scenario(SCENARIO.replace('"22,1")', '"21,1")'))
+        result = self.run_demo_menu(SCENARIO.replace('"22,1")', '"21,1")'))
         self.assertEqual(1, result.returncode, result.stdout + result.stderr)
         self.assertIn("FAIL worker arrived: got 22,1, wanted 21,1", result.stdout)
 

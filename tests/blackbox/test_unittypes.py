@@ -19,7 +19,9 @@ end
         self.assertEqual(0, result.returncode, result.stdout + result.stderr)
         self.assertEqual(
             ["type unit-worker Worker", "type unit-fighter Fighter",
-             "type unit-hall Hall", "type unit-gold-mine Gold Mine"],
+             "type unit-archer Archer", "type unit-dead-body Dead Body",
+             "type unit-rubble Rubble", "type unit-hall Hall",
+             "type unit-gold-mine Gold Mine"],
             [line for line in result.stdout.splitlines() if line.startswith("type ")])
 
     def test_bad_definitions_end_the_program_with_their_message(self):

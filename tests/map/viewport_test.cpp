@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kestrovan/missile.h"
 #include "map/map.h"
 #include "map/viewport.h"
 #include "support/test_screen.h"
@@ -195,6 +196,40 @@ TEST_F(ViewportTest, BackgroundDrawsEachFieldsTileClippedToTheView)
 	ReplayRevealMap = false;
 	Map.TileGraphic = nullptr;
 	CGraphic::Free(tiles);
+}
+
+TEST_F(ViewportTest, MissilesAreDrawnWhereTheyAreOverTheTiles)
+{
+	MissileType type;
+	type.Ident = "missile-test";
+	type.Width = type.Height = 32;
+	type.NumDirections = 1;
+	type.Flip = true;
+	type.Sprite = CGraphic::New(ImageFixture("frames96x64.png"), 32, 32);
+	type.Sprite->Load();
+	type.Sprite->Flip();
+	ReplayRevealMap = true; // every field shows
+	Place(20, 10, 20 + 99, 10 + 69);
+	vp.SetPosition(1, 0, 4, 0); // the view starts at map pixel 20
+	Missile &plain = *CreateMissile(type, 60 + 16, 30 + 16, 60 + 16, 30 + 16);
+	plain.Frame = 4;
+	Missile &mirrored = *CreateLocalMissile(type, 100 + 16, 40 + 16, 100 + 16, 40 + 16);
+	mirrored.Frame = -2; // frame 1, mirrored
+	FillTestScreen(0);
+	vp.Draw();
+	// frames96x64.png: pixel (x, y) of the image is (2x, 3y, x + y).
+	auto imagePixel = [](int x, int y) {
+		return static_cast<Uint16>((x * 2 >> 3) << 11 | (y * 3 >> 2) << 5 | ((x + y) % 256) >> 3);
+	};
+	// Map pixel (60, 30) is screen (20 + 60 - 20, 10 + 30).
+	EXPECT_EQ(imagePixel(32 + 0, 32 + 0), TestPixel(60, 40));
+	EXPECT_EQ(imagePixel(32 + 5, 32 + 7), TestPixel(65, 47));
+	// Mirrored: the frame's right column comes first.
+	EXPECT_EQ(imagePixel(32 + 31, 0), TestPixel(100, 50));
+	EXPECT_EQ(imagePixel(32 + 30, 3), TestPixel(101, 53));
+	FreeAllMissiles();
+	ReplayRevealMap = false;
+	CGraphic::Free(type.Sprite);
 }
 
 TEST_F(ViewportTest, BorderOnlyWithSeveralViews)

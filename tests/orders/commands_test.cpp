@@ -237,6 +237,8 @@ TEST_F(CommandsTest, DismissCancelsAConstructionAndKillsOthers)
 	CUnit &unit = MakeKind("movable");
 	unit.IncreaseRefs();
 	CommandDismiss(unit);
+	EXPECT_EQ(unit.CurrentAction(), UnitActionDie);
+	HandleActionDie(unit); // no death to play: gone at once
 	EXPECT_TRUE(unit.Destroyed);
 	unit.DecreaseRefs();
 }

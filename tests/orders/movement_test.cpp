@@ -34,19 +34,6 @@ protected:
 		building_ = &MakeType(shape);
 		GameCycle = 1; // away from the once-a-second work
 	}
-	static CAnimationStep Step(int type, int data)
-	{
-		CAnimationStep s;
-		s.Type = type;
-		s.Data1 = data;
-		return s;
-	}
-	static void Link(std::vector<CAnimationStep> &steps)
-	{
-		for (size_t i = 0; i + 1 < steps.size(); ++i) {
-			steps[i].Next = &steps[i + 1];
-		}
-	}
 	void Run(int cycles)
 	{
 		for (int i = 0; i < cycles; ++i) {

@@ -147,6 +147,76 @@ TEST_F(AStarTest, RandomMapsAgreeWithTheReferenceSearch)
 	}
 }
 
+// Open maps with several equally cheap paths: which one is stored follows
+// from the order in which open entries of equal priority are taken. A new
+// entry goes before the entry of equal priority the binary search meets
+// first, so it is taken after that one; taking equal entries first come
+// first served, or last come first served, would store other paths.
+TEST_F(AStarTest, EqualPrioritiesAreTakenInTheInsertionRuleOrder)
+{
+	struct Case
+	{
+		std::vector<std::string> Rows;
+		std::string Path; // stored codes, last step first
+		int Expanded;
+	} cases[] = {
+		// North-west, then west: first come first served would step west
+		// three times first, last come first served north-west third.
+		{{".G....", ".....S"}, "6667", 8},
+		{{".....", "....G", "S...."}, "2212", 13},
+		{{"S.....", "......", ".....G"}, "22233", 16},
+		{{"#####", "....S", "G....", "...#."}, "6656", 12},
+	};
+	for (const Case &c : cases) {
+		DrawMap(c.Rows);
+		int sx, sy, gx, gy;
+		Find(c.Rows, 'S', &sx, &sy);
+		Find(c.Rows, 'G', &gx, &gy);
+		CUnit &unit = PlaceWalker(Walker(), sx, sy);
+		char path[MaxPathLength] = {};
+		const int length = Search(unit, gx, gy, 0, 0, 0, 0, path);
+		ASSERT_EQ(length, int(c.Path.size())) << c.Rows[0];
+		std::string stored;
+		for (int i = 0; i < length; ++i) {
+			stored += char('0' + path[i]);
+		}
+		EXPECT_EQ(stored, c.Path) << c.Rows[0];
+		EXPECT_EQ(AStarLastExpanded, c.Expanded) << c.Rows[0];
+		TearDown();
+	}
+}
+
+// The band around a 2 x 2 goal from range 1 to 3: positions at exactly the
+// largest range, on a side and on the rounded corners, are goals; one field
+// further is not, and neither is the rectangle itself.
+TEST_F(AStarTest, GoalBandsIncludeTheirLargestRange)
+{
+	struct Case
+	{
+		int X, Y;
+		bool InBand;
+	} cases[] = {
+		{6, 3, true},  {7, 3, true},  {6, 2, false},  // above
+		{10, 7, true}, {11, 7, false},                // right
+		{3, 6, true},  {2, 6, false},                 // left
+		{7, 10, true}, {7, 11, false},                // below
+		{9, 3, true},  {10, 4, true}, {10, 3, false}, // upper-right corner, radius 3
+		{3, 9, true},  {4, 10, true}, {3, 10, false}, // lower-left corner
+		{6, 6, false}, {6, 5, true},                  // inside, and at range 1
+	};
+	for (const Case &c : cases) {
+		DrawMap(std::vector<std::string>(16, std::string(16, '.')));
+		CUnit &unit = PlaceWalker(Walker(), c.X, c.Y);
+		const int r = Search(unit, 6, 6, 2, 2, 1, 3, nullptr);
+		if (c.InBand) {
+			EXPECT_EQ(r, PathFinderSamePosition) << c.X << "," << c.Y;
+		} else {
+			EXPECT_GT(r, 0) << c.X << "," << c.Y;
+		}
+		TearDown();
+	}
+}
+
 TEST_F(AStarTest, PointGoalsAtTheMapEdges)
 {
 	struct Case

@@ -10,6 +10,7 @@
 
 #include "map/map.h"
 #include "pathfinder/pathfinder.h"
+#include "unit/animation.h"
 #include "unit/unit_place.h"
 #include "unit/unit_world.h"
 
@@ -128,6 +129,21 @@ protected:
 			}
 		}
 		*x = *y = -1;
+	}
+
+	// Animation steps built by hand: one step, and a list linked in order.
+	static CAnimationStep Step(int type, int data)
+	{
+		CAnimationStep s;
+		s.Type = type;
+		s.Data1 = data;
+		return s;
+	}
+	static void Link(std::vector<CAnimationStep> &steps)
+	{
+		for (size_t i = 0; i + 1 < steps.size(); ++i) {
+			steps[i].Next = &steps[i + 1];
+		}
 	}
 
 	CUnit &PlaceWalker(CUnitType &type, int x, int y, int player = 1)

@@ -1,0 +1,170 @@
+// The missiles section of saved games: one Missile call per missile, global
+// ones first, and the Missile loader that reads them back.
+#include "kestrovan/missile.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "kestrovan/iolib.h"
+#include "kestrovan/script.h"
+#include "kestrovan/script_literal.h"
+#include "unit/unit.h"
+#include "unit/unittype_script.h"
+
+namespace {
+
+void SaveMissile(CFileStream &file, const Missile &m)
+{
+	char ref[6];
+	file.Printf("Missile(\"type\", %s,", ScriptStringLiteral(m.Type->Ident).c_str());
+	file.Printf(" \"%s\",", m.Local ? "local" : "global");
+	file.Printf(" \"pos\", {%d, %d}, \"origin-pos\", {%d, %d}, \"goal\", {%d, %d},", m.X, m.Y,
+	            m.OriginX, m.OriginY, m.GoalX, m.GoalY);
+	file.Printf("\n  \"frame\", %d, \"state\", %d, \"anim-wait\", %d, \"wait\", %d, \"delay\", %d,\n ",
+	            m.Frame, m.State, m.AnimWait, m.Wait, m.Delay);
+	if (m.SourceUnit) {
+		file.Printf(" \"source\", \"%s\",", UnitReference(*m.SourceUnit, ref));
+	}
+	if (m.TargetUnit) {
+		file.Printf(" \"target\", \"%s\",", UnitReference(*m.TargetUnit, ref));
+	}
+	file.Printf(" \"damage\", %d,", m.Damage);
+	file.Printf(" \"ttl\", %d,", m.TTL);
+	if (m.Hidden) {
+		file.Printf(" \"hidden\", ");
+	}
+	file.Printf(" \"step\", {%d, %d}", m.CurrentStep, m.TotalStep);
+	file.Printf(")\n");
+	file.Flush();
+}
+
+// The unit a saved reference ("U" and the slot in hexadecimal) names, or null
+// when the text names no slot that holds a unit.
+CUnit *ReferencedUnit(const char *text)
+{
+	if (!text[0] || !text[1]) {
+		return nullptr;
+	}
+	char *end = nullptr;
+	const long slot = strtol(text + 1, &end, 16);
+	if (*end || slot < 0 || slot >= long(UnitSlotFree) || !UnitSlots[slot] ||
+	    !UnitSlots[slot]->Type) {
+		return nullptr;
+	}
+	return UnitSlots[slot];
+}
+
+// A reference of a global missile to a unit; local missiles hold none, so
+// that every host counts the same references.
+void AttachUnit(Missile &m, CUnit *&field, const char *text)
+{
+	CUnit *unit = m.Local ? nullptr : ReferencedUnit(text);
+	if (field) {
+		field->DecreaseRefs();
+	}
+	field = unit;
+	if (unit) {
+		unit->IncreaseRefs();
+	}
+}
+
+void ReadPair(lua_State *l, int index, int *out)
+{
+	lua_pushvalue(l, index);
+	ReadScriptNumbers(l, 2, out);
+	lua_pop(l, 1);
+}
+
+// The fields a number sets on the current missile.
+struct NumberField
+{
+	const char *Key;
+	int Missile::*Field;
+};
+const NumberField NumberFields[] = {
+	{"frame", &Missile::Frame},   {"state", &Missile::State},   {"anim-wait", &Missile::AnimWait},
+	{"wait", &Missile::Wait},     {"delay", &Missile::Delay},   {"damage", &Missile::Damage},
+	{"ttl", &Missile::TTL},
+};
+
+} // namespace
+
+// Missile(key, value, ...): re-creates a missile of a saved game. "local" or
+// "global" creates it (the positions come at the end, whatever the order of
+// the keys); a call without either creates nothing and changes nothing.
+int VsfMissile(lua_State *l)
+{
+	const int args = lua_gettop(l);
+	const MissileType *type = nullptr;
+	int pos[2] = {-1, -1}, origin[2] = {-1, -1}, goal[2] = {-1, -1};
+	Missile *missile = nullptr;
+	for (int j = 1; j <= args; ++j) {
+		const char *key = ScriptToString(l, j);
+		if (!strcmp(key, "type")) {
+			const char *ident = ScriptToString(l, ++j);
+			type = MissileTypeByName(ident);
+			if (!type) {
+				LuaErrorFormat(l, "Unknown missile type: %s", ident);
+			}
+		} else if (!strcmp(key, "pos")) {
+			ReadPair(l, ++j, pos);
+		} else if (!strcmp(key, "origin-pos")) {
+			ReadPair(l, ++j, origin);
+		} else if (!strcmp(key, "goal")) {
+			ReadPair(l, ++j, goal);
+		} else if (!strcmp(key, "local") || !strcmp(key, "global")) {
+			if (!type) {
+				LuaError(l, "Missile: no type before the missile");
+			}
+			missile = key[0] == 'l' ? CreateLocalMissile(*type, pos[0], pos[1], goal[0], goal[1])
+			                        : CreateMissile(*type, pos[0], pos[1], goal[0], goal[1]);
+		} else if (!strcmp(key, "source") || !strcmp(key, "target")) {
+			const char *text = ScriptToString(l, ++j);
+			if (missile) {
+				AttachUnit(*missile, key[0] == 's' ? missile->SourceUnit : missile->TargetUnit, text);
+			}
+		} else if (!strcmp(key, "hidden")) {
+			if (missile) {
+				missile->Hidden = 1;
+			}
+		} else if (!strcmp(key, "step")) {
+			int step[2];
+			ReadPair(l, ++j, step);
+			if (missile) {
+				missile->CurrentStep = step[0];
+				missile->TotalStep = step[1];
+			}
+		} else {
+			const NumberField *field = nullptr;
+			for (const NumberField &f : NumberFields) {
+				if (!strcmp(key, f.Key)) {
+					field = &f;
+				}
+			}
+			++j;
+			if (field && missile) {
+				missile->*field->Field = ScriptToNumber(l, j);
+			}
+		}
+	}
+	if (missile) {
+		missile->X = pos[0];
+		missile->Y = pos[1];
+		missile->OriginX = origin[0];
+		missile->OriginY = origin[1];
+		missile->GoalX = goal[0];
+		missile->GoalY = goal[1];
+	}
+	return 0;
+}
+
+void SaveMissiles(CFileStream &file)
+{
+	file.Printf("\n--- -----------------------------------------\n");
+	file.Printf("--- MODULE: missiles (every missile in flight)\n\n");
+	for (const std::vector<Missile *> *list : {&GlobalMissiles, &LocalMissiles}) {
+		for (const Missile *m : *list) {
+			SaveMissile(file, *m);
+		}
+	}
+}
