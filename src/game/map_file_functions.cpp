@@ -12,6 +12,7 @@
 #include "kestrovan/script.h"
 #include "kestrovan/script_core.h"
 #include "map/map.h"
+#include "unit/unittype_script.h"
 
 namespace {
 
@@ -55,10 +56,14 @@ int VsfDefinePlayerTypes(lua_State *l)
 	return 0;
 }
 
-// PresentMap(description, players, width, height, map id)
+// PresentMap(description, players, width, height, map id). The size is
+// the fields' own: once they exist (a setup file runs) it cannot change.
 int VsfPresentMap(lua_State *l)
 {
 	LuaCheckArgs(l, 5);
+	if (Map.Fields) {
+		LuaError(l, "PresentMap: the map's fields exist already");
+	}
 	Map.Info.Description = ScriptToString(l, 1);
 	Map.Info.MapWidth = ScriptToNumber(l, 3);
 	Map.Info.MapHeight = ScriptToNumber(l, 4);
@@ -73,12 +78,26 @@ int VsfDefineMapSetup(lua_State *l)
 	return 0;
 }
 
+// A tile of the map; before the fields exist, one the largest map has.
+bool IsMapTile(int x, int y)
+{
+	if (Map.Fields) {
+		return Map.IsOnMap(x, y);
+	}
+	return x >= 0 && y >= 0 && x < MaxMapWidth && y < MaxMapHeight;
+}
+
 int VsfSetStartView(lua_State *l)
 {
 	LuaCheckArgs(l, 3);
 	CPlayer &p = Players[PlayerArgument(l, 1)];
-	p.StartX = ScriptToNumber(l, 2);
-	p.StartY = ScriptToNumber(l, 3);
+	const int x = ScriptToNumber(l, 2);
+	const int y = ScriptToNumber(l, 3);
+	if (!IsMapTile(x, y)) {
+		LuaErrorFormat(l, "SetStartView: position (%d, %d) is off the map", x, y);
+	}
+	p.StartX = x;
+	p.StartY = y;
 	return 0;
 }
 

@@ -4,8 +4,11 @@
 #include "ai/ai.h"
 #include "kestrovan/kestrovan.h"
 #include "kestrovan/options.h"
+#include "kestrovan/sanitizer_options.h"
 #include "kestrovan/script.h"
 #include "kestrovan/util.h"
+
+KESTROVAN_SANITIZER_OPTIONS
 
 int main(int argc, char **argv)
 {
