@@ -9,10 +9,14 @@
 
 namespace {
 
-// PresentMap(description, players, width, height, map id)
+// PresentMap(description, players, width, height, map id). The size is
+// the fields' own: once they exist (a setup file runs) it cannot change.
 int VsfPresentMap(lua_State *l)
 {
 	LuaCheckArgs(l, 5);
+	if (Map.Fields) {
+		LuaError(l, "PresentMap: the map's fields exist already");
+	}
 	Map.Info.Description = ScriptToString(l, 1);
 	Map.Info.MapWidth = ScriptToNumber(l, 3);
 	Map.Info.MapHeight = ScriptToNumber(l, 4);

@@ -198,7 +198,12 @@ void LoadKestrovanMap(const std::string &name, CMap *map)
 	if (map->Info.Filename.empty()) {
 		LoadMapPresentation(name);
 	}
-	map->Create();
+	// A size outside 1 ... 256 leaves no fields: nothing of the map can be
+	// set up or played.
+	if (!map->Create()) {
+		fprintf(stderr, "%s: invalid Kestrovan map\n", map->Info.Filename.c_str());
+		FatalExit(-1);
+	}
 
 	const std::string setup = map->Info.Filename;
 	const std::string candidate = FindSetupFile(name, setup);

@@ -104,13 +104,15 @@ void SetInterfaceTextColors()
 	SetDefaultTextColors(normal, reverse);
 }
 
+// The start tile may be any number a script stored in the player: the
+// viewport turns it into pixels in 64 bits and keeps the view on the map.
 void CenterOnStart()
 {
-	if (!ThisPlayer) {
+	if (!ThisPlayer || !UI.SelectedViewport) {
 		return;
 	}
-	CenterSelectedViewport(ThisPlayer->StartX * TilePixelWidth + TilePixelWidth / 2,
-	                       ThisPlayer->StartY * TilePixelHeight + TilePixelHeight / 2);
+	UI.SelectedViewport->Center(ThisPlayer->StartX, ThisPlayer->StartY, TilePixelWidth / 2,
+	                            TilePixelHeight / 2);
 }
 
 // CreateGame's module set-up. A module's set-up may use what an earlier one

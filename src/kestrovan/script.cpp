@@ -3,7 +3,6 @@
 
 #include <csignal>
 #include <cmath>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <cerrno>
@@ -42,19 +41,7 @@ int ScriptToNumber(lua_State *l, int index)
 	if (lua_type(l, index) != LUA_TNUMBER) {
 		luaL_typerror(l, index, lua_typename(l, LUA_TNUMBER));
 	}
-	// Truncate toward zero; values beyond the 32-bit range saturate and NaN
-	// reads as 0, so no script value converts with undefined behaviour.
-	const double value = lua_tonumber(l, index);
-	if (std::isnan(value)) {
-		return 0;
-	}
-	if (value >= 2147483647.0) {
-		return INT_MAX;
-	}
-	if (value <= -2147483648.0) {
-		return INT_MIN;
-	}
-	return static_cast<int>(value);
+	return ScriptNumberTo<int>(lua_tonumber(l, index));
 }
 
 uint32_t ScriptToUnsigned(lua_State *l, int index)

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "kestrovan/script_number.h"
+
 extern "C" {
 #include <lauxlib.h>
 #include <lua.h>
@@ -50,6 +52,7 @@ void ReadWholeFile(const std::string &file, char **text, int *size);
 
 // Argument conversions; each insists on the exact script type.
 const char *ScriptToString(lua_State *l, int index);
+// ScriptNumberTo<int>: truncated, NaN 0, saturated at the int range.
 int ScriptToNumber(lua_State *l, int index);
 // An unsigned 32-bit value (a seed, a hash, a cycle count): the number
 // truncated toward zero and taken modulo 2^32, so a value written as signed

@@ -432,7 +432,12 @@ static int VsfLoad(lua_State *l)
 	CheckArguments(l, "s");
 	char file[1024];
 	FindDataFile(lua_tostring(l, 1), file, sizeof(file));
-	ScriptRunFile(file);
+	// A damaged preferences file must not keep the game from starting.
+	if (IsPreferencesFile(file)) {
+		RunPreferencesFile(file);
+	} else {
+		ScriptRunFile(file);
+	}
 	return 0;
 }
 

@@ -1,12 +1,19 @@
 // Fixtures and utilities the unit tests share.
 #include "support/test_support.h"
 
+#include <ftw.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
 
 #include "game/module_orders.h"
+#include "kestrovan/sanitizer_options.h"
 #include "kestrovan/script.h"
+
+KESTROVAN_SANITIZER_OPTIONS
 
 lua_State *EnsureScriptHost()
 {
@@ -43,9 +50,44 @@ void RunScriptCases(const ScriptCase *begin, const ScriptCase *end)
 	}
 }
 
+namespace {
+
+// The folder every MakeTempDir of this process lies in, and the process
+// that made it: a child forked by a death test runs the exit handlers too
+// and must leave the folder to its parent.
+std::string TempRoot;
+pid_t TempRootOwner = 0;
+
+int RemoveEntry(const char *path, const struct stat *, int, struct FTW *)
+{
+	return remove(path);
+}
+
+void RemoveTempRoot()
+{
+	if (getpid() == TempRootOwner && !TempRoot.empty()) {
+		nftw(TempRoot.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+	}
+}
+
+} // namespace
+
 std::string MakeTempDir()
 {
-	char pattern[] = "/tmp/kestrovan-test-XXXXXX";
-	const char *dir = mkdtemp(pattern);
+	if (TempRoot.empty() || TempRootOwner != getpid()) {
+		const char *tmp = getenv("TMPDIR");
+		std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kestrovan-test-XXXXXX";
+		const char *root = mkdtemp(&pattern[0]);
+		if (!root) {
+			return "";
+		}
+		if (TempRoot.empty()) {
+			atexit(RemoveTempRoot);
+		}
+		TempRoot = root;
+		TempRootOwner = getpid();
+	}
+	std::string pattern = TempRoot + "/dir-XXXXXX";
+	const char *dir = mkdtemp(&pattern[0]);
 	return dir ? dir : "";
 }

@@ -13,7 +13,8 @@ lua_State *EnsureScriptHost();
 // Runs a chunk in the script state; returns the error text, empty on success.
 std::string RunScriptProtected(lua_State *l, const std::string &chunk);
 
-// A fresh, empty directory under the system's temporary directory.
+// A fresh, empty directory under the system's temporary directory. All of
+// a process's directories lie in one folder, removed when the process exits.
 std::string MakeTempDir();
 
 // A chunk of script and what it should give.
