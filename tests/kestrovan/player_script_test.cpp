@@ -11,6 +11,7 @@
 #include "kestrovan/script.h"
 #include "kestrovan/script_core.h"
 #include "kestrovan/selection.h"
+#include "support/script_cases.h"
 #include "support/test_support.h"
 
 namespace {

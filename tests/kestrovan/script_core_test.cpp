@@ -12,6 +12,7 @@
 #include "kestrovan/script.h"
 #include "kestrovan/script_core.h"
 #include "kestrovan/util.h"
+#include "support/script_cases.h"
 #include "support/test_support.h"
 #include "orders/actions.h"
 #include "video/events.h"

@@ -11,6 +11,7 @@
 #include "kestrovan/script.h"
 #include "map/map.h"
 #include "map/map_draw.h"
+#include "support/script_cases.h"
 #include "support/test_support.h"
 #include "unit/unit_damage.h"
 #include "unit/unit_world.h"

@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <gtest/gtest.h>
-
 #include "game/module_orders.h"
 #include "kestrovan/sanitizer_options.h"
 #include "kestrovan/script.h"
@@ -32,22 +30,6 @@ std::string RunScriptProtected(lua_State *l, const std::string &chunk)
 		return msg;
 	}
 	return "";
-}
-
-void RunScriptCases(const ScriptCase *begin, const ScriptCase *end)
-{
-	lua_State *l = EnsureScriptHost();
-	for (const ScriptCase *c = begin; c != end; ++c) {
-		const std::string err = RunScriptProtected(l, std::string("result = nil\n") + c->chunk +
-		                                                  "\nresult = tostring(result)");
-		if (!err.empty()) {
-			EXPECT_NE(std::string::npos, err.find(c->expected)) << c->chunk << ": " << err;
-			continue;
-		}
-		lua_getglobal(l, "result");
-		EXPECT_STREQ(c->expected, lua_tostring(l, -1)) << c->chunk;
-		lua_pop(l, 1);
-	}
 }
 
 namespace {

@@ -1,7 +1,6 @@
 // Fixtures and utilities the unit tests share.
 #pragma once
 
-#include <cstddef>
 #include <string>
 
 struct lua_State;
@@ -17,16 +16,3 @@ std::string RunScriptProtected(lua_State *l, const std::string &chunk);
 // a process's directories lie in one folder, removed when the process exits.
 std::string MakeTempDir();
 
-// A chunk of script and what it should give.
-struct ScriptCase {
-	const char *chunk;    // run in the engine's script state
-	const char *expected; // the global "result" as text, or a part of the error
-};
-// Runs each chunk in the engine's script state and compares tostring(result)
-// with expected, or, when the chunk fails, finds expected in the error.
-void RunScriptCases(const ScriptCase *begin, const ScriptCase *end);
-template <size_t N>
-void RunScriptCases(const ScriptCase (&cases)[N])
-{
-	RunScriptCases(cases, cases + N);
-}
