@@ -18,15 +18,29 @@ const char *const TypeWords[] = {nullptr,    nullptr,  "neutral",        "nobody
                                  "computer", "person", "rescue-passive", "rescue-active"};
 constexpr int FirstTypeCode = 2, LastTypeCode = 7;
 
-// 16 characters, player 0 first: "X" for a set bit, "_" for a clear one.
-std::string PlayerMask(unsigned mask)
+// The relation masks and the resource lists, in the order the section
+// writes them.
+struct MaskKey
 {
-	std::string text;
-	for (int p = 0; p < PlayerMax; ++p) {
-		text += (mask >> p) & 1 ? 'X' : '_';
-	}
-	return text;
-}
+	const char *Key;
+	unsigned CPlayer::*Field;
+};
+const MaskKey MaskKeys[] = {
+	{"enemy", &CPlayer::Enemy},
+	{"allied", &CPlayer::Allied},
+	{"shared-vision", &CPlayer::SharedVision},
+};
+struct ResourceKey
+{
+	const char *Key;
+	int (CPlayer::*Field)[MaxCosts];
+};
+const ResourceKey ResourceKeys[] = {
+	{"resources", &CPlayer::Resources},
+	{"last-resources", &CPlayer::LastResources},
+	{"incomes", &CPlayer::Incomes},
+	{"revenue", &CPlayer::Revenue},
+};
 
 // Resource name, amount pairs, the fourth resource on a new line. A slot
 // without a name is left out: no name would read it back.
@@ -71,18 +85,15 @@ void SavePlayer(CFileStream &file, const CPlayer &p)
 	file.Printf(" \"race\", %s,", ScriptStringLiteral(race).c_str());
 	file.Printf(" \"ai-name\", %s,\n", ScriptStringLiteral(p.AiName).c_str());
 	file.Printf("  \"team\", %d,", p.Team);
-	file.Printf(" \"enemy\", \"%s", PlayerMask(p.Enemy).c_str());
-	file.Printf("\", \"allied\", \"%s", PlayerMask(p.Allied).c_str());
-	file.Printf("\", \"shared-vision\", \"%s", PlayerMask(p.SharedVision).c_str());
+	for (const MaskKey &mask : MaskKeys) {
+		file.Printf("%s\"%s\", \"%s", &mask == MaskKeys ? " " : "\", ", mask.Key,
+		            PlayerMaskText(p.*mask.Field).c_str());
+	}
 	file.Printf("\",\n  \"start\", {%d, %d},\n", p.StartX, p.StartY);
-	file.Printf("  \"resources\", {");
-	SaveResources(file, p.Resources);
-	file.Printf("},\n  \"last-resources\", {");
-	SaveResources(file, p.LastResources);
-	file.Printf("},\n  \"incomes\", {");
-	SaveResources(file, p.Incomes);
-	file.Printf("},\n  \"revenue\", {");
-	SaveResources(file, p.Revenue);
+	for (const ResourceKey &list : ResourceKeys) {
+		file.Printf(&list == ResourceKeys ? "  \"%s\", {" : "},\n  \"%s\", {", list.Key);
+		SaveResources(file, p.*list.Field);
+	}
 	file.Printf("},\n  \"%s\",\n", p.AiEnabled ? "ai-enabled" : "ai-disabled");
 	file.Printf(" \"supply\", %d,", p.Supply);
 	file.Printf(" \"unit-limit\", %d,", p.UnitLimit);
@@ -190,6 +201,18 @@ void ReadPlayerKey(lua_State *l, CPlayer &p, const char *key, int index)
 			return;
 		}
 	}
+	for (const MaskKey &mask : MaskKeys) {
+		if (!strcmp(key, mask.Key)) {
+			ReadMask(l, index, p.*mask.Field);
+			return;
+		}
+	}
+	for (const ResourceKey &list : ResourceKeys) {
+		if (!strcmp(key, list.Key)) {
+			ReadResources(l, index, p.*list.Field);
+			return;
+		}
+	}
 	if (!strcmp(key, "name")) {
 		p.SetName(ScriptToString(l, index));
 	} else if (!strcmp(key, "type")) {
@@ -213,12 +236,6 @@ void ReadPlayerKey(lua_State *l, CPlayer &p, const char *key, int index)
 		p.Race = race;
 	} else if (!strcmp(key, "ai-name")) {
 		p.AiName = ScriptToString(l, index);
-	} else if (!strcmp(key, "enemy")) {
-		ReadMask(l, index, p.Enemy);
-	} else if (!strcmp(key, "allied")) {
-		ReadMask(l, index, p.Allied);
-	} else if (!strcmp(key, "shared-vision")) {
-		ReadMask(l, index, p.SharedVision);
 	} else if (!strcmp(key, "start")) {
 		int start[2];
 		lua_pushvalue(l, index);
@@ -226,14 +243,6 @@ void ReadPlayerKey(lua_State *l, CPlayer &p, const char *key, int index)
 		lua_pop(l, 1);
 		p.StartX = start[0];
 		p.StartY = start[1];
-	} else if (!strcmp(key, "resources")) {
-		ReadResources(l, index, p.Resources);
-	} else if (!strcmp(key, "last-resources")) {
-		ReadResources(l, index, p.LastResources);
-	} else if (!strcmp(key, "incomes")) {
-		ReadResources(l, index, p.Incomes);
-	} else if (!strcmp(key, "revenue")) {
-		ReadResources(l, index, p.Revenue);
 	} else if (!strcmp(key, "total-resources")) {
 		ReadNumberList(l, index, MaxCosts, p.TotalResources, "Wrong number of total-resources: %d");
 	} else if (!strcmp(key, "color")) {
@@ -250,6 +259,15 @@ void ReadPlayerKey(lua_State *l, CPlayer &p, const char *key, int index)
 }
 
 } // namespace
+
+std::string PlayerMaskText(unsigned mask)
+{
+	std::string text;
+	for (int p = 0; p < PlayerMax; ++p) {
+		text += (mask >> p) & 1 ? 'X' : '_';
+	}
+	return text;
+}
 
 void SavePlayers(CFileStream &file)
 {

@@ -25,16 +25,6 @@ std::string Quoted(const std::string &text)
 	return ScriptStringLiteral(text);
 }
 
-// 16 characters, player 0 first: "X" for a set bit, "_" for a clear one.
-std::string PlayerMask(unsigned mask)
-{
-	std::string text;
-	for (int p = 0; p < PlayerMax; ++p) {
-		text += (mask >> p) & 1 ? 'X' : '_';
-	}
-	return text;
-}
-
 void SaveOrderData(const CUnit &unit, CFileStream &file)
 {
 	char ref[6];
@@ -116,6 +106,14 @@ void SaveContained(const CUnit &unit, CFileStream &file)
 	file.Printf("},\n  ");
 }
 
+// A key that stands alone, written when the unit has the flag.
+void Flag(CFileStream &file, bool on, const char *text)
+{
+	if (on) {
+		file.Printf("%s", text);
+	}
+}
+
 // Whose statistics the unit uses: its type's for its owner, except for a
 // corpse, which keeps those of the unit it was ("stats-type" names that
 // type, so that its missiles still in flight hit as hard after a load).
@@ -160,18 +158,10 @@ void SaveUnit(const CUnit &unit, CFileStream &file)
 	file.Printf("\"direction\", %d,\n  ", unit.Direction);
 	file.Printf("\"attacked\", %lu,\n ", unit.Attacked);
 	file.Printf(" \"current-sight-range\", %d,", unit.CurrentSightRange);
-	if (unit.Burning) {
-		file.Printf(" \"burning\",");
-	}
-	if (unit.Destroyed) {
-		file.Printf(" \"destroyed\",");
-	}
-	if (unit.Removed) {
-		file.Printf(" \"removed\",");
-	}
-	if (unit.Selected) {
-		file.Printf(" \"selected\",");
-	}
+	Flag(file, unit.Burning, " \"burning\",");
+	Flag(file, unit.Destroyed, " \"destroyed\",");
+	Flag(file, unit.Removed, " \"removed\",");
+	Flag(file, unit.Selected, " \"selected\",");
 	if (unit.RescuedFrom) {
 		file.Printf(" \"rescued-from\", %d,", unit.RescuedFrom->Index);
 	}
@@ -179,18 +169,12 @@ void SaveUnit(const CUnit &unit, CFileStream &file)
 		file.Printf(" \"host-info\", {%d, %d, %d, %d}, ", unit.Container->X, unit.Container->Y,
 		            unit.Container->Type->TileWidth, unit.Container->Type->TileHeight);
 	}
-	file.Printf(" \"seen-by-player\", \"%s\",\n ", PlayerMask(unit.SeenState.ByPlayer).c_str());
-	file.Printf(" \"seen-destroyed\", \"%s\",\n ", PlayerMask(unit.SeenState.Destroyed).c_str());
-	if (unit.Constructed) {
-		file.Printf(" \"constructed\",");
-	}
-	if (unit.SeenState.Constructed) {
-		file.Printf(" \"seen-constructed\",");
-	}
+	file.Printf(" \"seen-by-player\", \"%s\",\n ", PlayerMaskText(unit.SeenState.ByPlayer).c_str());
+	file.Printf(" \"seen-destroyed\", \"%s\",\n ", PlayerMaskText(unit.SeenState.Destroyed).c_str());
+	Flag(file, unit.Constructed, " \"constructed\",");
+	Flag(file, unit.SeenState.Constructed, " \"seen-constructed\",");
 	file.Printf(" \"seen-state\", %d, ", unit.SeenState.State);
-	if (unit.Active) {
-		file.Printf(" \"active\",");
-	}
+	Flag(file, unit.Active, " \"active\",");
 	file.Printf("\"ttl\", %lu, ", unit.TTL);
 	SaveVariables(unit, file);
 	file.Printf("\"group-id\", %d,\n  ", unit.GroupId);
@@ -209,22 +193,12 @@ void SaveUnit(const CUnit &unit, CFileStream &file)
 		file.Printf("\"curr-anim\", %d,", animation);
 		file.Printf("\"anim\", %d,", int(unit.AnimState.Anim - unit.AnimState.CurrAnim));
 	}
-	if (unit.AnimState.Unbreakable) {
-		file.Printf(" \"unbreakable\",");
-	}
+	Flag(file, unit.AnimState.Unbreakable, " \"unbreakable\",");
 	file.Printf("\n  \"blink\", %d,", unit.Blink);
-	if (unit.Moving) {
-		file.Printf(" \"moving\",");
-	}
-	if (unit.ReCast) {
-		file.Printf(" \"re-cast\",");
-	}
-	if (unit.Boarded) {
-		file.Printf(" \"boarded\",");
-	}
-	if (unit.AutoRepair) {
-		file.Printf(" \"auto-repair\",");
-	}
+	Flag(file, unit.Moving, " \"moving\",");
+	Flag(file, unit.ReCast, " \"re-cast\",");
+	Flag(file, unit.Boarded, " \"boarded\",");
+	Flag(file, unit.AutoRepair, " \"auto-repair\",");
 	file.Printf(" \"units-boarded-count\", %d,", unit.BoardCount);
 	if (unit.UnitInside) {
 		SaveContained(unit, file);

@@ -1,8 +1,6 @@
 // The players' script functions and the players section of saved games:
 // written and read back to the same bytes, and what the loader and the
 // functions refuse.
-#include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -29,7 +27,6 @@ protected:
 		ASSERT_EQ("", RunScriptProtected(L, "DefineDefaultResourceNames('time', 'gold', 'wood', 'oil')"
 		                                    "DefineRaceNames('race', {'name', 'elf', 'display', 'Elves',"
 		                                    " 'visible'}, 'race', {'name', 'orc'})"));
-		dir_ = MakeTempDir();
 	}
 	void TearDown() override
 	{
@@ -45,21 +42,9 @@ protected:
 		NumPlayerColors = PlayerColorStart = 0;
 		MaxSelectable = UnitMax;
 	}
-	std::string Save()
-	{
-		const std::string name = dir_ + "/players.lua";
-		CFileStream file;
-		EXPECT_EQ(0, file.Open(name.c_str(), CL_OPEN_WRITE));
-		SavePlayers(file);
-		file.Close();
-		std::ifstream in(name);
-		std::stringstream text;
-		text << in.rdbuf();
-		return text.str();
-	}
+	std::string Save() { return WrittenText(SavePlayers); }
 
 	lua_State *L = nullptr;
-	std::string dir_;
 };
 
 TEST_F(PlayerScriptTest, TheSectionReadsBackToTheSameBytes)

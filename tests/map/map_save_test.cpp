@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 #include "kestrovan/iolib.h"
 #include "kestrovan/script.h"
@@ -36,18 +35,7 @@ protected:
 		MakeWorld(3, 2);
 		ASSERT_EQ("", RunScriptProtected(L, "LoadTileModels('" + dir_ + "/tiles.lua')"));
 	}
-	std::string Save()
-	{
-		const std::string name = dir_ + "/map.lua";
-		CFileStream file;
-		EXPECT_EQ(0, file.Open(name.c_str(), CL_OPEN_WRITE));
-		Map.Save(file);
-		file.Close();
-		std::ifstream in(name);
-		std::stringstream text;
-		text << in.rdbuf();
-		return text.str();
-	}
+	std::string Save() { return WrittenText([](CFileStream &file) { Map.Save(file); }); }
 	// The first tileset slot whose frame is f.
 	static int SlotOf(int f) { return Map.Tileset.SlotOfFrame(f); }
 

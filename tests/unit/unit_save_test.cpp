@@ -4,8 +4,6 @@
 // a path); and what SlotUsage and Unit make of their arguments.
 #include "unit/unit_save.h"
 
-#include <fstream>
-#include <sstream>
 
 #include "kestrovan/iolib.h"
 #include "kestrovan/script.h"
@@ -31,7 +29,6 @@ protected:
 		hall.Building = true;
 		hall_ = &Named("unit-hall", MakeType(hall));
 		corpse_ = &Named("unit-corpse", MakeType(TestTypeShape()));
-		dir_ = MakeTempDir();
 	}
 	void TearDown() override
 	{
@@ -50,18 +47,7 @@ protected:
 		return type;
 	}
 
-	std::string Save()
-	{
-		const std::string name = dir_ + "/units.lua";
-		CFileStream file;
-		EXPECT_EQ(0, file.Open(name.c_str(), CL_OPEN_WRITE));
-		SaveUnits(file);
-		file.Close();
-		std::ifstream in(name);
-		std::stringstream text;
-		text << in.rdbuf();
-		return text.str();
-	}
+	std::string Save() { return WrittenText(SaveUnits); }
 	// An empty pool and players, then the section, then the units placed
 	// again as a loaded game places them; the script error, if any.
 	std::string Load(const std::string &text)
@@ -94,7 +80,6 @@ protected:
 
 	lua_State *L = nullptr;
 	CUnitType *soldier_ = nullptr, *hall_ = nullptr, *corpse_ = nullptr;
-	std::string dir_;
 };
 
 TEST_F(UnitSaveTest, TheSectionReadsBackToTheSameBytes)
