@@ -160,8 +160,6 @@ const NumberKey NumberKeys[] = {
 	{"seen", IntMin, IntMax, [](CUnit &u, long long v) { u.SeenState.Frame = int(v); }},
 	{"direction", 0, 255, [](CUnit &u, long long v) { u.Direction = (unsigned char)v; }},
 	{"attacked", 0, CycleMax, [](CUnit &u, long long v) { u.Attacked = (unsigned long)v; }},
-	{"resource-active", 0, UnitMax,
-	 [](CUnit &u, long long v) { u.OrderData.Resource.Active = int(v); }},
 	{"ttl", 0, CycleMax, [](CUnit &u, long long v) { u.TTL = (unsigned long)v; }},
 	{"group-id", IntMin, IntMax, [](CUnit &u, long long v) { u.GroupId = int(v); }},
 	{"last-group", IntMin, IntMax, [](CUnit &u, long long v) { u.LastGroup = int(v); }},
@@ -369,7 +367,39 @@ struct UnitStart
 	CUnitStats *Stats = nullptr;    // as "stats" gave them
 	CPlayer *Owner = nullptr;
 	bool Joined = false; // registered with its owner
+	// The key that filled the order data last; none leaves it zero.
+	const char *DataKey = nullptr;
 };
+
+// The keys of the order data, one per view of it.
+const char *const OrderDataKeys[] = {"resource-active", "data-train", "data-upgrade-to",
+                                     "data-research",   "data-built", "data-res-worker",
+                                     "data-move"};
+
+// The key's own text in OrderDataKeys, or null when it names no view.
+const char *OrderDataKeyOf(const char *key)
+{
+	for (const char *data : OrderDataKeys) {
+		if (!strcmp(key, data)) {
+			return data;
+		}
+	}
+	return nullptr;
+}
+
+// The key whose view of the order data the unit's current action reads.
+const char *OrderDataKeyFor(const CUnit &unit)
+{
+	switch (unit.CurrentAction()) {
+	case UnitActionStill: return unit.Type->GivesResource ? "resource-active" : "data-move";
+	case UnitActionTrain: return "data-train";
+	case UnitActionUpgradeTo: return "data-upgrade-to";
+	case UnitActionResearch: return "data-research";
+	case UnitActionBuilt: return "data-built";
+	case UnitActionResource: return "data-res-worker";
+	default: return "data-move";
+	}
+}
 
 // Registers the unit with its owner. Joining sets the owner's statistics and
 // colours: those the file gave come back afterwards (a corpse keeps the
@@ -502,16 +532,21 @@ int ApplyUnitKey(lua_State *l, CUnit &unit, UnitStart &start, const char *key, i
 		order = COrder();
 		VsfParseOrder(l, order);
 		lua_pop(l, 1);
+	} else if (!strcmp(key, "resource-active")) {
+		unit.OrderData.Resource.Active = int(NumberIn(l, value, 0, UnitMax));
+		start.DataKey = "resource-active";
 	} else if (!strcmp(key, "data-move")) {
 		if (!lua_istable(l, value)) {
 			LuaError(l, "incorrect argument");
 		}
 		ReadMoveData(l, unit, value);
-	} else if (!strncmp(key, "data-", 5) && strcmp(key, "data-move")) {
+		start.DataKey = "data-move";
+	} else if (!strncmp(key, "data-", 5) && OrderDataKeyOf(key)) {
 		if (!lua_istable(l, value)) {
 			LuaError(l, "incorrect argument");
 		}
 		ReadOrderData(l, unit, key, value);
+		start.DataKey = OrderDataKeyOf(key);
 	} else if (!strcmp(key, "goal")) {
 		unit.Goal = &SlotObject(l, value);
 	} else if (!strcmp(key, "auto-cast")) {
@@ -545,6 +580,20 @@ bool LinksLoaded(const std::vector<unsigned char> &slots, const CUnit &unit)
 	       Loaded(slots, unit.Container) && (!building || Loaded(slots, unit.OrderData.Built.Worker));
 }
 
+// The key of an order's action words, by the action that reads them; none
+// for the others.
+const char *ActionWordsKeyFor(int action)
+{
+	switch (action) {
+	case UnitActionPatrol: return "patrol";
+	case UnitActionSpellCast: return "spell";
+	case UnitActionResearch: return "upgrade";
+	case UnitActionResource:
+	case UnitActionReturnGoods: return "mine";
+	default: return nullptr;
+	}
+}
+
 } // namespace
 
 void VsfParseOrder(lua_State *l, COrder &order)
@@ -553,6 +602,9 @@ void VsfParseOrder(lua_State *l, COrder &order)
 	if (!lua_istable(l, table)) {
 		LuaError(l, "incorrect argument");
 	}
+	// The action words are one area too: only the action's own key may
+	// fill them.
+	const char *words = nullptr;
 	const int n = int(lua_objlen(l, table));
 	for (int j = 1; j <= n; ++j) {
 		lua_rawgeti(l, table, j);
@@ -581,6 +633,7 @@ void VsfParseOrder(lua_State *l, COrder &order)
 			order.Type = &UnitTypeNamed(l, NameAt(l, value));
 		} else if (!strcmp(key, "patrol")) {
 			ReadOrderTile(l, value, &order.Arg1.Int, &order.Arg2);
+			words = "patrol";
 		} else if (!strcmp(key, "spell")) {
 			const char *ident = NameAt(l, value);
 			SpellType *spell = SpellTypeByName(ident);
@@ -588,6 +641,7 @@ void VsfParseOrder(lua_State *l, COrder &order)
 				LuaErrorFormat(l, "Unsupported tag: %s", ident);
 			}
 			order.Arg1.Ptr = spell;
+			words = "spell";
 		} else if (!strcmp(key, "upgrade")) {
 			const char *ident = NameAt(l, value);
 			CUpgrade *upgrade = CUpgrade::Get(ident);
@@ -595,12 +649,22 @@ void VsfParseOrder(lua_State *l, COrder &order)
 				LuaErrorFormat(l, "Unsupported tag: %s", ident);
 			}
 			order.Arg1.Ptr = upgrade;
+			words = "upgrade";
 		} else if (!strcmp(key, "mine")) {
-			order.Arg1.Int = int(NumberIn(l, value, IntMin, IntMax));
+			// -1, or the tile x * 65536 + y of the map.
+			const int mine = int(NumberIn(l, value, -1, IntMax));
+			if (mine != -1 && !Map.IsOnMap(mine >> 16, mine & 0xFFFF)) {
+				LuaError(l, "incorrect argument");
+			}
+			order.Arg1.Int = mine;
+			words = "mine";
 		} else {
 			LuaErrorFormat(l, "Unsupported tag: %s", key);
 		}
 		lua_pop(l, 2);
+	}
+	if (words && (!ActionWordsKeyFor(order.Action) || strcmp(words, ActionWordsKeyFor(order.Action)))) {
+		LuaErrorFormat(l, "Unsupported tag: %s", words);
 	}
 }
 
@@ -696,6 +760,12 @@ int VsfUnit(lua_State *l)
 	}
 	if (!start.Owner) {
 		LuaError(l, "incorrect argument"); // no type or no player
+	}
+	// The order data is one area read in the view of the current action:
+	// data written for another view (a pointer read as a path length) is
+	// refused.
+	if (start.DataKey && start.DataKey != OrderDataKeyFor(unit)) {
+		LuaErrorFormat(l, "Unsupported tag: %s", start.DataKey);
 	}
 	if (!start.Joined) {
 		JoinOwner(unit, start);

@@ -219,6 +219,19 @@ TEST_F(UnitSaveTest, WhatTheLoadersRefuse)
 		{"SlotUsage(2) Unit(0, 'type', 'unit-soldier', 'player', 1, 'refs', 0)", "incorrect argument"},
 		{"SlotUsage(2) Unit(0, 'type', 'unit-soldier', 'player', 1, 'Mana', 5)", "incorrect argument"},
 		{"SlotUsage(2) Unit(0, 'type', 'unit-soldier', 'player', 1, 'colour', 5)", "Unsupported tag: colour"},
+		// Order data of another view than the current action's.
+		{"SlotUsage(2) Unit(0, 'type', 'unit-soldier', 'player', 1, 'orders', {{'action-built'}}, "
+		 "'data-move', {'path', {1}})",
+		 "Unsupported tag: data-move"},
+		{"SlotUsage(2) Unit(0, 'type', 'unit-soldier', 'player', 1, 'resource-active', 2)",
+		 "Unsupported tag: resource-active"},
+		// Action words of another action than the order's.
+		{"SlotUsage(2) Unit(0, 'type', 'unit-soldier', 'player', 1, 'orders', "
+		 "{{'action-patrol', 'mine', 5}})",
+		 "Unsupported tag: mine"},
+		{"SlotUsage(2) Unit(0, 'type', 'unit-soldier', 'player', 1, 'saved-order', "
+		 "{'action-move', 'patrol', {1, 1}})",
+		 "Unsupported tag: patrol"},
 	};
 	for (const auto &c : cases) {
 		CleanUnits();
