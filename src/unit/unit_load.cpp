@@ -19,6 +19,7 @@
 #include "orders/order.h"
 #include "unit/animation.h"
 #include "unit/unit.h"
+#include "unit/unit_load_args.h"
 #include "unit/unit_sight.h"
 #include "unit/unit_variables.h"
 #include "unit/unittype.h"
@@ -44,75 +45,6 @@ SlotState StateOf(long long slot)
 		return SlotFree;
 	}
 	return SlotState(LoadSlots[slot]);
-}
-
-// The number at index, which must lie in min ... max.
-long long NumberIn(lua_State *l, int index, long long min, long long max)
-{
-	if (lua_type(l, index) != LUA_TNUMBER) {
-		LuaError(l, "incorrect argument");
-	}
-	const double value = lua_tonumber(l, index);
-	if (!(value >= double(min) && value <= double(max))) {
-		LuaError(l, "incorrect argument");
-	}
-	return static_cast<long long>(value);
-}
-
-// The numbers of the table at index: exactly count of them, each in
-// min ... max.
-void NumbersIn(lua_State *l, int index, int count, long long min, long long max, int *out)
-{
-	if (!lua_istable(l, index) || int(lua_objlen(l, index)) != count) {
-		LuaError(l, "incorrect argument");
-	}
-	for (int i = 0; i < count; ++i) {
-		lua_rawgeti(l, index, i + 1);
-		out[i] = int(NumberIn(l, -1, min, max));
-		lua_pop(l, 1);
-	}
-}
-
-// The string at index, for a key that takes a name.
-const char *NameAt(lua_State *l, int index)
-{
-	if (lua_type(l, index) != LUA_TSTRING) {
-		LuaError(l, "incorrect argument");
-	}
-	return lua_tostring(l, index);
-}
-
-CUnitType &UnitTypeNamed(lua_State *l, const char *ident)
-{
-	CUnitType *type = UnitTypeByIdent(ident);
-	if (!type) {
-		LuaErrorFormat(l, "Unsupported tag: %s", ident);
-	}
-	return *type;
-}
-
-// The object a unit reference names: "U" and the slot in hexadecimal. It
-// may be filled by a later Unit call; CheckLoadedUnits makes sure it was.
-CUnit &ReferencedObject(lua_State *l, const char *text)
-{
-	char *end = nullptr;
-	const long slot = text[0] == 'U' && text[1] ? strtol(text + 1, &end, 16) : -1;
-	if (slot < 0 || *end || StateOf(slot) == SlotFree) {
-		LuaErrorFormat(l, "Unsupported tag: %s", text);
-	}
-	return *UnitSlots[slot];
-}
-
-// An order's tile: none (-1, -1) or a field of the map.
-void ReadOrderTile(lua_State *l, int index, int *x, int *y)
-{
-	int tile[2];
-	NumbersIn(l, index, 2, -1, MaxMapWidth, tile);
-	if (!(tile[0] == -1 && tile[1] == -1) && !Map.IsOnMap(tile[0], tile[1])) {
-		LuaError(l, "incorrect argument");
-	}
-	*x = tile[0];
-	*y = tile[1];
 }
 
 // The slot number at index of a unit of this load.
@@ -151,8 +83,6 @@ struct NumberKey
 	long long Min, Max;
 	void (*Set)(CUnit &unit, long long value);
 };
-constexpr long long IntMin = -2147483647LL - 1, IntMax = 2147483647LL;
-constexpr long long CycleMax = 4294967295LL;
 const NumberKey NumberKeys[] = {
 	{"current-sight-range", 0, 255, [](CUnit &u, long long v) { u.CurrentSightRange = int(v); }},
 	{"refs", 1, CycleMax, [](CUnit &u, long long v) { u.Refs = unsigned(v); }},
@@ -580,92 +510,18 @@ bool LinksLoaded(const std::vector<unsigned char> &slots, const CUnit &unit)
 	       Loaded(slots, unit.Container) && (!building || Loaded(slots, unit.OrderData.Built.Worker));
 }
 
-// The key of an order's action words, by the action that reads them; none
-// for the others.
-const char *ActionWordsKeyFor(int action)
-{
-	switch (action) {
-	case UnitActionPatrol: return "patrol";
-	case UnitActionSpellCast: return "spell";
-	case UnitActionResearch: return "upgrade";
-	case UnitActionResource:
-	case UnitActionReturnGoods: return "mine";
-	default: return nullptr;
-	}
-}
-
 } // namespace
 
-void VsfParseOrder(lua_State *l, COrder &order)
+// The object a unit reference names: "U" and the slot in hexadecimal. It
+// may be filled by a later Unit call; CheckLoadedUnits makes sure it was.
+CUnit &ReferencedObject(lua_State *l, const char *text)
 {
-	const int table = lua_gettop(l);
-	if (!lua_istable(l, table)) {
-		LuaError(l, "incorrect argument");
+	char *end = nullptr;
+	const long slot = text[0] == 'U' && text[1] ? strtol(text + 1, &end, 16) : -1;
+	if (slot < 0 || *end || StateOf(slot) == SlotFree) {
+		LuaErrorFormat(l, "Unsupported tag: %s", text);
 	}
-	// The action words are one area too: only the action's own key may
-	// fill them.
-	const char *words = nullptr;
-	const int n = int(lua_objlen(l, table));
-	for (int j = 1; j <= n; ++j) {
-		lua_rawgeti(l, table, j);
-		const char *key = NameAt(l, -1);
-		const int action = UnitActionByName(key);
-		if (action >= 0) {
-			order.Action = (unsigned char)action;
-			lua_pop(l, 1);
-			continue;
-		}
-		lua_rawgeti(l, table, ++j);
-		const int value = lua_gettop(l);
-		if (!strcmp(key, "range")) {
-			order.Range = int(NumberIn(l, value, 0, 65535));
-		} else if (!strcmp(key, "min-range")) {
-			order.MinRange = int(NumberIn(l, value, 0, 65535));
-		} else if (!strcmp(key, "width")) {
-			order.Width = (unsigned char)NumberIn(l, value, 0, 255);
-		} else if (!strcmp(key, "height")) {
-			order.Height = (unsigned char)NumberIn(l, value, 0, 255);
-		} else if (!strcmp(key, "goal")) {
-			order.Goal = &ReferencedObject(l, NameAt(l, value));
-		} else if (!strcmp(key, "tile")) {
-			ReadOrderTile(l, value, &order.X, &order.Y);
-		} else if (!strcmp(key, "type")) {
-			order.Type = &UnitTypeNamed(l, NameAt(l, value));
-		} else if (!strcmp(key, "patrol")) {
-			ReadOrderTile(l, value, &order.Arg1.Int, &order.Arg2);
-			words = "patrol";
-		} else if (!strcmp(key, "spell")) {
-			const char *ident = NameAt(l, value);
-			SpellType *spell = SpellTypeByName(ident);
-			if (!spell) {
-				LuaErrorFormat(l, "Unsupported tag: %s", ident);
-			}
-			order.Arg1.Ptr = spell;
-			words = "spell";
-		} else if (!strcmp(key, "upgrade")) {
-			const char *ident = NameAt(l, value);
-			CUpgrade *upgrade = CUpgrade::Get(ident);
-			if (!upgrade) {
-				LuaErrorFormat(l, "Unsupported tag: %s", ident);
-			}
-			order.Arg1.Ptr = upgrade;
-			words = "upgrade";
-		} else if (!strcmp(key, "mine")) {
-			// -1, or the tile x * 65536 + y of the map.
-			const int mine = int(NumberIn(l, value, -1, IntMax));
-			if (mine != -1 && !Map.IsOnMap(mine >> 16, mine & 0xFFFF)) {
-				LuaError(l, "incorrect argument");
-			}
-			order.Arg1.Int = mine;
-			words = "mine";
-		} else {
-			LuaErrorFormat(l, "Unsupported tag: %s", key);
-		}
-		lua_pop(l, 2);
-	}
-	if (words && (!ActionWordsKeyFor(order.Action) || strcmp(words, ActionWordsKeyFor(order.Action)))) {
-		LuaErrorFormat(l, "Unsupported tag: %s", words);
-	}
+	return *UnitSlots[slot];
 }
 
 // SlotUsage([count, {Slot = n, FreeCycle = c}, ...]): count cleared objects
