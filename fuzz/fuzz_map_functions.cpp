@@ -17,6 +17,7 @@
 
 #include "fuzz_support.h"
 #include "game/map_files.h"
+#include "game/module_orders.h"
 #include "kestrovan/kestrovan.h"
 #include "kestrovan/player.h"
 #include "kestrovan/script.h"
@@ -256,7 +257,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 	if (SaveScreenshotPNG((FuzzDir() + "/tiles.png").c_str()) != 0) {
 		abort();
 	}
-	InitScriptHost();
+	InitScriptHost(RegisterModuleScripts);
 	if (ScriptRunString(StartScript) != 0 || ScriptRunString(Setters) != 0) {
 		abort();
 	}

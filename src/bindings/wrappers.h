@@ -11,6 +11,7 @@
 #include "bindings/binding_checks.h"
 #include "editor/editor.h"
 #include "game/game.h"
+#include "game/savegame.h"
 #include "game/trigger.h"
 #include "kestrovan/kestrovan.h"
 #include "kestrovan/limits.h"

@@ -1,243 +1,31 @@
-// Game creation, the set-up after a saved game and the clean-ups: the fixed
-// orders in which every module is set up, loaded and freed.
+// Game creation, the set-up after a saved game and the clean-ups; the
+// modules' hooks they run are the fixed orders of module_orders.cpp.
 #include "game/game.h"
 
 #include <cstring>
 
-#include "ai/ai.h"
 #include "game/map_files.h"
-#include "game/trigger.h"
-#include "kestrovan/construct.h"
-#include "kestrovan/groups.h"
+#include "game/module_orders.h"
 #include "kestrovan/iolib.h"
 #include "kestrovan/kestrovan.h"
 #include "kestrovan/mainloop.h"
-#include "kestrovan/missile.h"
 #include "kestrovan/player.h"
 #include "kestrovan/script.h"
-#include "kestrovan/selection.h"
-#include "kestrovan/spells.h"
 #include "kestrovan/util.h"
 #include "map/map.h"
-#include "map/map_draw.h"
 #include "map/map_fog.h"
-#include "map/minimap.h"
-#include "map/tileset.h"
-#include "network/commands.h"
 #include "network/network.h"
 #include "orders/actions.h"
 #include "orders/commands.h"
-#include "pathfinder/pathfinder.h"
 #include "sound/music.h"
-#include "sound/sound.h"
-#include "sound/sound_server.h"
-#include "ui/game_screen.h"
-#include "ui/icons.h"
-#include "ui/interface.h"
-#include "unit/decoration.h"
-#include "unit/depend.h"
 #include "unit/unit.h"
-#include "unit/unit_variables.h"
 #include "unit/unittype.h"
-#include "unit/upgrade.h"
-#include "video/cursor.h"
-#include "video/font.h"
 #include "video/video.h"
 
 Settings GameSettings;
 int GameResult = GameNoResult;
-std::vector<std::string> *GameHookTrace = nullptr;
 
 namespace {
-
-// One step of a fixed order.
-struct ModuleStep {
-	const char *name;
-	void (*run)();
-};
-
-void RunSteps(const ModuleStep *steps, size_t count)
-{
-	for (size_t i = 0; i < count; ++i) {
-		if (GameHookTrace) {
-			GameHookTrace->push_back(steps[i].name);
-		}
-		steps[i].run();
-	}
-}
-
-template <size_t N>
-void RunSteps(const ModuleStep (&steps)[N])
-{
-	RunSteps(steps, N);
-}
-
-const char *ThisPlayerRace()
-{
-	if (!ThisPlayer || ThisPlayer->Race < 0 || ThisPlayer->Race >= MaxRaces) {
-		return "";
-	}
-	return PlayerRaces.Race[ThisPlayer->Race].Name.c_str();
-}
-
-void SetInterfaceTextColors()
-{
-	std::string normal;
-	std::string reverse;
-	DefaultTextColorNames(&normal, &reverse);
-	SetDefaultTextColors(normal, reverse);
-}
-
-// The start tile may be any number a script stored in the player: the
-// viewport turns it into pixels in 64 bits and keeps the view on the map.
-void CenterOnStart()
-{
-	if (!ThisPlayer || !UI.SelectedViewport) {
-		return;
-	}
-	UI.SelectedViewport->Center(ThisPlayer->StartX, ThisPlayer->StartY, TilePixelWidth / 2,
-	                            TilePixelHeight / 2);
-}
-
-// CreateGame's module set-up. A module's set-up may use what an earlier one
-// set up: the local player's race for the cursors, the unit types for the
-// sounds, the user interface for the viewport.
-const ModuleStep CreateGameSteps[] = {
-	{"SetPlayersPalette", SetPlayersPalette},
-	{"InitIcons", InitIcons},
-	{"LoadIcons", LoadIcons},
-	{"LoadCursors", [] { LoadCursors(ThisPlayerRace()); }},
-	{"UnitUnderCursor", [] { UnitUnderCursor = nullptr; }},
-	{"ResolveMissileTypeLinks", ResolveMissileTypeLinks},
-	{"LoadMissileSprites", LoadMissileSprites},
-	{"InitConstructions", InitConstructions},
-	{"LoadConstructions", LoadConstructions},
-	{"LoadUnitTypes", LoadUnitTypes},
-	{"LoadDecorations", LoadDecorations},
-	{"InitSelectionLists", InitSelectionLists},
-	{"InitUserInterface", InitUserInterface},
-	{"CUserInterface::Load", [] { UI.Load(); }},
-	{"CMinimap::Create", CreateMinimap},
-	{"InitFogOfWar", InitFogOfWar},
-	{"CMap::ResetSeenTiles", [] { Map.ResetSeenTiles(); }},
-	{"LoadUnitSounds", LoadUnitSounds},
-	{"MapUnitTypeSounds", MapUnitTypeSounds},
-	{"InitGameSounds", [] {
-		 if (IsAudioOpen()) {
-			 InitGameSounds();
-		 }
-	 }},
-	{"NullSpellInit", NullSpellInit},
-	{"InitUnitGroups", InitUnitGroups},
-	{"NullPlayerHook", NullPlayerHook},
-	{"InitPlayersAi", InitPlayersAi},
-	{"UnitTypeHook", [] { UnitTypeHook(0); }},
-	{"InitDependencies", InitDependencies},
-	{"InitButtons", InitButtons},
-	{"StartTriggers", StartTriggers},
-	{"SetDefaultTextColors", SetInterfaceTextColors},
-	{"CViewport::Center", CenterOnStart},
-	{"InitAStarTables", InitAStarTables},
-};
-
-// The first half of the set-up after a saved game: the modules' state.
-const ModuleStep InitModulesSteps[] = {
-	{"InitIcons", InitIcons},
-	{"InitCursors", InitCursors},
-	{"InitUserInterface", InitUserInterface},
-	{"InitPlayers", InitPlayers},
-	{"ResolveMissileTypeLinks", ResolveMissileTypeLinks},
-	{"NullMissileInit", NullMissileInit},
-	{"InitConstructions", InitConstructions},
-	// The loaded statistics stay.
-	{"InitUnitTypes", [] { InitUnitTypes(0); }},
-	{"UnitHook", UnitHook},
-	{"InitSelectionLists", InitSelectionLists},
-	{"InitUnitGroups", InitUnitGroups},
-	{"NullSpellInit", NullSpellInit},
-	{"UnitTypeHook", [] { UnitTypeHook(0); }},
-	{"InitDependencies", InitDependencies},
-	{"InitButtons", InitButtons},
-	{"StartTriggers", StartTriggers},
-	{"InitAiModule", InitAiModule},
-	{"InitFogOfWar", InitFogOfWar},
-};
-
-// The second half: graphics, sounds and tables.
-const ModuleStep LoadModulesSteps[] = {
-	{"LoadFonts", LoadFonts},
-	{"LoadIcons", LoadIcons},
-	{"LoadCursors", [] { LoadCursors(ThisPlayerRace()); }},
-	{"CUserInterface::Load", [] { UI.Load(); }},
-	{"LoadMissileSprites", LoadMissileSprites},
-	{"LoadConstructions", LoadConstructions},
-	{"LoadDecorations", LoadDecorations},
-	{"LoadUnitTypes", LoadUnitTypes},
-	{"InitAStarTables", InitAStarTables},
-	{"LoadUnitSounds", LoadUnitSounds},
-	{"MapUnitTypeSounds", MapUnitTypeSounds},
-	{"InitGameSounds", [] {
-		 if (IsAudioOpen()) {
-			 InitGameSounds();
-		 }
-	 }},
-	{"SetPlayersPalette", SetPlayersPalette},
-	{"CMinimap::Create", CreateMinimap},
-	{"SetDefaultTextColors", SetInterfaceTextColors},
-};
-
-// Everything goes, definitions too; the predefined unit-variable names come
-// back last so that scripts can define unit types again. Sounds and music
-// stay.
-const ModuleStep CleanGameSteps[] = {
-	{"CloseCommandLog", CloseCommandLog},
-	{"CleanMessages", CleanMessages},
-	{"CleanIcons", CleanIcons},
-	{"CleanCursors", CleanCursors},
-	{"CleanUserInterface", CleanUserInterface},
-	{"CleanFonts", CleanFonts},
-	{"ResetTriggers", ResetTriggers},
-	{"CleanAi", CleanAi},
-	{"CleanPlayers", CleanPlayers},
-	{"CleanRaceNames", CleanRaceNames},
-	{"CleanConstructions", CleanConstructions},
-	{"CleanDecorations", CleanDecorations},
-	{"CleanUnitTypes", CleanUnitTypes},
-	{"CleanUnits", CleanUnits},
-	{"CleanSelectionLists", CleanSelectionLists},
-	{"CleanUnitGroups", CleanUnitGroups},
-	{"CleanUpgrades", CleanUpgrades},
-	{"CleanDependencies", CleanDependencies},
-	{"CleanButtons", CleanButtons},
-	{"CleanMissileTypes", CleanMissileTypes},
-	{"FreeAllMissiles", FreeAllMissiles},
-	{"CleanTileset", CleanTileset},
-	{"CMap::Clean", [] { Map.Clean(); }},
-	{"FreeFogOfWar", FreeFogOfWar},
-	{"CleanReplayLog", CleanReplayLog},
-	{"CleanSpellTypes", CleanSpellTypes},
-	{"FreeVisionTable", FreeVisionTable},
-	{"FreeAStarTables", FreeAStarTables},
-	{"InitDefinedVariables", InitDefinedVariables},
-};
-
-// Per-game state goes; player records, unit types, upgrades, missile types,
-// spells, sounds, fonts and the user interface stay.
-const ModuleStep EndGameCleanupSteps[] = {
-	{"CloseCommandLog", CloseCommandLog},
-	{"CleanMessages", CleanMessages},
-	{"ResetTriggers", ResetTriggers},
-	{"CleanUnits", CleanUnits},
-	{"FreePlayersAi", FreePlayersAi},
-	{"CleanSelectionLists", CleanSelectionLists},
-	{"CleanUnitGroups", CleanUnitGroups},
-	{"FreeAllMissiles", FreeAllMissiles},
-	{"CleanTileset", CleanTileset},
-	{"CMap::Clean", [] { Map.Clean(); }},
-	{"CleanReplayLog", CleanReplayLog},
-	{"FreeVisionTable", FreeVisionTable},
-	{"FreeAStarTables", FreeAStarTables},
-};
 
 // Allied (and sharing vision) or enemy, of player i towards player j.
 void SetRelation(int i, int j, bool allied)
@@ -370,7 +158,7 @@ void CreateGame(const char *filename, CMap *map)
 	}
 	ApplyGameType(GameSettings.GameType, *map);
 
-	RunSteps(CreateGameSteps);
+	RunModuleOrder(ModuleOrder::CreateGame);
 
 	// A rescued unit keeps the colours of the player it was rescued from.
 	for (int i = 0; i < NumUnits; ++i) {
@@ -391,20 +179,20 @@ void InitModules()
 	FastForwardCycle = 0;
 	SyncHash = 0;
 	InitSyncRandom();
-	RunSteps(InitModulesSteps);
+	RunModuleOrder(ModuleOrder::InitModules);
 }
 
 void LoadModules()
 {
-	RunSteps(LoadModulesSteps);
+	RunModuleOrder(ModuleOrder::LoadModules);
 }
 
 void EndGameCleanup()
 {
-	RunSteps(EndGameCleanupSteps);
+	RunModuleOrder(ModuleOrder::EndGameCleanup);
 }
 
 void CleanGame()
 {
-	RunSteps(CleanGameSteps);
+	RunModuleOrder(ModuleOrder::CleanGame);
 }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "kestrovan/limits.h"
 
@@ -61,10 +60,6 @@ void LoadModules();
 void EndGameCleanup();
 // Frees everything, definitions included.
 void CleanGame();
-
-// When set, every module hook of the fixed orders appends its name as it
-// runs (the orders are tested this way).
-extern std::vector<std::string> *GameHookTrace;
 
 // The starters the menus call through the bound interface.
 void StartMap(const char *filename, bool clean = true);

@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "ai/ai.h"
+#include "game/module_orders.h"
 #include "kestrovan/kestrovan.h"
 #include "kestrovan/options.h"
 #include "kestrovan/sanitizer_options.h"
@@ -20,7 +21,7 @@ int main(int argc, char **argv)
 	ParseStandardOptions(argc, argv);
 
 	InitSyncRandom();
-	InitScriptHost();
+	InitScriptHost(RegisterModuleScripts);
 	InitAiModule();
 	LoadStartScript();
 

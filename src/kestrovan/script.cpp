@@ -10,7 +10,6 @@
 
 #include "kestrovan/iolib.h"
 #include "kestrovan/kestrovan.h"
-#include "kestrovan/module_hooks.h"
 #include "bindings/bindings.h"
 
 lua_State *Lua = nullptr;
@@ -107,10 +106,20 @@ static void ScriptInterruptSignal(int)
 	lua_sethook(Lua, ScriptInterruptHook, LUA_MASKCALL | LUA_MASKRET | LUA_MASKCOUNT, 1);
 }
 
+// Above 0 while ScriptRunFileProtected runs: script errors go back to it
+// instead of ending the program.
+static int ErrorsReturnDepth = 0;
+
 void ScriptHandleError(int status)
 {
 	if (status == 0) {
 		return;
+	}
+	if (ErrorsReturnDepth > 0) {
+		// Raised again from here, with the message still on top of the
+		// stack, until the protected run's own call catches it. Every caller
+		// on the way has put back what it changed before calling this.
+		lua_error(Lua);
 	}
 	const char *msg = lua_tostring(Lua, -1);
 	fprintf(stderr, "%s\n", msg ? msg : "(error with no message)");
@@ -118,7 +127,9 @@ void ScriptHandleError(int status)
 	exit(1);
 }
 
-int ScriptCall(int narg, bool clear)
+// The protected call of ScriptCall; the status, with the message on top of
+// the stack when it is not 0.
+static int ScriptCallStatus(int narg, bool clear)
 {
 	const int base = lua_gettop(Lua) - narg;
 	lua_pushcfunction(Lua, ScriptTraceback);
@@ -129,7 +140,12 @@ int ScriptCall(int narg, bool clear)
 	const int status = lua_pcall(Lua, narg, clear ? 0 : LUA_MULTRET, base);
 	signal(SIGINT, previous == SIG_ERR ? SIG_DFL : previous);
 	lua_remove(Lua, base);
-	ScriptHandleError(status);
+	return status;
+}
+
+int ScriptCall(int narg, bool clear)
+{
+	ScriptHandleError(ScriptCallStatus(narg, clear));
 	return 0;
 }
 
@@ -181,7 +197,10 @@ void ReadWholeFile(const std::string &file, char **text, int *size)
 	*size = static_cast<int>(count);
 }
 
-int ScriptRunFile(const std::string &file)
+// Loads and runs the file with CurrentLuaPath set to it, and puts the path
+// back. False when the file cannot be read; else *status is the run's, with
+// the message on top of the stack when it is not 0.
+static bool RunFileStatus(const std::string &file, int *status)
 {
 	const std::string previous = CurrentLuaPath;
 	CurrentLuaPath = file;
@@ -190,16 +209,43 @@ int ScriptRunFile(const std::string &file)
 	ReadWholeFile(file, &buf, &size);
 	if (!buf) {
 		CurrentLuaPath = previous;
-		return -1;
+		return false;
 	}
-	const int status = luaL_loadbuffer(Lua, buf, size, file.c_str());
+	*status = luaL_loadbuffer(Lua, buf, size, file.c_str());
 	delete[] buf;
-	if (status == 0) {
-		ScriptCall(0, true);
-	} else {
-		ScriptHandleError(status);
+	if (*status == 0) {
+		*status = ScriptCallStatus(0, true);
 	}
 	CurrentLuaPath = previous;
+	return true;
+}
+
+int ScriptRunFile(const std::string &file)
+{
+	int status;
+	if (!RunFileStatus(file, &status)) {
+		return -1;
+	}
+	ScriptHandleError(status);
+	return 0;
+}
+
+int ScriptRunFileProtected(const std::string &file, std::string *error)
+{
+	++ErrorsReturnDepth;
+	int status = 0;
+	const bool read = RunFileStatus(file, &status);
+	--ErrorsReturnDepth;
+	if (!read) {
+		*error = "Can't read file '" + file + "'";
+		return -1;
+	}
+	if (status != 0) {
+		const char *msg = lua_tostring(Lua, -1);
+		*error = msg ? msg : "(error with no message)";
+		lua_pop(Lua, 1);
+		return -1;
+	}
 	return 0;
 }
 
@@ -244,34 +290,7 @@ void LoadStartScript()
 --  Creating the script state
 ----------------------------------------------------------------------------*/
 
-// The modules' script registrations, in the order in which they run. A later
-// registration under a name replaces an earlier one, so the order matters.
-static void (*const ModuleScriptRegistrations[])() = {
-	RegisterCommandsScript,         // command log and replay
-	IconScriptRegister,             // icons
-	MissileScriptRegister,          // missiles
-	PlayerScriptRegister,           // players
-	RegisterTilesetScript,          // tileset
-	RegisterMapScript,              // map
-	RegisterPathfinderScript,       // path finder
-	RegisterOrderScript,            // orders
-	RegisterConstructionScript,     // constructions
-	DecorationScriptRegister,       // decorations
-	UnitTypeScriptRegister,         // unit types
-	UpgradeScriptRegister,          // upgrades
-	DependencyScriptRegister,       // dependencies
-	SelectionScriptRegister,        // selection
-	GroupScriptRegister,            // control groups
-	UnitScriptRegister,             // units
-	RegisterSoundScript,            // sound
-	UserInterfaceScriptRegister,    // user interface
-	AiScriptRegister,               // computer players
-	RegisterTriggerScriptFunctions, // triggers
-	SpellScriptRegister,            // spells
-	EditorScriptRegister,           // editor
-};
-
-void InitScriptHost()
+void InitScriptHost(void (*registerModules)())
 {
 	Lua = luaL_newstate();
 
@@ -293,8 +312,8 @@ void InitScriptHost()
 
 	RegisterCoreScriptFunctions(Lua);
 	RegisterExpressionScriptFunctions(Lua);
-	for (auto registration : ModuleScriptRegistrations) {
-		registration();
+	if (registerModules) {
+		registerModules();
 	}
 	RegisterLateCoreScriptFunctions(Lua);
 }

@@ -30,10 +30,18 @@ extern int InStartScript;
 
 [[noreturn]] void LuaErrorAt(lua_State *l, const char *file, int line, const char *msg);
 
-void InitScriptHost();
+// Creates the script state: the standard libraries, the bound interface,
+// the core's script functions, then registerModules (every module's), then
+// the core's late ones.
+void InitScriptHost(void (*registerModules)());
 int ScriptCall(int narg, bool clear);
 void ScriptHandleError(int status);
 int ScriptRunFile(const std::string &file);
+// As ScriptRunFile, but a script error anywhere inside the run (also in a
+// file it runs in turn) does not end the program: 0 on success, -1 with the
+// message in *error when the file cannot be read or an error stopped it.
+// What the file changed before the error stays as it was left.
+int ScriptRunFileProtected(const std::string &file, std::string *error);
 int ScriptRunString(const std::string &text);
 void ScriptCollectGarbage();
 void LoadStartScript();

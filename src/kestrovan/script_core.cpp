@@ -504,6 +504,11 @@ void SaveScriptSettings(CFileStream &file)
 {
 	file.Printf("SetGodMode(%s)\n", GodMode ? "true" : "false");
 	for (int i = 0; i < MaxCosts; ++i) {
+		// A resource without a name could not be read back: no name
+		// matches it.
+		if (DefaultResourceNames[i].empty()) {
+			continue;
+		}
 		const std::string name = ScriptStringLiteral(DefaultResourceNames[i]);
 		file.Printf("SetSpeedResourcesHarvest(%s, %d)\n", name.c_str(), SpeedResourcesHarvest[i]);
 		file.Printf("SetSpeedResourcesReturn(%s, %d)\n", name.c_str(), SpeedResourcesReturn[i]);

@@ -351,7 +351,7 @@ void CMap::Reveal()
 			continue;
 		}
 		for (int p = 0; p < PlayerMax; ++p) {
-			if (Players[p].Type != PlayerNobody && !(unit.Seen.ByPlayer & (1 << p))) {
+			if (Players[p].Type != PlayerNobody && !(unit.SeenState.ByPlayer & (1 << p))) {
 				UnitGoesOutOfFog(unit, Players[p]);
 				UnitGoesUnderFog(unit, Players[p]);
 			}

@@ -30,7 +30,7 @@ void CTileset::Clear()
 	std::fill(std::begin(OrcWallTable), std::end(OrcWallTable), 0);
 }
 
-void CTileset::GrowTables(int from, int n)
+void CTileset::GrowTilesetTables(int from, int n)
 {
 	const size_t size = static_cast<size_t>(from) + static_cast<size_t>(n);
 	try {

@@ -38,7 +38,7 @@ public:
 
 	// Resizes Table, FlagsTable and Tiles to from + n slots, keeping the
 	// first from entries; new entries are zero.
-	void GrowTables(int from, int n);
+	void GrowTilesetTables(int from, int n);
 	// Builds TileTypeTable, MixedLookupTable and the wood, rock and wall
 	// tables from the slots.
 	void BuildTables();

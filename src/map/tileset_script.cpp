@@ -159,7 +159,7 @@ void ParseSpecial(lua_State *l, CTileset &tileset, int table)
 int ParseSolid(lua_State *l, CTileset &tileset, int table, int counter)
 {
 	CheckTable(l, table);
-	tileset.GrowTables(counter, 16);
+	tileset.GrowTilesetTables(counter, 16);
 	const int base = TerrainOf(l, tileset, table, 1);
 	int next;
 	const unsigned flags = ParseTileFlags(l, table, 2, &next);
@@ -167,7 +167,7 @@ int ParseSolid(lua_State *l, CTileset &tileset, int table, int counter)
 	const std::vector<int> frames = ReadFrames(l, lua_gettop(l));
 	lua_pop(l, 1);
 	const int count = std::max<int>(16, frames.size());
-	tileset.GrowTables(counter, count);
+	tileset.GrowTilesetTables(counter, count);
 	FillSlots(tileset, counter, count, frames, flags, base, 0);
 	return counter + count;
 }
@@ -177,7 +177,7 @@ int ParseSolid(lua_State *l, CTileset &tileset, int table, int counter)
 int ParseMixed(lua_State *l, CTileset &tileset, int table, int counter)
 {
 	CheckTable(l, table);
-	tileset.GrowTables(counter, 256);
+	tileset.GrowTilesetTables(counter, 256);
 	const int base = TerrainOf(l, tileset, table, 1);
 	const int mix = TerrainOf(l, tileset, table, 2);
 	int next;
@@ -307,7 +307,7 @@ unsigned ParseTileFlags(lua_State *l, int table, int first, int *next)
 
 void ParseTilesetSlots(lua_State *l, CTileset &tileset, int table)
 {
-	tileset.GrowTables(0, 16);
+	tileset.GrowTilesetTables(0, 16);
 	tileset.SolidTerrainTypes.assign(1, "unused");
 	int counter = 0;
 	ForEachPair(l, table, [&](const char *key, int value) {

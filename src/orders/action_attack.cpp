@@ -34,8 +34,8 @@ int AttackRange(const CUnit &unit)
 
 void ResetPath(CUnit &unit)
 {
-	unit.Data.Move.Fast = 1;
-	unit.Data.Move.Length = 0;
+	unit.OrderData.Move.Fast = 1;
+	unit.OrderData.Move.Length = 0;
 }
 
 bool IsWallTile(int x, int y)
@@ -182,7 +182,7 @@ void WalkAgain(CUnit &unit)
 void AttackStep(CUnit &unit)
 {
 	PlayAttackAnimation(unit);
-	if (unit.Anim.Unbreakable) {
+	if (unit.AnimState.Unbreakable) {
 		return; // between the frames of the animation
 	}
 	COrder &order = *unit.CurrentOrder();
@@ -235,7 +235,7 @@ void MoveToTarget(CUnit &unit)
 		return;
 	}
 	const int d = DoActionMove(unit);
-	if (unit.Anim.Unbreakable) {
+	if (unit.AnimState.Unbreakable) {
 		return;
 	}
 	if (d >= 0) {

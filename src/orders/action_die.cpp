@@ -19,11 +19,11 @@ void HandleActionDie(CUnit &unit)
 	const CAnimations *anims = unit.Type->Animations;
 	if (anims && anims->Death) {
 		AnimateUnit(unit, anims->Death);
-		if (unit.Anim.Unbreakable) {
+		if (unit.AnimState.Unbreakable) {
 			return; // the death is not over yet
 		}
 	} else {
-		unit.Anim.Unbreakable = false;
+		unit.AnimState.Unbreakable = false;
 	}
 	CUnitType *corpse = unit.Type->CorpseType;
 	if (!corpse) {

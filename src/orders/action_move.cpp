@@ -38,8 +38,8 @@ const CAnimations *AnimationsOf(const CUnit &unit)
 
 void ResetPath(CUnit &unit)
 {
-	unit.Data.Move.Fast = 1;
-	unit.Data.Move.Length = 0;
+	unit.OrderData.Move.Fast = 1;
+	unit.OrderData.Move.Length = 0;
 }
 
 // The first call of a moving order starts a fresh path.
@@ -114,7 +114,7 @@ void EndMovingOrder(CUnit &unit, bool only_selected)
 // goal's reference moves to the saved order with it.
 bool ReactToEnemy(CUnit &unit)
 {
-	if (unit.Anim.Unbreakable || !unit.Type->CanAttack) {
+	if (unit.AnimState.Unbreakable || !unit.Type->CanAttack) {
 		return false;
 	}
 	CUnit *target = AttackUnitsInReactRange(unit);
@@ -181,12 +181,12 @@ int DoActionMove(CUnit &unit)
 	const CAnimations *anims = AnimationsOf(unit);
 	const CAnimationStep *move = anims ? anims->Move : nullptr;
 	int dx, dy, result;
-	if (unit.Moving || (move && unit.Anim.Anim == move && unit.Anim.Wait)) {
+	if (unit.Moving || (move && unit.AnimState.CurrAnim == move && unit.AnimState.Wait)) {
 		// Between fields: keep walking in the heading's direction.
 		const int eighth = unit.Direction / 32;
 		dx = HeadingX[eighth];
 		dy = HeadingY[eighth];
-		result = unit.Data.Move.Length + 1;
+		result = unit.OrderData.Move.Length + 1;
 	} else {
 		unit.IX = unit.IY = 0;
 		UnmarkUnitFieldFlags(unit);
@@ -239,9 +239,9 @@ int DoActionMove(CUnit &unit)
 	unit.IY += m * dy;
 	if (!move || unit.IX * unit.IX + unit.IY * unit.IY <= 2) {
 		unit.Moving = 0;
-		unit.Anim.Unbreakable = false;
+		unit.AnimState.Unbreakable = false;
 		unit.IX = unit.IY = 0;
-		unit.Anim.Wait = 0;
+		unit.AnimState.Wait = 0;
 		if (anims && anims->Still) {
 			AnimateUnit(unit, anims->Still);
 		}

@@ -124,7 +124,7 @@ void ActionStillGeneric(CUnit &unit, bool standGround)
 	} else if (type.Animations && type.Animations->Still) {
 		AnimateUnit(unit, type.Animations->Still);
 	}
-	if (unit.Anim.Unbreakable) {
+	if (unit.AnimState.Unbreakable) {
 		return;
 	}
 	if (Wander(unit)) {

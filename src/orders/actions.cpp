@@ -171,7 +171,7 @@ void AdvanceQueue(CUnit &unit)
 	COrder &done = *unit.Orders[0];
 	if (done.Goal) {
 		if (done.Action == UnitActionResource && unit.SubAction == 60) {
-			--done.Goal->Data.Resource.Active; // it was gathering inside the goal
+			--done.Goal->OrderData.Resource.Active; // it was gathering inside the goal
 		}
 		ReleaseOrderGoal(done);
 	}
@@ -192,7 +192,7 @@ void AdvanceQueue(CUnit &unit)
 
 void HandleUnitAction(CUnit &unit)
 {
-	if (!unit.Anim.Unbreakable) {
+	if (!unit.AnimState.Unbreakable) {
 		if (unit.CriticalOrder.Action != UnitActionStill) {
 			ActionHandlerTable[unit.CriticalOrder.Action](unit);
 			unit.CriticalOrder.Action = UnitActionStill;

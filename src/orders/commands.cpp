@@ -288,7 +288,7 @@ void CommandDismiss(CUnit &unit)
 		return;
 	}
 	if (unit.CurrentAction() == UnitActionBuilt) {
-		unit.Data.Built.Cancel = 1;
+		unit.OrderData.Built.Cancel = 1;
 		ClearSavedOrder(unit);
 		return;
 	}
@@ -376,7 +376,7 @@ void CommandCancelTrain(CUnit &unit, int slot, const CUnitType *type)
 				break;
 			}
 		}
-		unit.Data.Train.Ticks = 0;
+		unit.OrderData.Train.Ticks = 0;
 		RefreshPanelFor(unit);
 		return;
 	}
@@ -389,7 +389,7 @@ void CommandCancelTrain(CUnit &unit, int slot, const CUnitType *type)
 	}
 	RefundTraining(unit, order);
 	if (slot == 0) {
-		unit.Data.Train.Ticks = 0;
+		unit.OrderData.Train.Ticks = 0;
 	}
 	RemoveOrder(unit, slot);
 	RefreshPanelFor(unit);

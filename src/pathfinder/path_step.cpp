@@ -18,19 +18,19 @@ int NewPath(CUnit &unit)
 	if (order.Goal) {
 		const CUnit &goal = *order.Goal;
 		result = AStarSearch(unit, goal.X, goal.Y, goal.Type->TileWidth, goal.Type->TileHeight,
-		                     order.MinRange, order.Range, unit.Data.Move.Path);
+		                     order.MinRange, order.Range, unit.OrderData.Move.Path);
 	} else {
 		// The footprint must fit on the map at the target.
 		order.X = std::max(std::min(order.X, Map.Info.MapWidth - type.TileWidth), 0);
 		order.Y = std::max(std::min(order.Y, Map.Info.MapHeight - type.TileHeight), 0);
 		result = AStarSearch(unit, order.X, order.Y, order.Width, order.Height, order.MinRange,
-		                     order.Range, unit.Data.Move.Path);
+		                     order.Range, unit.OrderData.Move.Path);
 	}
 	if (result == PathFinderOverflow) {
 		result = PathFinderUnreachable;
 	}
 	// Only a real path leaves steps behind; a failure leaves none.
-	unit.Data.Move.Length = (unsigned char)(result > 0 ? std::min(result, MaxPathLength) : 0);
+	unit.OrderData.Move.Length = (unsigned char)(result > 0 ? std::min(result, MaxPathLength) : 0);
 	return result;
 }
 
@@ -38,11 +38,11 @@ int NextPathStep(CUnit &unit, int *dx, int *dy)
 {
 	*dx = *dy = 0;
 	COrder &order = *unit.CurrentOrder();
-	if (unit.Data.Move.Length == 0 ||
+	if (unit.OrderData.Move.Length == 0 ||
 	    (order.Goal && (order.Goal->X != order.X || order.Goal->Y != order.Y))) {
 		const int result = NewPath(unit);
 		if (result == PathFinderUnreachable) {
-			unit.Data.Move.Length = 0;
+			unit.OrderData.Move.Length = 0;
 			return PathFinderUnreachable;
 		}
 		if (result == PathFinderSamePosition) {
@@ -53,20 +53,20 @@ int NextPathStep(CUnit &unit, int *dx, int *dy)
 			order.Y = order.Goal->Y;
 		}
 	}
-	const int r = unit.Data.Move.Length;
-	const int code = unit.Data.Move.Path[r - 1];
+	const int r = unit.OrderData.Move.Length;
+	const int code = unit.OrderData.Move.Path[r - 1];
 	*dx = HeadingX[code];
 	*dy = HeadingY[code];
-	--unit.Data.Move.Length;
+	--unit.OrderData.Move.Length;
 	if (UnitFitsAt(unit, unit.X + *dx, unit.Y + *dy)) {
-		unit.Data.Move.Fast = 0;
+		unit.OrderData.Move.Fast = 0;
 		return r;
 	}
 	// Blocked: the step stays used up and the unit waits.
-	if (unit.Data.Move.Fast > 0) {
-		--unit.Data.Move.Fast;
+	if (unit.OrderData.Move.Fast > 0) {
+		--unit.OrderData.Move.Fast;
 	} else {
-		unit.Data.Move.Fast = 10;
+		unit.OrderData.Move.Fast = 10;
 	}
 	return PathFinderOk;
 }

@@ -81,7 +81,7 @@ void RunAttackStep(CUnit &unit)
 // Runs one step other than the waits; returns the new result.
 int RunStep(CUnit &unit, const CAnimationStep &step, int result)
 {
-	CUnitAnimState &anim = unit.Anim;
+	CUnitAnimState &anim = unit.AnimState;
 	switch (step.Type) {
 	case AnimationFrame:
 		unit.Frame = step.Data1;
@@ -119,11 +119,11 @@ int RunStep(CUnit &unit, const CAnimationStep &step, int result)
 		anim.Unbreakable = step.Data1 != 0;
 		break;
 	case AnimationGoto:
-		anim.Current = step.Target;
+		anim.Anim = step.Target;
 		break;
 	case AnimationRandomGoto:
 		if (NextSyncRandom() % 100 < step.Data1) {
-			anim.Current = step.Target;
+			anim.Anim = step.Target;
 		}
 		break;
 	default: // labels and unknown kinds do nothing
@@ -134,8 +134,8 @@ int RunStep(CUnit &unit, const CAnimationStep &step, int result)
 
 const CAnimationStep *StepAfter(const CUnitAnimState &anim)
 {
-	const CAnimationStep *step = static_cast<const CAnimationStep *>(anim.Current);
-	return step && step->Next ? step->Next : static_cast<const CAnimationStep *>(anim.Anim);
+	const CAnimationStep *step = static_cast<const CAnimationStep *>(anim.Anim);
+	return step && step->Next ? step->Next : static_cast<const CAnimationStep *>(anim.CurrAnim);
 }
 
 int StepCount(const CAnimationStep *first)
@@ -167,19 +167,19 @@ void RotateUnit(CUnit &unit, int amount)
 
 int RunUnitAnimation(CUnit &unit, const CAnimationStep *animation, int scale)
 {
-	CUnitAnimState &anim = unit.Anim;
+	CUnitAnimState &anim = unit.AnimState;
 	if (!animation) {
 		return 0;
 	}
-	if (anim.Anim != animation) {
+	if (anim.CurrAnim != animation) {
 		anim.Wait = 0;
-		anim.Anim = anim.Current = animation;
+		anim.CurrAnim = anim.Anim = animation;
 	}
 	if (anim.Wait) {
 		if (--anim.Wait) {
 			return 0;
 		}
-		anim.Current = StepAfter(anim);
+		anim.Anim = StepAfter(anim);
 		return 0;
 	}
 	// A list that runs a whole pass without a wait step would hold the game
@@ -187,12 +187,12 @@ int RunUnitAnimation(CUnit &unit, const CAnimationStep *animation, int scale)
 	// started from without meeting one (a random wait that drew 0 does not
 	// count as missing), or, for goto loops that never get back there, after
 	// many passes' worth of steps.
-	const void *start = anim.Current;
+	const void *start = anim.Anim;
 	bool met_wait = false;
 	int budget = 64 * StepCount(animation);
 	int result = 0;
 	while (true) {
-		const CAnimationStep &step = *static_cast<const CAnimationStep *>(anim.Current);
+		const CAnimationStep &step = *static_cast<const CAnimationStep *>(anim.Anim);
 		if (step.Type == AnimationWait) {
 			met_wait = true;
 			anim.Wait = WaitOfStep(unit, step.Data1, scale);
@@ -206,12 +206,12 @@ int RunUnitAnimation(CUnit &unit, const CAnimationStep *animation, int scale)
 		}
 		if (anim.Wait) {
 			if (!--anim.Wait) {
-				anim.Current = StepAfter(anim);
+				anim.Anim = StepAfter(anim);
 			}
 			return result;
 		}
-		anim.Current = StepAfter(anim);
-		if ((anim.Current == start && !met_wait) || --budget <= 0) {
+		anim.Anim = StepAfter(anim);
+		if ((anim.Anim == start && !met_wait) || --budget <= 0) {
 			if (ReportedEndless.insert(animation).second) {
 				fprintf(stderr, "Animation %d of unit type '%s' never waits; stopped after one pass\n",
 				        AnimationNumber(animation), unit.Type->Ident.c_str());

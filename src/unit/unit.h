@@ -42,8 +42,8 @@ struct CUnitSeenState
 // Animation cursor of the animation interpreter.
 struct CUnitAnimState
 {
-	const CAnimationStep *Current = nullptr; // current step
-	const CAnimationStep *Anim = nullptr;    // first step of the running script
+	const CAnimationStep *Anim = nullptr;     // the step to execute next
+	const CAnimationStep *CurrAnim = nullptr; // first step of the running script
 	int Wait = 0;
 	bool Unbreakable = false;
 };
@@ -54,11 +54,12 @@ union CUnitOrderData {
 		int Active; // still, resource site: workers inside
 	} Resource;
 	struct {
-		int Ticks;  // train and upgrade-to: ticks done
+		int Ticks;  // train: ticks done
 	} Train;
 	struct {
-		const CUpgrade *Upgrade; // research
-	} Research;
+		int Ticks;  // upgrade-to: ticks done
+	} UpgradeTo;
+	const CUpgrade *Research; // research: the upgrade
 	struct {
 		CUnit *Worker;
 		int Progress;
@@ -66,9 +67,9 @@ union CUnitOrderData {
 		const CConstructionFrame *Frame; // current construction frame
 	} Built;
 	struct {
-		int Ticks;
-		bool Done;
-	} Harvest;
+		int TimeToHarvest;   // cycles left until the next portion
+		bool DoneHarvesting; // a load is complete
+	} ResWorker;
 	struct {
 		unsigned char Fast;    // path finder: blocked-step counter
 		unsigned char Length;  // stored steps left, at most 28; never negative
@@ -155,7 +156,7 @@ public:
 
 	// derived: per player the number of the unit's fields it sees now.
 	unsigned char VisCount[PlayerMax] = {};
-	CUnitSeenState Seen;          // see CUnitSeenState
+	CUnitSeenState SeenState;     // see CUnitSeenState
 
 	std::vector<CUnitVariable> Variable; // sync: by variable index
 	unsigned long TTL = 0;        // sync: cycle it wastes away; 0 none
@@ -169,7 +170,7 @@ public:
 	unsigned Blink : 3;           // display
 	unsigned Moving : 1;          // sync
 	unsigned ReCast : 1;          // sync
-	CUnitAnimState Anim;          // sync
+	CUnitAnimState AnimState;     // sync
 
 	unsigned char CurrentResource = 0; // sync
 	unsigned char OrderCount = 0;      // sync: entries in Orders, 1..127
@@ -180,7 +181,7 @@ public:
 	COrder CriticalOrder;              // sync: runs once ahead of the queue
 	std::vector<char> AutoCastSpell;   // sync: by spell; empty: cannot cast
 	unsigned AutoRepair : 1;           // sync
-	CUnitOrderData Data = {};          // sync: per-action data
+	CUnitOrderData OrderData = {};     // sync: per-action data
 	CUnit *Goal = nullptr;             // sync: linked unit (teleporter exit)
 
 	CUnit()

@@ -243,11 +243,15 @@ void BeginUnitDeath(CUnit &unit)
 	}
 	const CUnitType &type = *unit.Type;
 	unit.Moving = 0;
-	unit.Anim.Unbreakable = false;
+	unit.AnimState.Unbreakable = false;
 	unit.TTL = 0;
 
-	// Inside a building or a transporter, or never placed: gone at once.
+	// Inside a building or a transporter, or never placed: gone at once. A
+	// revealer that was never placed takes its sight with it.
 	if (unit.Removed) {
+		if (!unit.Container) {
+			MapUnmarkUnitSight(unit);
+		}
 		RemoveUnitFromPlayer(unit);
 		UnitClearOrders(unit);
 		ReleaseUnit(unit);
@@ -271,8 +275,8 @@ void BeginUnitDeath(CUnit &unit)
 		}
 	}
 	// A resource building that dies unfinished keeps what its builder held.
-	if (type.GivesResource && unit.CurrentAction() == UnitActionBuilt && unit.Data.Built.Worker) {
-		unit.ResourcesHeld = unit.Data.Built.Worker->ResourcesHeld;
+	if (type.GivesResource && unit.CurrentAction() == UnitActionBuilt && unit.OrderData.Built.Worker) {
+		unit.ResourcesHeld = unit.OrderData.Built.Worker->ResourcesHeld;
 	}
 	DestroyAllInside(unit);
 

@@ -21,6 +21,7 @@
 #include "unit/unit_damage.h"
 #include "unit/unit_find.h"
 #include "unit/unit_place.h"
+#include "unit/unit_save.h"
 #include "unit/unit_variables.h"
 #include "unit/unit_variables_update.h"
 #include "unit/unittype.h"
@@ -389,13 +390,14 @@ int VsfSetUnitVariable(lua_State *l)
 	return 1;
 }
 
-// In the order the units module lists them; the saved-unit loaders Unit and
-// SlotUsage join them with the saved games.
+// In the order the units module lists them; Unit and SlotUsage are the
+// loaders of saved games (unit_load.cpp).
 const luaL_Reg UnitFunctions[] = {
 	{"SetXPDamage", VsfSetXPDamage},
 	{"SetTrainingQueue", VsfSetTrainingQueue},
 	{"SetBuildingCapture", VsfSetBuildingCapture},
 	{"SetRevealAttacker", VsfSetRevealAttacker},
+	{"Unit", VsfUnit},
 	{"MoveUnit", VsfMoveUnit},
 	{"CreateUnit", VsfCreateUnit},
 	{"SetResourcesHeld", VsfSetResourcesHeld},
@@ -405,6 +407,7 @@ const luaL_Reg UnitFunctions[] = {
 	{"GetUnits", VsfGetUnits},
 	{"GetUnitVariable", VsfGetUnitVariable},
 	{"SetUnitVariable", VsfSetUnitVariable},
+	{"SlotUsage", VsfSlotUsage},
 };
 
 } // namespace

@@ -68,11 +68,14 @@ static const SightMarkers MarkOff = {UnmarkSight, UnmarkCloakDetection, UnmarkRa
 // A unit's sight is on the map exactly while the unit, or its outermost
 // container, is placed: passengers of a host that left the map see nothing
 // until the host is placed again, and marking or unmarking them meanwhile
-// changes nothing, so the counters cannot be taken off twice.
+// changes nothing, so the counters cannot be taken off twice. A revealer
+// outside any container sees also while it is removed: ShowMapLocation's
+// units show the local player a place without standing on it.
 static void ApplyUnitSight(CUnit &unit, const SightMarkers &m)
 {
 	CUnit &outer = *GetFirstContainer(unit);
-	if (!unit.Player || outer.Removed) {
+	const bool revealer = &outer == &unit && unit.Type->Revealer;
+	if (!unit.Player || (outer.Removed && !revealer)) {
 		return;
 	}
 	UnitSightRecursive(unit, outer.X, outer.Y, outer.Type->TileWidth, outer.Type->TileHeight,
@@ -183,25 +186,25 @@ void UnitGoesUnderFog(CUnit &unit, const CPlayer &player)
 		unit.IncreaseRefs();
 	}
 	if (unit.Destroyed) {
-		unit.Seen.Destroyed |= 1 << player.Index;
+		unit.SeenState.Destroyed |= 1 << player.Index;
 	}
 	if (&player != ThisPlayer) {
 		return;
 	}
-	unit.Seen.IX = unit.IX;
-	unit.Seen.IY = unit.IY;
-	unit.Seen.X = unit.X;
-	unit.Seen.Y = unit.Y;
-	unit.Seen.Frame = unit.Frame;
-	unit.Seen.Type = unit.Type;
-	unit.Seen.Constructed = unit.Constructed;
+	unit.SeenState.IX = unit.IX;
+	unit.SeenState.IY = unit.IY;
+	unit.SeenState.X = unit.X;
+	unit.SeenState.Y = unit.Y;
+	unit.SeenState.Frame = unit.Frame;
+	unit.SeenState.Type = unit.Type;
+	unit.SeenState.Constructed = unit.Constructed;
 	switch (unit.CurrentAction()) {
-		case UnitActionDie: unit.Seen.State = 3; break;
-		case UnitActionUpgradeTo: unit.Seen.State = 2; break;
-		case UnitActionBuilt: unit.Seen.State = 1; break;
-		default: unit.Seen.State = 0; break;
+		case UnitActionDie: unit.SeenState.State = 3; break;
+		case UnitActionUpgradeTo: unit.SeenState.State = 2; break;
+		case UnitActionBuilt: unit.SeenState.State = 1; break;
+		default: unit.SeenState.State = 0; break;
 	}
-	unit.Seen.CFrame = unit.CurrentAction() == UnitActionBuilt ? unit.Data.Built.Frame : nullptr;
+	unit.SeenState.CFrame = unit.CurrentAction() == UnitActionBuilt ? unit.OrderData.Built.Frame : nullptr;
 }
 
 void UnitGoesOutOfFog(CUnit &unit, const CPlayer &player)
@@ -210,12 +213,12 @@ void UnitGoesOutOfFog(CUnit &unit, const CPlayer &player)
 		return;
 	}
 	const int bit = 1 << player.Index;
-	if (unit.Seen.ByPlayer & bit) {
-		if (player.Type == PlayerPerson && !(unit.Seen.Destroyed & bit)) {
+	if (unit.SeenState.ByPlayer & bit) {
+		if (player.Type == PlayerPerson && !(unit.SeenState.Destroyed & bit)) {
 			unit.DecreaseRefs();
 		}
 	} else {
-		unit.Seen.ByPlayer |= bit;
+		unit.SeenState.ByPlayer |= bit;
 	}
 }
 
@@ -302,7 +305,7 @@ bool CUnit::IsVisibleAsGoal(const CPlayer &player) const
 		return IsOnMapAndAlive(*this);
 	}
 	const int bit = 1 << player.Index;
-	return Type->VisibleUnderFog && (Seen.ByPlayer & bit) && !(Seen.Destroyed & bit);
+	return Type->VisibleUnderFog && (SeenState.ByPlayer & bit) && !(SeenState.Destroyed & bit);
 }
 
 bool CUnit::IsVisibleOnMinimap() const
@@ -314,8 +317,8 @@ bool CUnit::IsVisibleOnMinimap() const
 		return IsOnMapAndAlive(*this);
 	}
 	const int bit = 1 << ThisPlayer->Index;
-	return Type->VisibleUnderFog && (Seen.ByPlayer & bit) && Seen.State != 3 &&
-	       !(Seen.Destroyed & bit);
+	return Type->VisibleUnderFog && (SeenState.ByPlayer & bit) && SeenState.State != 3 &&
+	       !(SeenState.Destroyed & bit);
 }
 
 bool CUnit::IsVisibleInMapArea(int x, int y, int w, int h) const
@@ -332,10 +335,10 @@ bool CUnit::IsVisibleInMapArea(int x, int y, int w, int h) const
 		return !Destroyed;
 	}
 	const int bit = 1 << ThisPlayer->Index;
-	if (Destroyed && (Seen.Destroyed & bit)) {
+	if (Destroyed && (SeenState.Destroyed & bit)) {
 		return false;
 	}
-	return Type->VisibleUnderFog && (Seen.ByPlayer & bit);
+	return Type->VisibleUnderFog && (SeenState.ByPlayer & bit);
 }
 
 bool CUnit::IsVisibleInViewport(const CViewport &vp) const

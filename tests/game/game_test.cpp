@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/game.h"
+#include "game/module_orders.h"
+#include "kestrovan/iolib.h"
 #include "kestrovan/player.h"
 #include "map/map.h"
 #include "support/test_support.h"
@@ -33,6 +35,15 @@ TEST(GameOrders, EveryModuleHookRunsInItsFixedOrder)
 		void (*run)();
 		Names expected;
 	} orders[] = {
+		{"RegisterModuleScripts", RegisterModuleScripts,
+		 {"RegisterCommandsScript", "IconScriptRegister", "MissileScriptRegister",
+		  "PlayerScriptRegister", "RegisterTilesetScript", "RegisterMapScript",
+		  "RegisterPathfinderScript", "RegisterOrderScript", "RegisterConstructionScript",
+		  "DecorationScriptRegister", "UnitTypeScriptRegister", "UpgradeScriptRegister",
+		  "DependencyScriptRegister", "SelectionScriptRegister", "GroupScriptRegister",
+		  "UnitScriptRegister", "RegisterSoundScript", "UserInterfaceScriptRegister",
+		  "AiScriptRegister", "RegisterTriggerScriptFunctions", "SpellScriptRegister",
+		  "EditorScriptRegister"}},
 		{"CreateGame",
 		 [] {
 			 CleanPlayers();
@@ -72,6 +83,23 @@ TEST(GameOrders, EveryModuleHookRunsInItsFixedOrder)
 	for (const auto &order : orders) {
 		EXPECT_EQ(Trace(order.run), order.expected) << order.what;
 	}
+}
+
+TEST(GameOrders, SavedGamesWriteTheModulesSectionsInTheirOrder)
+{
+	PrepareScriptHost();
+	const std::string path = MakeTempDir() + "/sections.lua";
+	CFileStream file;
+	ASSERT_EQ(0, file.Open(path.c_str(), CL_OPEN_WRITE));
+	Names sections;
+	GameHookTrace = &sections;
+	SaveModuleSections(file);
+	GameHookTrace = nullptr;
+	file.Close();
+	EXPECT_EQ(Names({"SaveScriptSettings", "SaveUnitTypes", "SaveUpgrades", "SavePlayers", "CMap::Save",
+	                 "SaveUnits", "SaveViewports", "SaveAi", "SaveSelectionState", "SaveUnitGroups",
+	                 "SaveMissiles", "WriteTriggerState", "SaveCommandLog"}),
+	          sections);
 }
 
 TEST(GameOrders, CreateGameAfterASavedGameOnlyClearsTheFlag)

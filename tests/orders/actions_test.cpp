@@ -215,7 +215,7 @@ TEST_F(ActionsTest, QueueAdvancesOnlyWhenStillOrFlushedAndBreakable)
 		unit.CurrentOrder()->Action = UnitActionAttack;
 		Queue(unit, UnitActionMove);
 		unit.OrderFlush = c.Flush;
-		unit.Anim.Unbreakable = c.Unbreakable;
+		unit.AnimState.Unbreakable = c.Unbreakable;
 		unit.SubAction = 5;
 		GameCycle = 1;
 		HandleUnitActions();
@@ -224,7 +224,7 @@ TEST_F(ActionsTest, QueueAdvancesOnlyWhenStillOrFlushedAndBreakable)
 			EXPECT_EQ(unit.OrderFlush, 0);
 			EXPECT_EQ(unit.OrderCount, 1);
 		}
-		unit.Anim.Unbreakable = false;
+		unit.AnimState.Unbreakable = false;
 		FinishUnitDeath(unit);
 	}
 }
@@ -236,13 +236,13 @@ TEST_F(ActionsTest, FinishedOrderGivesBackItsGoalAndWorkers)
 	info->ResourceCapacity = 100;
 	type_->ResInfo[1] = info;
 	CUnit &mine = Make(5, 5);
-	mine.Data.Resource.Active = 2;
+	mine.OrderData.Resource.Active = 2;
 	struct Case
 	{
 		int SubAction, Held, Active, HeldAfter;
 	} cases[] = {{60, 50, 1, 0}, {0, 100, 2, 100}};
 	for (const Case &c : cases) {
-		mine.Data.Resource.Active = 2;
+		mine.OrderData.Resource.Active = 2;
 		CUnit &worker = Make(1, 1);
 		COrder &done = *worker.CurrentOrder();
 		done.Action = UnitActionStill;
@@ -261,7 +261,7 @@ TEST_F(ActionsTest, FinishedOrderGivesBackItsGoalAndWorkers)
 		const unsigned refs = mine.Refs;
 		GameCycle = 1;
 		HandleUnitActions();
-		EXPECT_EQ(mine.Data.Resource.Active, c.Active);
+		EXPECT_EQ(mine.OrderData.Resource.Active, c.Active);
 		EXPECT_EQ(mine.Refs, refs - 1);
 		EXPECT_EQ(worker.ResourcesHeld, c.HeldAfter);
 		EXPECT_EQ(worker.SubAction, 0);

@@ -270,7 +270,7 @@ TEST_F(AttackTest, IdleUnitsWanderAsOftenAsTheirTypeSays)
 			steps.insert({unit.CurrentOrder()->X - x, unit.CurrentOrder()->Y - y});
 			unit.CurrentOrder()->ResetToStill();
 		}
-		unit.Anim.Unbreakable = false;
+		unit.AnimState.Unbreakable = false;
 	}
 	// Directions 8-15 of the sixteen drawn stay: about half of the looks.
 	EXPECT_GT(moves, 70);

@@ -232,7 +232,7 @@ TEST_F(CommandsTest, DismissCancelsAConstructionAndKillsOthers)
 	CUnit &site = MakeKind("building");
 	site.CurrentOrder()->Action = UnitActionBuilt;
 	CommandDismiss(site);
-	EXPECT_EQ(site.Data.Built.Cancel, 1);
+	EXPECT_EQ(site.OrderData.Built.Cancel, 1);
 	EXPECT_FALSE(site.Destroyed);
 	CUnit &unit = MakeKind("movable");
 	unit.IncreaseRefs();

@@ -104,14 +104,14 @@ TEST_F(MovementTest, LongPathsAreSearchedAgainWhenTheStepsRunOut)
 	CUnit &unit = PlaceWalker(*walker_, 0, 0);
 	CommandMove(unit, 40, 0, 0);
 	Run(2);
-	EXPECT_EQ(unit.Data.Move.Length, MaxPathLength - 1);
+	EXPECT_EQ(unit.OrderData.Move.Length, MaxPathLength - 1);
 	Run(28 * 4 - 2); // 28 fields, four cycles each
 	EXPECT_EQ(unit.X, 28);
 	EXPECT_EQ(unit.IX, 0);
-	EXPECT_EQ(unit.Data.Move.Length, 0);
+	EXPECT_EQ(unit.OrderData.Move.Length, 0);
 	Run(1);
 	EXPECT_EQ(unit.X, 29);
-	EXPECT_EQ(unit.Data.Move.Length, 12 - 1); // searched again: 12 steps
+	EXPECT_EQ(unit.OrderData.Move.Length, 12 - 1); // searched again: 12 steps
 	EXPECT_TRUE(RunUntilIdle(unit, 12 * 4 + 2));
 	EXPECT_EQ(unit.X, 40);
 }

@@ -389,17 +389,17 @@ TEST_F(NewPathTest, FailuresStoreNoSteps)
 	int dx, dy;
 	UnmarkUnitFieldFlags(unit);
 	EXPECT_EQ(NextPathStep(unit, &dx, &dy), PathFinderUnreachable);
-	EXPECT_EQ(unit.Data.Move.Length, 0);
+	EXPECT_EQ(unit.OrderData.Move.Length, 0);
 	EXPECT_EQ(NewPath(unit), PathFinderUnreachable);
-	EXPECT_EQ(unit.Data.Move.Length, 0);
+	EXPECT_EQ(unit.OrderData.Move.Length, 0);
 	// A target beyond the map is pulled back so the footprint fits.
 	Map.Field(2, 1)->Flags = FieldLand;
 	unit.CurrentOrder()->X = 30;
 	EXPECT_EQ(NewPath(unit), 4);
 	EXPECT_EQ(unit.CurrentOrder()->X, 4);
-	EXPECT_EQ(unit.Data.Move.Length, 4);
+	EXPECT_EQ(unit.OrderData.Move.Length, 4);
 	EXPECT_EQ(NextPathStep(unit, &dx, &dy), 4);
-	EXPECT_EQ(unit.Data.Move.Length, 3);
+	EXPECT_EQ(unit.OrderData.Move.Length, 3);
 	MarkUnitFieldFlags(unit);
 }
 

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "game/module_orders.h"
 #include "kestrovan/sanitizer_options.h"
+#include "kestrovan/iolib.h"
 #include "kestrovan/script.h"
 
 KESTROVAN_SANITIZER_OPTIONS
@@ -15,7 +17,7 @@ KESTROVAN_SANITIZER_OPTIONS
 lua_State *EnsureScriptHost()
 {
 	if (!Lua) {
-		InitScriptHost();
+		InitScriptHost(RegisterModuleScripts);
 	}
 	return Lua;
 }
@@ -71,4 +73,26 @@ std::string MakeTempDir()
 	std::string pattern = TempRoot + "/dir-XXXXXX";
 	const char *dir = mkdtemp(&pattern[0]);
 	return dir ? dir : "";
+}
+
+std::string WrittenText(const std::function<void(CFileStream &)> &write)
+{
+	const std::string name = MakeTempDir() + "/written.lua";
+	CFileStream file;
+	if (file.Open(name.c_str(), CL_OPEN_WRITE) != 0) {
+		return "";
+	}
+	write(file);
+	file.Close();
+	std::string text;
+	FILE *in = fopen(name.c_str(), "rb");
+	if (!in) {
+		return "";
+	}
+	char buf[4096];
+	for (size_t n; (n = fread(buf, 1, sizeof(buf), in)) > 0;) {
+		text.append(buf, n);
+	}
+	fclose(in);
+	return text;
 }

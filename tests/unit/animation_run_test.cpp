@@ -111,7 +111,7 @@ TEST_F(AnimationRunTest, WaitLengthsFollowSlowAndHaste)
 	};
 	for (const Case &c : cases) {
 		StepList list({{AnimationExactFrame, 0}, {AnimationWait, c.Wait}});
-		unit_->Anim = CUnitAnimState();
+		unit_->AnimState = CUnitAnimState();
 		unit_->Variable[SLOW_INDEX].Value = c.Slow;
 		unit_->Variable[HASTE_INDEX].Value = c.Haste;
 		EXPECT_EQ(PassLength(list), c.Calls) << c.Wait << " slow " << c.Slow << " haste " << c.Haste;
@@ -139,7 +139,7 @@ TEST_F(AnimationRunTest, RandomWaitDrawsFromTheSynchronisedGenerator)
 		// The second wait (3) gives the pass a floor when the wait is 0.
 		StepList list({{AnimationExactFrame, 0}, {AnimationRandomWait, c.Min, c.Max},
 		               {AnimationWait, 3}});
-		unit_->Anim = CUnitAnimState();
+		unit_->AnimState = CUnitAnimState();
 		SyncRandSeed = SeedDrawing(c.Draw);
 		EXPECT_EQ(PassLength(list), c.Wait + 3) << c.Min << ".." << c.Max << " drawing " << c.Draw;
 	}
@@ -155,7 +155,7 @@ TEST_F(AnimationRunTest, RandomGotoJumpsOnlyBelowItsPercentage)
 		bool Jumps;
 	} cases[] = {{0, true}, {49, true}, {50, false}, {99, false}, {149, true}, {150, false}};
 	for (const auto &c : cases) {
-		unit_->Anim = CUnitAnimState();
+		unit_->AnimState = CUnitAnimState();
 		SyncRandSeed = SeedDrawing(c.Draw);
 		AnimateUnit(*unit_, list.First());
 		EXPECT_EQ(unit_->Frame, c.Jumps ? 2 : 1) << "drawing " << c.Draw;
@@ -181,7 +181,7 @@ TEST_F(AnimationRunTest, SwitchingAnimationsDropsThePendingWait)
 	EXPECT_EQ(unit_->Frame, 1);
 	AnimateUnit(*unit_, move.First());
 	EXPECT_EQ(unit_->Frame, 2);
-	EXPECT_EQ(unit_->Anim.Wait, 9);
+	EXPECT_EQ(unit_->AnimState.Wait, 9);
 }
 
 TEST_F(AnimationRunTest, GotosContinueAfterTheirLabel)
@@ -274,7 +274,7 @@ TEST_F(AnimationRunTest, AttackStepFiresOrCastsAndReveals)
 	for (const Case &c : cases) {
 		Seen = Calls();
 		Seen.CastResult = c.CastResult;
-		unit_->Anim = CUnitAnimState();
+		unit_->AnimState = CUnitAnimState();
 		unit_->ReCast = 1;
 		unit_->Variable[INVISIBLE_INDEX].Value = 50;
 		COrder &order = *unit_->CurrentOrder();
@@ -296,9 +296,9 @@ TEST_F(AnimationRunTest, UnbreakableStepSetsTheFlag)
 	StepList list({{AnimationUnbreakable, 1}, {AnimationWait, 1}, {AnimationUnbreakable, 0},
 	               {AnimationWait, 1}});
 	AnimateUnit(*unit_, list.First());
-	EXPECT_TRUE(unit_->Anim.Unbreakable);
+	EXPECT_TRUE(unit_->AnimState.Unbreakable);
 	AnimateUnit(*unit_, list.First());
-	EXPECT_FALSE(unit_->Anim.Unbreakable);
+	EXPECT_FALSE(unit_->AnimState.Unbreakable);
 }
 
 TEST_F(AnimationRunTest, AnimationWithoutWaitStopsAndIsReportedOnce)

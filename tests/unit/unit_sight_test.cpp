@@ -105,7 +105,7 @@ protected:
 			}
 			// The local person holds a reference on a building it remembers
 			// under fog.
-			const bool held = u.Type->VisibleUnderFog && (u.Seen.ByPlayer & 1) && !u.IsVisible(Players[0]);
+			const bool held = u.Type->VisibleUnderFog && (u.SeenState.ByPlayer & 1) && !u.IsVisible(Players[0]);
 			EXPECT_EQ(u.Refs, held ? 2u : 1u) << "unit " << u.Slot;
 		}
 		// Occupancy flags: land plus what the placed units set.
@@ -299,13 +299,13 @@ TEST_F(UnitSightTest, RememberedUnderFog)
 	CUnit *mine = MakeUnitAndPlace(3, 3, MakeType({2, 2, 0, 0, 0, true, false, false, true}), &Players[3]);
 	mine->Frame = 4;
 	CUnit *scout = MakeUnitAndPlace(6, 3, MakeType({1, 1, 3}), &Players[0]);
-	EXPECT_TRUE(mine->Seen.ByPlayer & 1);
+	EXPECT_TRUE(mine->SeenState.ByPlayer & 1);
 	EXPECT_EQ(mine->Refs, 1u);
 	scout->MoveToXY(20, 15);
 	EXPECT_FALSE(mine->IsVisible(Players[0]));
 	EXPECT_EQ(mine->Refs, 2u);
-	EXPECT_EQ(mine->Seen.Frame, 4);
-	EXPECT_EQ(mine->Seen.X, 3);
+	EXPECT_EQ(mine->SeenState.Frame, 4);
+	EXPECT_EQ(mine->SeenState.X, 3);
 	EXPECT_TRUE(mine->IsVisibleAsGoal(Players[0]));
 	scout->MoveToXY(6, 3);
 	EXPECT_EQ(mine->Refs, 1u);
@@ -350,7 +350,7 @@ TEST_F(UnitSightTest, RevealExploresAndShowsNeutralUnits)
 	EXPECT_EQ(Map.Field(0, 0)->Visible[1], 3);
 	EXPECT_EQ(Map.Field(5, 5)->Visible[1], 1);
 	EXPECT_EQ(Map.Field(5, 5)->Visible[15], 1);
-	EXPECT_EQ(mine->Seen.ByPlayer, 0x1F); // players 0-4 are in use
+	EXPECT_EQ(mine->SeenState.ByPlayer, 0x1F); // players 0-4 are in use
 	EXPECT_TRUE(mine->IsVisibleAsGoal(Players[1]));
 	EXPECT_FALSE(mine->IsVisible(Players[1]));
 	EXPECT_TRUE(mine->IsVisibleOnMinimap());
