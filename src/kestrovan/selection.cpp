@@ -6,6 +6,7 @@
 #include "kestrovan/script.h"
 #include "unit/unit.h"
 
+int MaxSelectable = UnitMax;
 int NumSelected;
 CUnit *Selected[UnitMax] = {};
 
@@ -49,6 +50,10 @@ void InitSelectionLists()
 }
 
 void CleanSelectionLists()
+{
+}
+
+void SaveSelectionState(CFileStream &)
 {
 }
 
