@@ -324,7 +324,7 @@ void CompleteBuilding(CUnit &building)
 	MapUnmarkUnitSight(building);
 	building.CurrentOrder()->ResetToStill();
 	building.SubAction = 0;
-	building.OrderData = {}; // the still order's data: no workers inside
+	building.OrderData = {}; // the still order's: no workers inside, no path
 	++player.UnitTypesCount[type.Slot];
 	building.Frame = building.Frame < 0 ? -1 : 0;
 	building.Constructed = 0;

@@ -46,6 +46,9 @@ void EndCurrentOrder(CUnit &unit)
 	order.ResetToStill();
 	unit.SubAction = 0;
 	unit.State = 0;
+	// The data of the work done is no path: a still unit saves its data as
+	// one, and a pointer's bytes read as a path length would run past it.
+	unit.OrderData = {};
 }
 
 bool IsOnlySelected(const CUnit &unit)

@@ -12,8 +12,8 @@ void AnimateWork(CUnit &unit, CAnimationStep *CAnimations::*kind);
 // One cycle of timed work: false while the unit sleeps, or while progress,
 // raised by speed, is still below time (the unit then sleeps 5 cycles).
 bool WorkTimeDone(CUnit &unit, int &progress, int speed, int time);
-// The current order becomes still, its goal given back; SubAction and State
-// start again at 0.
+// The current order becomes still, its goal given back; SubAction, State
+// and the order data start again at 0.
 void EndCurrentOrder(CUnit &unit);
 // The unit is the only one selected.
 bool IsOnlySelected(const CUnit &unit);

@@ -109,10 +109,12 @@ void GiveOrder(CUnit &unit, bool standing, int flush, int action, Fill fill)
 	ClearSavedOrder(unit);
 }
 
+// The order data goes with the work: a still unit's data reads as a path.
 void ResetCurrentToStill(CUnit &unit)
 {
 	unit.CurrentOrder()->ResetToStill();
 	unit.SubAction = 0;
+	unit.OrderData = {};
 }
 
 // The upgrade the current research order works on, its costs refunded.
