@@ -53,6 +53,18 @@ int HitPointsMax(const CUnit &unit)
 	return stats.empty() ? 0 : stats[HP_INDEX].Max;
 }
 
+// The unit's hit points; a unit without variables has none to grow.
+CUnitVariable *HitPoints(CUnit &unit)
+{
+	return unit.Variable.empty() ? nullptr : &unit.Variable[HP_INDEX];
+}
+
+bool BelowMax(CUnit &unit)
+{
+	const CUnitVariable *hp = HitPoints(unit);
+	return hp && hp->Value < HitPointsMax(unit);
+}
+
 // The hit points a building has earned at progress; a building of no time
 // has earned them all.
 int EarnedHitPoints(int max, int progress, int time)
@@ -75,9 +87,10 @@ void AddProgress(CUnit &building, long long amount)
 	const int time = TimeCost(building), max = HitPointsMax(building);
 	const int before = EarnedHitPoints(max, progress, time);
 	progress = ClampToInt(progress + amount);
-	CUnitVariable &hp = building.Variable[HP_INDEX];
-	hp.Value = std::min(max, ClampToInt(static_cast<long long>(hp.Value) +
-	                                    EarnedHitPoints(max, progress, time) - before));
+	if (CUnitVariable *hp = HitPoints(building)) {
+		hp->Value = std::min(max, ClampToInt(static_cast<long long>(hp->Value) +
+		                                     EarnedHitPoints(max, progress, time) - before));
+	}
 }
 
 void RefreshPanelWhenSelected(const CUnit &unit)
@@ -146,8 +159,8 @@ CUnit *StartBuilding(CUnit &builder, CUnitType &type, int x, int y, CUnit *groun
 	building->OrderData.Built.Progress = 100;
 	building->OrderData.Built.Cancel = 0;
 	building->OrderData.Built.Frame = nullptr;
-	if (!building->Variable.empty()) {
-		building->Variable[HP_INDEX].Value = 1;
+	if (CUnitVariable *hp = HitPoints(*building)) {
+		hp->Value = 1;
 	}
 	UpdateConstructionFrame(*building);
 	return building;
@@ -249,7 +262,7 @@ void BuildFromOutside(CUnit &builder)
 	if (building && !building->Destroyed && building->CurrentAction() == UnitActionBuilt) {
 		AddProgress(*building, static_cast<long long>(builder.State) * SpeedBuild * 100);
 		builder.State = 0;
-		if (building->Variable[HP_INDEX].Value < HitPointsMax(*building)) {
+		if (BelowMax(*building)) {
 			return;
 		}
 	}
@@ -296,10 +309,11 @@ void CompleteBuilding(CUnit &building)
 {
 	CUnitType &type = *building.Type;
 	CPlayer &player = *building.Player;
-	CUnitVariable &hp = building.Variable[HP_INDEX];
 	// A building of no time had no cycles to earn its hit points in.
-	hp.Value = TimeCost(building) > 0 ? std::min(hp.Value, HitPointsMax(building))
-	                                  : HitPointsMax(building);
+	if (CUnitVariable *hp = HitPoints(building)) {
+		hp->Value = TimeCost(building) > 0 ? std::min(hp->Value, HitPointsMax(building))
+		                                   : HitPointsMax(building);
+	}
 	CUnit *worker = building.OrderData.Built.Worker;
 	building.OrderData.Built.Worker = nullptr;
 	player.ShowNotice(2, building.X, building.Y, "New %s done", type.Name.c_str());
@@ -324,7 +338,7 @@ void CompleteBuilding(CUnit &building)
 	MapUnmarkUnitSight(building);
 	building.CurrentOrder()->ResetToStill();
 	building.SubAction = 0;
-	building.OrderData = {}; // the still order's: no workers inside, no path
+	ClearOrderData(building.OrderData); // the still order's: no workers inside, no path
 	++player.UnitTypesCount[type.Slot];
 	building.Frame = building.Frame < 0 ? -1 : 0;
 	building.Constructed = 0;
@@ -379,6 +393,10 @@ void UpdateConstructionFrame(CUnit &building)
 
 void HandleActionBuild(CUnit &builder)
 {
+	if (!builder.CurrentOrder()->Type) {
+		EndCurrentOrder(builder); // nothing to build
+		return;
+	}
 	if (builder.SubAction <= BuildWalkLast && !WalkToSite(builder)) {
 		return;
 	}
@@ -399,8 +417,7 @@ void HandleActionBuilt(CUnit &building)
 		CancelBuilding(building);
 		return; // a dying building is never completed
 	}
-	if (!IsComplete(data.Built.Progress, TimeCost(building)) &&
-	    building.Variable[HP_INDEX].Value < HitPointsMax(building)) {
+	if (!IsComplete(data.Built.Progress, TimeCost(building)) && BelowMax(building)) {
 		UpdateConstructionFrame(building);
 		return;
 	}

@@ -48,7 +48,7 @@ void EndCurrentOrder(CUnit &unit)
 	unit.State = 0;
 	// The data of the work done is no path: a still unit saves its data as
 	// one, and a pointer's bytes read as a path length would run past it.
-	unit.OrderData = {};
+	ClearOrderData(unit.OrderData);
 }
 
 bool IsOnlySelected(const CUnit &unit)

@@ -114,7 +114,7 @@ void ResetCurrentToStill(CUnit &unit)
 {
 	unit.CurrentOrder()->ResetToStill();
 	unit.SubAction = 0;
-	unit.OrderData = {};
+	ClearOrderData(unit.OrderData);
 }
 
 // The upgrade the current research order works on, its costs refunded.

@@ -12,7 +12,7 @@ import re
 import shutil
 import unittest
 
-from kvtest import DATA, EngineTestCase, engine_env, run_engine
+import test_saved_games as saved
 
 # One menu script for every run, so that every run has the same triggers.
 # mode.txt says what to do: "first" plays the demo map and saves it at cycle
@@ -46,15 +46,6 @@ Exit(0)
 '''
 SAVES = [30, 31, 60, 150, 400]
 LAST = 400
-
-
-def saved_text(path):
-    with gzip.open(path, "rt") as f:
-        return f.read()
-
-
-def without_date(text):
-    return re.sub(r'^---  "date",.*$', "", text, count=1, flags=re.M)
 
 
 def without_facings(text):
@@ -120,41 +111,26 @@ def make_production(text):
     return text[:second] + '"timers", {180,' + text[second + len('"timers", {0,'):]
 
 
-class ProductionSaves(EngineTestCase):
-    def setUp(self):
-        super().setUp()
-        self.data_path = os.path.join(self.cwd, "data")
-        shutil.copytree(DATA, self.data_path)
-
-    def room(self, name):
-        path = os.path.join(self.cwd, name)
-        os.makedirs(os.path.join(path, "home", "kvdemo", "save"), exist_ok=True)
-        return path
-
+class ProductionSaves(saved.SavedGameCase):
     def save(self, room, name):
-        return os.path.join(room, "home", "kvdemo", "save", name)
+        return os.path.join(self.save_dir(room), name)
 
-    def run_menu(self, room, mode):
+    def play(self, room, mode):
         menu = MENU.replace("SAVES", ", ".join(map(str, SAVES))).replace("LAST", str(LAST))
-        with open(os.path.join(self.data_path, "scripts", "guichan.lua"), "w") as f:
-            f.write(menu)
-        with open(os.path.join(room, "mode.txt"), "w") as f:
-            f.write(mode)
-        result = run_engine(["-d", self.data_path], cwd=room, env=engine_env(HOME=room),
-                            timeout=120)
+        result = self.run_menu(room, menu, mode)
         self.assertEqual(0, result.returncode, result.stdout + result.stderr)
         return re.search(r"^hashes (.*)$", result.stdout, re.M).group(1).split(",")
 
     def test_a_game_saved_during_production_goes_on_as_before(self):
         first = self.room("first")
-        self.run_menu(first, "first")
-        text = make_production(saved_text(self.save(first, "at20.sav.gz")))
+        self.play(first, "first")
+        text = make_production(saved.saved_text(self.save(first, "at20.sav.gz")))
         with gzip.open(self.save(first, "production.sav.gz"), "wt") as f:
             f.write(text)
 
-        hashes = self.run_menu(first, "load production.sav.gz")
+        hashes = self.play(first, "load production.sav.gz")
         self.assertNotIn("-", hashes[22:])
-        during = saved_text(self.save(first, "at30.sav.gz"))
+        during = saved.saved_text(self.save(first, "at30.sav.gz"))
         for action in ("action-built", "action-build", "action-train", "action-research"):
             self.assertTrue('"%s"' % action in during, action)
         # The barracks shows its own picture from 60 %: the second step.
@@ -162,10 +138,10 @@ class ProductionSaves(EngineTestCase):
 
         second = self.room("second")
         shutil.copy(self.save(first, "at30.sav.gz"), self.save(second, "at30.sav.gz"))
-        again = self.run_menu(second, "load at30.sav.gz")
+        again = self.play(second, "load at30.sav.gz")
         for cycle in SAVES[1:]:
             name = "at%d.sav.gz" % cycle
-            original, loaded = (without_date(saved_text(self.save(room, name)))
+            original, loaded = (saved.without_date(saved.saved_text(self.save(room, name)))
                                 for room in (first, second))
             # The worker trained after cycle 150 faces a way of its own.
             if cycle > 150:
@@ -176,7 +152,7 @@ class ProductionSaves(EngineTestCase):
 
         # The work ended: the barracks stands, a third worker was trained
         # and player 1 has sharp swords, so its fighters strike harder.
-        end = saved_text(self.save(first, "at400.sav.gz"))
+        end = saved.saved_text(self.save(first, "at400.sav.gz"))
         for action in ("action-built", "action-build", "action-train", "action-research"):
             self.assertFalse('"%s"' % action in end, action)
         # The trained worker took the first slot never used before.
