@@ -51,7 +51,9 @@ bool Approach(CUnit &unit, const SpellType &spell)
 	int result = 0;
 	if (CanMove(unit)) {
 		result = DoActionMove(unit);
-		if (unit.AnimState.Unbreakable) {
+		// Between two fields the step is finished first: a cast there would
+		// leave the unit drawn off its field and half a step to go.
+		if (unit.AnimState.Unbreakable || unit.Moving) {
 			return false;
 		}
 	}
