@@ -2,6 +2,7 @@
 // tables of every kind, and the errors of malformed definitions.
 #include "kestrovan/spell_actions.h"
 
+#include "kestrovan/kestrovan.h"
 #include "kestrovan/missile.h"
 #include "unit/unittype_fixture.h"
 
@@ -169,6 +170,23 @@ TEST_F(SpellDefineTest, EveryActionKindReadsItsKeys)
 	for (size_t i = 0; i < Spell(all).Actions.size(); ++i) {
 		EXPECT_EQ(i == 5 || i == 8 || i == 9, Spell(all).Actions[i]->ManagesCasterMana != 0) << i;
 	}
+}
+
+TEST_F(SpellDefineTest, TheDemoGamesSpellsLoad)
+{
+	const std::string saved = KestrovanLibPath;
+	KestrovanLibPath = KESTROVAN_SOURCE_DIR "/data";
+	Define("Load('scripts/missiles.lua') Load('scripts/spells.lua')");
+	KestrovanLibPath = saved;
+	// The aimed spell and the one mages cast on their own.
+	const SpellType &bolt = Spell("spell-fire-bolt");
+	EXPECT_EQ(SpellTargetUnit, bolt.Target);
+	EXPECT_EQ(20, ActionOf<SpawnMissile>("spell-fire-bolt", 0).Damage);
+	ASSERT_NE(nullptr, bolt.AICast);
+	const SpellType &healing = Spell("spell-healing");
+	ASSERT_NE(nullptr, healing.AutoCast);
+	EXPECT_NE(nullptr, ActionOf<SpawnMissile>("spell-healing", 0).Missile);
+	EXPECT_EQ(1, ActionOf<AdjustVitals>("spell-healing", 1).HP);
 }
 
 TEST_F(SpellDefineTest, MalformedDefinitionsRaiseScriptErrors)
