@@ -8,26 +8,12 @@
 #include "kestrovan/missile.h"
 #include "kestrovan/script.h"
 #include "kestrovan/spell_actions.h"
+#include "kestrovan/spell_script.h"
 #include "unit/unittype.h"
 #include "unit/unittype_script.h"
 #include "unit/unit_variables.h"
 
 namespace {
-
-void CheckTable(lua_State *l, int index)
-{
-	if (!lua_istable(l, index)) {
-		LuaError(l, "incorrect argument");
-	}
-}
-
-const char *EntryString(lua_State *l, int i)
-{
-	lua_rawgeti(l, -1, i);
-	const char *text = ScriptToString(l, -1);
-	lua_pop(l, 1); // the table keeps the string alive
-	return text;
-}
 
 // One key of an action kind; its value, for keys that take one, is on top
 // of the stack.
@@ -56,7 +42,7 @@ CUnitType *UnitTypeNamed(lua_State *l)
 
 void ReadLocation(lua_State *l, MissileLocation &location)
 {
-	CheckTable(l, -1);
+	CheckSpellTable(l, -1);
 	static const struct
 	{
 		const char *Name;
@@ -69,7 +55,7 @@ void ReadLocation(lua_State *l, MissileLocation &location)
 	};
 	const int n = static_cast<int>(lua_objlen(l, -1));
 	for (int j = 1; j <= n; j += 2) {
-		const char *key = EntryString(l, j);
+		const char *key = SpellEntryString(l, j);
 		lua_rawgeti(l, -1, j + 1);
 		if (!strcmp(key, "base")) {
 			const char *base = ScriptToString(l, -1);
@@ -150,7 +136,7 @@ void ReadKeys(lua_State *l, A &action, const ActionKey<A> (&keys)[N], const char
 {
 	const int n = static_cast<int>(lua_objlen(l, -1));
 	for (int j = 2; j <= n;) {
-		const char *name = EntryString(l, j);
+		const char *name = SpellEntryString(l, j);
 		const ActionKey<A> *key = nullptr;
 		for (const ActionKey<A> &k : keys) {
 			if (!strcmp(name, k.Name)) {
@@ -355,7 +341,7 @@ std::unique_ptr<SpellActionType> Reading;
 
 SpellActionType *ReadSpellAction(lua_State *l)
 {
-	const char *keyword = EntryString(l, 1);
+	const char *keyword = SpellEntryString(l, 1);
 	for (const SpellActionKind &kind : SpellActionKinds) {
 		if (!strcmp(keyword, kind.Keyword)) {
 			Reading.reset(kind.Make());

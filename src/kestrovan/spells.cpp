@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "kestrovan/script.h"
+#include "kestrovan/spell_script.h"
 #include "sound/sound.h"
 #include "unit/unittype.h"
 #include "unit/unittype_script.h"
@@ -50,18 +51,14 @@ int ParseSpellConditionFlag(lua_State *l, const char *word)
 	LuaErrorFormat(l, "Bad condition result: %s", word);
 }
 
-namespace {
-
-void CheckTable(lua_State *l, int index)
+void CheckSpellTable(lua_State *l, int index)
 {
 	if (!lua_istable(l, index)) {
 		LuaError(l, "incorrect argument");
 	}
 }
 
-// Entry i of the table at the top of the stack as a string or a number;
-// anything else (a missing entry too) raises the standard argument error.
-const char *EntryString(lua_State *l, int i)
+const char *SpellEntryString(lua_State *l, int i)
 {
 	lua_rawgeti(l, -1, i);
 	const char *text = ScriptToString(l, -1);
@@ -69,9 +66,11 @@ const char *EntryString(lua_State *l, int i)
 	return text;
 }
 
+namespace {
+
 char EntryConditionWord(lua_State *l, int i)
 {
-	return static_cast<char>(ParseSpellConditionFlag(l, EntryString(l, i)));
+	return static_cast<char>(ParseSpellConditionFlag(l, SpellEntryString(l, i)));
 }
 
 // The keys of a variable's record in a condition; the value is on top of
@@ -126,10 +125,10 @@ void ParseCondition(lua_State *l, ConditionInfo &condition)
 {
 	condition.BoolFlag.assign(BoolFlagNames.size(), 0);
 	condition.Variable.assign(VariableNames.size(), VariableCondition());
-	CheckTable(l, -1);
+	CheckSpellTable(l, -1);
 	const int n = static_cast<int>(lua_objlen(l, -1));
 	for (int j = 1; j <= n; j += 2) {
-		const char *key = EntryString(l, j);
+		const char *key = SpellEntryString(l, j);
 		if (!strcmp(key, "alliance")) {
 			condition.Alliance = EntryConditionWord(l, j + 1);
 		} else if (!strcmp(key, "opponent")) {
@@ -150,10 +149,10 @@ void ParseCondition(lua_State *l, ConditionInfo &condition)
 
 void ParseAutoCast(lua_State *l, AutoCastInfo &autocast)
 {
-	CheckTable(l, -1);
+	CheckSpellTable(l, -1);
 	const int n = static_cast<int>(lua_objlen(l, -1));
 	for (int j = 1; j <= n; j += 2) {
-		const char *key = EntryString(l, j);
+		const char *key = SpellEntryString(l, j);
 		lua_rawgeti(l, -1, j + 1);
 		if (!strcmp(key, "range")) {
 			autocast.Range = ScriptToNumber(l, -1);
@@ -210,11 +209,11 @@ void ReadTarget(lua_State *l, SpellType &spell)
 
 void ReadActions(lua_State *l, SpellType &spell)
 {
-	CheckTable(l, -1);
+	CheckSpellTable(l, -1);
 	const int n = static_cast<int>(lua_objlen(l, -1));
 	for (int j = 1; j <= n; ++j) {
 		lua_rawgeti(l, -1, j);
-		CheckTable(l, -1);
+		CheckSpellTable(l, -1);
 		spell.Actions.push_back(ReadSpellAction(l));
 		lua_pop(l, 1);
 	}
