@@ -105,8 +105,11 @@ bool AutoRepair(CUnit &unit)
 	                              unit.Y + type.TileHeight + r, table);
 	for (int i = 0; i < n; ++i) {
 		CUnit &other = *table[i];
+		if (&other == &unit || other.Variable.empty()) {
+			continue; // a unit does not repair itself
+		}
 		const CUnitVariable &hp = other.Variable[HP_INDEX];
-		if (&other != &unit && unit.IsTeamed(other) && other.Type->RepairHP && hp.Value < hp.Max &&
+		if (unit.IsTeamed(other) && other.Type->RepairHP && hp.Value < hp.Max &&
 		    other.IsVisibleAsGoal(*unit.Player)) {
 			CommandRepair(unit, -1, -1, &other, 1);
 			return true;

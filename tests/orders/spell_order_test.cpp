@@ -148,6 +148,36 @@ TEST_F(SpellOrderTest, IdleCastersHealOnTheirOwn)
 	EXPECT_EQ(80, Mana(healer)); // and not again while all are well
 }
 
+TEST_F(SpellOrderTest, IdleUnitsSetToRepairGoForDamagedUnitsOfTheirTeam)
+{
+	SoldierShape hut;
+	hut.Building = true;
+	hut.Moves = hut.Attacks = false;
+	CUnitType &house = Soldier(hut);
+	house.RepairHP = 2;
+	SoldierShape tool;
+	tool.Attacks = false;
+	CUnitType &worker = Soldier(tool);
+	worker.CanAttack = false;
+	worker.RepairHP = 2; // it could be repaired, but not by itself
+	worker.Variable[AUTOREPAIRRANGE_INDEX].Value = 3;
+	Players[2].Team = 2;
+	CUnit &builder = Place(worker, 2, 2, 1);
+	CUnit &theirs = Place(house, 4, 2, 2);
+	CUnit &far = Place(house, 12, 2, 1);
+	CUnit &near = Place(house, 4, 4, 1);
+	SetHP(builder, 10);
+	SetHP(theirs, 10);
+	SetHP(far, 10);
+	auto repairs = [&] { return builder.Orders.back()->Action == UnitActionRepair; };
+	EXPECT_FALSE(RunUntil(repairs, 40)); // not set to repair on its own
+	builder.AutoRepair = 1;
+	EXPECT_FALSE(RunUntil(repairs, 40)); // nothing of its team in range is damaged
+	SetHP(near, 10);
+	ASSERT_TRUE(RunUntil(repairs, 40));
+	EXPECT_EQ(&near, builder.Orders.back()->Goal);
+}
+
 TEST_F(SpellOrderTest, AUnitStandingGroundDoesNotGoToAnswerAnAttack)
 {
 	SoldierShape bow;
