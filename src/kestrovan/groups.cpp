@@ -13,6 +13,10 @@ void CleanUnitGroups()
 {
 }
 
+void SaveUnitGroups(CFileStream &)
+{
+}
+
 void GroupScriptRegister()
 {
 }

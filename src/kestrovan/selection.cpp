@@ -6,6 +6,7 @@
 #include "kestrovan/script.h"
 #include "unit/unit.h"
 
+int MaxSelectable = UnitMax;
 int NumSelected;
 CUnit *Selected[UnitMax] = {};
 
@@ -25,6 +26,10 @@ void InitSelectionLists()
 }
 
 void CleanSelectionLists()
+{
+}
+
+void SaveSelectionState(CFileStream &)
 {
 }
 

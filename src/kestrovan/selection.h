@@ -3,6 +3,8 @@
 
 class CUnit;
 
+// The most units a selection may hold (SetMaxSelectable), 1 ... UnitMax.
+extern int MaxSelectable;
 // Number of units in the local selection.
 extern int NumSelected;
 // The units of the local selection, NumSelected of them.
@@ -16,6 +18,11 @@ void RemoveUnitFromSelection(CUnit *unit);
 // Game start and end: the selection and the team selections.
 void InitSelectionLists();
 void CleanSelectionLists();
+
+class CFileStream;
+// The selection's section of a saved game; the selection is not kept yet,
+// so there is nothing to write.
+void SaveSelectionState(CFileStream &file);
 
 // Registers the script functions of the selection.
 void SelectionScriptRegister();

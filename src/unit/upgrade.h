@@ -3,11 +3,21 @@
 
 #include <string>
 
+class CFileStream;
+class CPlayer;
+
+// An upgrade. Scripts cannot define any yet, so none exists.
+class CUpgrade
+{
+public:
+	std::string Ident;
+	// The upgrade with that identifier, or null.
+	static CUpgrade *Get(const std::string &ident);
+};
+
 // Deletes every upgrade and modifier.
 void CleanUpgrades();
 
-class CUpgrade;
-class CPlayer;
 // The resource costs of an upgrade (MaxCosts entries).
 const int *UpgradeCosts(const CUpgrade &upgrade);
 // The player stops researching the upgrade.
@@ -18,6 +28,10 @@ int UpgradeIdByIdent(const std::string &ident);
 // The player's state of upgrade id: 'A' allowed, 'R' researched, 'F'
 // forbidden, 0 before anything is defined; 0 for an id outside the table.
 char UpgradeIdAllowed(const CPlayer &player, int id);
+
+// The upgrades section of a saved game; with no upgrades and no allow lists
+// there is nothing to write yet.
+void SaveUpgrades(CFileStream &file);
 
 // Registers the script functions of upgrades and allow lists.
 void UpgradeScriptRegister();

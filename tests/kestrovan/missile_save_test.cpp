@@ -3,8 +3,6 @@
 #include "kestrovan/missile.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "kestrovan/iolib.h"
 #include "kestrovan/script.h"
@@ -31,30 +29,16 @@ protected:
 		for (int i = 0; i < 19; ++i) {
 			units_.push_back(&Place(type, i % 8, i / 8, 1 + i % 2));
 		}
-		dir_ = MakeTempDir();
 	}
 	void TearDown() override
 	{
-		std::remove((dir_ + "/missiles.lua").c_str());
-		std::remove(dir_.c_str());
 		SaveGameLoading = 0;
 		FreeAllMissiles();
 		CleanMissileTypes();
 		CombatWorld::TearDown();
 	}
 
-	std::string Save()
-	{
-		const std::string name = dir_ + "/missiles.lua";
-		CFileStream file;
-		EXPECT_EQ(0, file.Open(name.c_str(), CL_OPEN_WRITE));
-		SaveMissiles(file);
-		file.Close();
-		std::ifstream in(name);
-		std::stringstream text;
-		text << in.rdbuf();
-		return text.str();
-	}
+	std::string Save() { return WrittenText(SaveMissiles); }
 	std::string Load(const std::string &text)
 	{
 		SaveGameLoading = 1;
@@ -67,7 +51,6 @@ protected:
 	MissileType *arrow_ = nullptr;
 	MissileType *number_ = nullptr;
 	std::vector<CUnit *> units_;
-	std::string dir_;
 };
 
 TEST_F(MissileSaveTest, TheSectionReadsBackToTheSameBytes)
@@ -149,6 +132,34 @@ TEST_F(MissileSaveTest, TheLoaderRefusesWhatNamesNothing)
 	EXPECT_EQ(8, m.Y);
 	EXPECT_EQ(1, m.OriginX);
 	EXPECT_EQ(10, m.GoalY);
+}
+
+TEST_F(MissileSaveTest, TheLoaderRefusesNumbersNoGameWrites)
+{
+	const struct
+	{
+		const char *Pair, *Key;
+	} refused[] = {
+		{"'pos', {2147483647, 0}", "\"pos\""},
+		{"'origin-pos', {0, -1e10}", "\"origin-pos\""},
+		{"'goal', {16777217, 0}", "\"goal\""},
+		{"'step', {-1, 10}", "\"step\""},
+		{"'step', {0, 46341}", "\"step\""},
+		{"'frame', -2147483648", "\"frame\""},
+		{"'wait', 1e10", "\"wait\""},
+		{"'damage', -1e10", "\"damage\""},
+	};
+	for (const auto &c : refused) {
+		const std::string err =
+			Load(std::string("Missile('type', 'missile-number', 'global', ") + c.Pair + ")");
+		EXPECT_NE(std::string::npos, err.find(std::string(c.Key) + " out of range")) << c.Pair << ": " << err;
+	}
+	// The widest values a game writes read back.
+	FreeAllMissiles();
+	EXPECT_EQ("", Load("Missile('type', 'missile-number', 'global', 'pos', {-16777216, 16777216},"
+	                   " 'ttl', 16777216, 'step', {2147483647, 46340})"));
+	ASSERT_EQ(1u, GlobalMissiles.size());
+	EXPECT_EQ(2147483647, GlobalMissiles[0]->CurrentStep);
 }
 
 } // namespace
