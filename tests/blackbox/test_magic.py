@@ -5,13 +5,13 @@ one group is gone, the wagon still stands) and prints the sync hash of
 every cycle; two runs must print the same. A game saved while a mage casts
 loads in a fresh process and goes on exactly as the original: the same
 saved files later on and the same sync hash in every cycle."""
-import gzip
 import os
 import re
 import shutil
 import unittest
 
 from kvtest import DATA, EngineTestCase, engine_env, run_engine
+from test_saved_games import saved_text, without_date
 
 SCENARIO = r'''
 Load("scripts/scenario/scenario.lua")
@@ -100,15 +100,6 @@ Exit(0)
 '''
 LATER = 30
 LAST = 560
-
-
-def saved_text(path):
-    with gzip.open(path, "rt") as f:
-        return f.read()
-
-
-def without_date(text):
-    return re.sub(r'^---  "date",.*$', "", text, count=1, flags=re.M)
 
 
 class SavedMagic(EngineTestCase):
