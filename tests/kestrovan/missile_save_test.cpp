@@ -2,10 +2,6 @@
 // and written again to the same bytes; and what the loader refuses.
 #include "kestrovan/missile.h"
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
-
 #include "kestrovan/iolib.h"
 #include "kestrovan/script.h"
 #include "orders/combat_world.h"
@@ -31,30 +27,16 @@ protected:
 		for (int i = 0; i < 19; ++i) {
 			units_.push_back(&Place(type, i % 8, i / 8, 1 + i % 2));
 		}
-		dir_ = MakeTempDir();
 	}
 	void TearDown() override
 	{
-		std::remove((dir_ + "/missiles.lua").c_str());
-		std::remove(dir_.c_str());
 		SaveGameLoading = 0;
 		FreeAllMissiles();
 		CleanMissileTypes();
 		CombatWorld::TearDown();
 	}
 
-	std::string Save()
-	{
-		const std::string name = dir_ + "/missiles.lua";
-		CFileStream file;
-		EXPECT_EQ(0, file.Open(name.c_str(), CL_OPEN_WRITE));
-		SaveMissiles(file);
-		file.Close();
-		std::ifstream in(name);
-		std::stringstream text;
-		text << in.rdbuf();
-		return text.str();
-	}
+	static std::string Save() { return StreamText(SaveMissiles); }
 	std::string Load(const std::string &text)
 	{
 		SaveGameLoading = 1;
@@ -67,7 +49,6 @@ protected:
 	MissileType *arrow_ = nullptr;
 	MissileType *number_ = nullptr;
 	std::vector<CUnit *> units_;
-	std::string dir_;
 };
 
 TEST_F(MissileSaveTest, TheSectionReadsBackToTheSameBytes)
