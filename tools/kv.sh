@@ -4,13 +4,22 @@
 #   bash tools/kv.sh test                    install what is missing, build, run every test
 #   bash tools/kv.sh build                   install what is missing and build only
 #   bash tools/kv.sh bench                   build with benchmarks and run them
+#   bash tools/kv.sh fuzz [target ...]       fuzz each target (all by default) for
+#                                            FUZZ_SECONDS (600), one core each, up
+#                                            to JOBS at once
+# "test" builds twice: the normal build in ./build, then the sanitizer build
+# (clang, AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets)
+# in ./build-sanitize, and runs the whole suite in each; the sanitizer build's
+# suite also runs every fuzz target briefly. SANITIZE=1 makes build, run and
+# test use the sanitizer build alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(build-essential cmake pkg-config
   liblua5.1-0-dev libsdl1.2-dev libpng-dev zlib1g-dev
   libguichan-dev libtolua++5.1-dev
-  libgtest-dev libbenchmark-dev python3 xvfb xauth imagemagick gettext valgrind)
+  libgtest-dev libbenchmark-dev python3 xvfb xauth imagemagick gettext valgrind
+  clang libclang-rt-14-dev)
 
 install_missing() {
   local missing=()
@@ -28,10 +37,47 @@ install_missing() {
 
 JOBS=${JOBS:-$(nproc)}
 BUILD_DIR=${BUILD_DIR:-build}
+SANITIZE_DIR=${SANITIZE_DIR:-build-sanitize}
 
-build() {
+build_normal() {
   cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" "$@" >/dev/null
   cmake --build "$BUILD_DIR" -j"$JOBS"
+}
+
+build_sanitize() {
+  CC=clang CXX=clang++ cmake -S . -B "$SANITIZE_DIR" -DCMAKE_BUILD_TYPE=Debug \
+    -DKESTROVAN_FUZZ=ON "$@" >/dev/null
+  cmake --build "$SANITIZE_DIR" -j"$JOBS"
+}
+
+# The build that build and run use.
+build() {
+  if [ -n "${SANITIZE:-}" ]; then
+    BUILD_DIR=$SANITIZE_DIR
+    build_sanitize "$@"
+  else
+    build_normal "$@"
+  fi
+}
+
+run_tests() {
+  ctest --test-dir "$1" --output-on-failure -j"$JOBS"
+}
+
+# Runs the fuzz targets (all, or those named) side by side for FUZZ_SECONDS
+# each, as the test suite's fuzz tests with a longer time: corpus folders in
+# the sanitizer build, kept between runs, found inputs in its
+# fuzz/artifacts. Prints each target's executions and coverage.
+fuzz() {
+  local seconds=${FUZZ_SECONDS:-600} pattern="^fuzz\\." status=0
+  if [ $# -gt 0 ]; then
+    pattern="^fuzz\\.($(IFS='|'; echo "$*"))\$"
+  fi
+  build_sanitize -DKESTROVAN_FUZZ_SECONDS="$seconds"
+  ctest --test-dir "$SANITIZE_DIR" -R "$pattern" --output-on-failure -j"$JOBS" || status=1
+  grep -E "Testing: fuzz\.|DONE|stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)" \
+    "$SANITIZE_DIR/Testing/Temporary/LastTest.log" || true
+  return $status
 }
 
 cmd=${1:-run}
@@ -46,12 +92,18 @@ case "$cmd" in
     fi
     exec "$BUILD_DIR/kestrovan" -d data "$@" ;;
   test)
-    install_missing; build
-    ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$JOBS" ;;
+    install_missing
+    if [ -z "${SANITIZE:-}" ]; then
+      build_normal
+      run_tests "$BUILD_DIR"
+    fi
+    build_sanitize -DKESTROVAN_FUZZ_SECONDS=15
+    run_tests "$SANITIZE_DIR" ;;
   bench)
-    install_missing; build -DKESTROVAN_BENCH=ON
+    install_missing; build_normal -DKESTROVAN_BENCH=ON
     for b in "$BUILD_DIR"/bench/bench_*; do
       if [ -x "$b" ]; then "$b"; fi
     done ;;
-  *) echo "usage: $0 run|test|build|bench" >&2; exit 2 ;;
+  fuzz) install_missing; fuzz "$@" ;;
+  *) echo "usage: $0 run|test|build|bench|fuzz" >&2; exit 2 ;;
 esac

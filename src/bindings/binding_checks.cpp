@@ -1,7 +1,6 @@
 // Checks and conversions of the hand-written wrappers.
 #include "bindings/binding_checks.h"
 
-#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -9,17 +8,6 @@
 
 extern "C" {
 #include <lauxlib.h>
-}
-
-unsigned BoundToUnsigned(double value, unsigned largest)
-{
-	if (std::isnan(value) || value <= 0) {
-		return 0;
-	}
-	if (value >= static_cast<double>(largest)) {
-		return largest;
-	}
-	return static_cast<unsigned>(value);
 }
 
 void BoundSetText(lua_State *l, int idx, char *member, unsigned size)
@@ -80,14 +68,12 @@ unsigned BoundArrayIndex(lua_State *l, unsigned size)
 	if (!tolua_isnumber(l, 2, 0, &err)) {
 		tolua_error(l, "#vinvalid type in array indexing.", &err);
 	}
-	const double index = tolua_tonumber(l, 2, 0);
-	// Truncated toward zero; negative indices fail the unsigned comparison.
-	const long long truncated = std::isnan(index) ? -1 : static_cast<long long>(std::trunc(
-		std::fmax(std::fmin(index, 4e18), -4e18)));
-	if (truncated < 0 || static_cast<unsigned long long>(truncated) >= size) {
+	// The generated wrappers check their indices the same way.
+	const int index = BoundIndexNumber(tolua_tonumber(l, 2, 0));
+	if (index < 0 || static_cast<unsigned>(index) >= size) {
 		tolua_error(l, "array indexing out of range.", nullptr);
 	}
-	return static_cast<unsigned>(truncated);
+	return static_cast<unsigned>(index);
 }
 
 int BoundRunChunk(lua_State *l, char *text, unsigned size, const char *name)

@@ -2,11 +2,16 @@
 // interface; they raise the same script errors as the generated ones.
 #pragma once
 
+#include "kestrovan/script_number.h"
+
 struct lua_State;
 
-// A number converted for an unsigned field: negative numbers and NaN give
-// 0, numbers beyond the field's range its largest value.
-unsigned BoundToUnsigned(double value, unsigned largest = 0xFFFFFFFFu);
+// An array index: truncated, and NaN no index at all (-1, which every
+// bounds check refuses).
+inline int BoundIndexNumber(double value)
+{
+	return std::isnan(value) ? -1 : ScriptNumberTo<int>(value);
+}
 
 // Stores the text at idx into a character-array member of `size` bytes:
 // nil stores the empty text, a longer text is cut to fit, and the array is

@@ -11,6 +11,7 @@
 #include "bindings/binding_checks.h"
 #include "editor/editor.h"
 #include "game/game.h"
+#include "game/savegame.h"
 #include "game/trigger.h"
 #include "kestrovan/kestrovan.h"
 #include "kestrovan/limits.h"
@@ -133,5 +134,23 @@ static int tolua_set_kestrovan_CPlayer_Units(lua_State *l)
 	CPlayer *self = BoundArraySelf<CPlayer>(l);
 	const unsigned index = BoundArrayIndex(l, UnitMax);
 	self->Units[index] = BoundElementPointer<CUnit>(l, 3, "CUnit");
+	return 0;
+}
+
+// A player's number indexes every per-player table: numbers outside 0 ...
+// PlayerMax - 1 are refused.
+#define TOLUA_DISABLE_tolua_set_CPlayer_Index
+static int tolua_set_CPlayer_Index(lua_State *l)
+{
+	CPlayer *self = BoundSelf<CPlayer>(l, "Index");
+	tolua_Error err;
+	if (!tolua_isnumber(l, 2, 0, &err)) {
+		tolua_error(l, "#vinvalid type in variable assignment.", &err);
+	}
+	const int index = ScriptNumberTo<int>(tolua_tonumber(l, 2, 0));
+	if (index < 0 || index >= PlayerMax) {
+		tolua_error(l, "player number out of range.", nullptr);
+	}
+	self->Index = index;
 	return 0;
 }

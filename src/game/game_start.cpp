@@ -36,10 +36,23 @@ std::string ExpandPath(const std::string &name)
 	return KestrovanLibPath + "/" + name;
 }
 
+// A saved game's script may call the starters; they do not run inside it.
+static bool RefusedWhileLoading(const char *what)
+{
+	if (IsSavedGameRunning()) {
+		fprintf(stderr, "%s: not while a saved game loads\n", what);
+		return true;
+	}
+	return false;
+}
+
 void StartMap(const char *filename, bool clean)
 {
 	if (!filename) {
 		fprintf(stderr, "StartMap: no map file given\n");
+		return;
+	}
+	if (RefusedWhileLoading("StartMap")) {
 		return;
 	}
 	// Menus opened during the game go into a transparent full-screen
@@ -88,8 +101,17 @@ void StartReplay(const char *filename, bool reveal)
 		fprintf(stderr, "StartReplay: no replay file given\n");
 		return;
 	}
+	if (RefusedWhileLoading("StartReplay")) {
+		return;
+	}
 	CleanPlayers();
-	LoadReplayLog(ExpandPath(filename));
+	// A log that cannot be read, or that names no map, leaves the menus
+	// where they are: no other map is started in its place.
+	CurrentMapPath.clear();
+	if (LoadReplayLog(ExpandPath(filename)) != 0 || CurrentMapPath.empty()) {
+		fprintf(stderr, "StartReplay: can't play the replay '%s'\n", filename);
+		return;
+	}
 	ReplayRevealMap = reveal;
 	StartMap(CurrentMapPath.c_str(), false);
 }
@@ -100,14 +122,23 @@ void StartSavedGame(const char *filename)
 		fprintf(stderr, "StartSavedGame: no saved game given\n");
 		return;
 	}
+	if (RefusedWhileLoading("StartSavedGame")) {
+		return;
+	}
 	std::string normal;
 	std::string reverse;
 	GetDefaultTextColors(&normal, &reverse);
 	SaveGameLoading = 1;
 	CleanPlayers();
 	const std::string path = ExpandPath(filename);
-	LoadGame(path);
-	StartMap(path.c_str(), false);
+	// A saved game that did not load leaves nothing behind: back to the
+	// menus, no half-built game.
+	const bool logDisabled = CommandLogDisabled;
+	if (LoadGame(path) == 0) {
+		StartMap(path.c_str(), false);
+	}
+	// The loaded game wrote no command log; the next new game does again.
+	CommandLogDisabled = logDisabled;
 	SetDefaultTextColors(normal, reverse);
 }
 

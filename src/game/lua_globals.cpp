@@ -1,6 +1,7 @@
 // The dump of script values as script text.
 #include "game/lua_globals.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -150,6 +151,7 @@ char *SaveLuaGlobals(lua_State *l, bool root)
 			first = false;
 		}
 	}
+	std::vector<std::pair<std::string, std::string>> items;
 	lua_pushnil(l);
 	while (lua_next(l, -2)) {
 		if (lua_type(l, -2) == LUA_TNUMBER) {
@@ -196,11 +198,18 @@ char *SaveLuaGlobals(lua_State *l, bool root)
 		if (stringKey && key == value) {
 			continue;
 		}
+		const std::string keyText = stringKey ? KeyText(key) : "[" + otherKey + "]";
+		items.emplace_back(keyText, keyText + "=" + value);
+	}
+	// In the order of their keys, not the table's: the text then depends
+	// only on what the table holds, not on the order its entries were made.
+	std::sort(items.begin(), items.end());
+	for (const auto &item : items) {
 		if (!first) {
 			out += separator;
 		}
 		first = false;
-		out += (stringKey ? KeyText(key) : "[" + otherKey + "]") + "=" + value;
+		out += item.second;
 		out += '\n';
 	}
 	lua_pop(l, 1);

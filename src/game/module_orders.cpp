@@ -5,10 +5,14 @@
 // in these tables matter.
 #include "game/module_orders.h"
 
+#include <unistd.h>
+
 #include "ai/ai.h"
 #include "editor/editor.h"
 #include "game/trigger.h"
 #include "kestrovan/construct.h"
+#include "kestrovan/iolib.h"
+#include "kestrovan/script_core.h"
 #include "kestrovan/groups.h"
 #include "kestrovan/missile.h"
 #include "kestrovan/player.h"
@@ -29,6 +33,7 @@
 #include "unit/decoration.h"
 #include "unit/depend.h"
 #include "unit/unit.h"
+#include "unit/unit_save.h"
 #include "unit/unit_variables.h"
 #include "unit/unittype.h"
 #include "unit/upgrade.h"
@@ -99,13 +104,15 @@ void SetInterfaceTextColors()
 	SetDefaultTextColors(normal, reverse);
 }
 
+// The start tile may be any number a script stored in the player: the
+// viewport turns it into pixels in 64 bits and keeps the view on the map.
 void CenterOnStart()
 {
-	if (!ThisPlayer) {
+	if (!ThisPlayer || !UI.SelectedViewport) {
 		return;
 	}
-	CenterSelectedViewport(ThisPlayer->StartX * TilePixelWidth + TilePixelWidth / 2,
-	                       ThisPlayer->StartY * TilePixelHeight + TilePixelHeight / 2);
+	UI.SelectedViewport->Center(ThisPlayer->StartX, ThisPlayer->StartY, TilePixelWidth / 2,
+	                            TilePixelHeight / 2);
 }
 
 // CreateGame's module set-up. A module's set-up may use what an earlier one
@@ -248,7 +255,44 @@ const ModuleStep EndGameCleanupSteps[] = {
 	{"FreeAStarTables", FreeAStarTables},
 };
 
+// The sections of a saved game. Each module writes its own into the open
+// file; after the map, the units and the selection the system is asked to
+// write its buffers.
+struct SaveSection {
+	const char *name;
+	void (*save)(CFileStream &file);
+	bool sync;
+};
+const SaveSection SaveSections[] = {
+	{"SaveScriptSettings", SaveScriptSettings, false},
+	{"SaveUnitTypes", SaveUnitTypes, false},
+	{"SaveUpgrades", SaveUpgrades, false},
+	{"SavePlayers", SavePlayers, false},
+	{"CMap::Save", [](CFileStream &file) { Map.Save(file); }, true},
+	{"SaveUnits", SaveUnits, true},
+	{"SaveViewports", SaveViewports, false},
+	{"SaveAi", SaveAi, false},
+	{"SaveSelectionState", SaveSelectionState, true},
+	{"SaveUnitGroups", SaveUnitGroups, false},
+	{"SaveMissiles", SaveMissiles, false},
+	{"WriteTriggerState", WriteTriggerState, false},
+	{"SaveCommandLog", SaveCommandLog, false},
+};
+
 } // namespace
+
+void SaveModuleSections(CFileStream &file)
+{
+	for (const SaveSection &section : SaveSections) {
+		if (GameHookTrace) {
+			GameHookTrace->push_back(section.name);
+		}
+		section.save(file);
+		if (section.sync) {
+			sync();
+		}
+	}
+}
 
 void RegisterModuleScripts()
 {

@@ -22,6 +22,10 @@ void RunModuleOrder(ModuleOrder order);
 // script host runs it between its own functions and its late ones.
 void RegisterModuleScripts();
 
+class CFileStream;
+// Every module's section of a saved game, in the file's order.
+void SaveModuleSections(CFileStream &file);
+
 // When set, every hook of the orders above appends its name as it runs (the
 // orders are tested this way).
 extern std::vector<std::string> *GameHookTrace;

@@ -203,7 +203,7 @@ int VsfSetTriggers(lua_State *l)
 	// The cursor always names a condition entry: even and not negative.
 	TriggerCursor = std::max(0, ScriptToNumber(l, 1)) & ~1;
 	WaitTriggerSlot = ScriptToNumber(l, 2);
-	WaitUntilFrame = static_cast<uint32_t>(ScriptToNumber(l, 3));
+	WaitUntilFrame = ScriptToUnsigned(l, 3);
 	return 0;
 }
 
@@ -405,8 +405,8 @@ void WriteTriggerState(CFileStream &file)
 		lua_pop(Lua, 1);
 	}
 	file.Printf(")\n");
-	file.Printf("SetTriggers(%d, %d, %d)\n", TriggerCursor, WaitTriggerSlot,
-	            static_cast<int>(WaitUntilFrame));
+	file.Printf("SetTriggers(%d, %d, %u)\n", TriggerCursor, WaitTriggerSlot,
+	            unsigned(WaitUntilFrame));
 	if (TriggerTimer.Set) {
 		file.Printf("ActionSetTimer(%ld, %s)\n", static_cast<long>(TriggerTimer.Cycles),
 		            TriggerTimer.CountsUp ? "true" : "false");

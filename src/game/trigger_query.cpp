@@ -131,7 +131,7 @@ bool CTriggerUnitType::Matches(const CUnit &unit, bool unfinished) const
 int ParseTriggerPlayer(lua_State *l)
 {
 	if (lua_type(l, -1) == LUA_TNUMBER) {
-		const int player = static_cast<int>(lua_tonumber(l, -1));
+		const int player = ScriptNumberTo<int>(lua_tonumber(l, -1));
 		if (!IsValidPlayerIndex(player)) {
 			LuaErrorFormat(l, "bad player: %d", player);
 		}

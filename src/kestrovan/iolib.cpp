@@ -28,6 +28,7 @@ int CFileStream::Open(const char *name, int flags)
 	if (kind != ClfClosed) {
 		Close();
 	}
+	writeFailed = false;
 	if (flags & CL_OPEN_READ) {
 		FILE *plain = fopen(name, "rb");
 		if (!plain) {
@@ -135,16 +136,21 @@ int CFileStream::Printf(const char *format, ...)
 	if (!formatted) {
 		fputs("printf Could not format the text ", stderr);
 		fflush(stderr);
+		writeFailed = true;
 		return -1;
 	}
 	if (text.empty()) {
 		return 0;
 	}
+	int written;
 	if (kind == ClfPlain) {
-		return fwrite(text.data(), text.size(), 1, cl_plain) == 1 ? static_cast<int>(text.size()) : -1;
+		written = fwrite(text.data(), text.size(), 1, cl_plain) == 1 ? static_cast<int>(text.size()) : -1;
+	} else {
+		written = gzwrite(cl_gz, text.data(), static_cast<unsigned>(text.size()));
+		written = written > 0 ? written : -1;
 	}
-	const int written = gzwrite(cl_gz, text.data(), static_cast<unsigned>(text.size()));
-	return written > 0 ? written : -1;
+	writeFailed = writeFailed || written < 0;
+	return written;
 }
 
 long CFileStream::Seek(long offset, int origin)
@@ -167,9 +173,12 @@ long CFileStream::Tell()
 
 int CFileStream::Flush()
 {
+	int ret;
 	switch (kind) {
-		case ClfPlain: return fflush(cl_plain);
-		case ClfGzip: return gzflush(cl_gz, Z_SYNC_FLUSH);
+		case ClfPlain: ret = fflush(cl_plain); break;
+		case ClfGzip: ret = gzflush(cl_gz, Z_SYNC_FLUSH) == Z_OK ? 0 : -1; break;
 		default: errno = EBADF; return -1;
 	}
+	writeFailed = writeFailed || ret != 0;
+	return ret;
 }

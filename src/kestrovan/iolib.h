@@ -43,12 +43,16 @@ public:
 	long Tell();
 	int Flush();
 	bool IsOpen() const { return kind != ClfClosed; }
+	// A Printf or Flush has failed since the stream was opened: a writer of
+	// many pieces checks once at the end instead of after every piece.
+	bool WriteFailed() const { return writeFailed; }
 
 private:
 	enum { ClfClosed = 0, ClfPlain = 1, ClfGzip = 2 };
 	int kind = ClfClosed;
 	FILE *cl_plain = nullptr;  // valid when kind is ClfPlain
 	gzFile cl_gz = nullptr;    // valid when kind is ClfGzip
+	bool writeFailed = false;
 };
 
 // Thrown by CreateFileWriter when the file cannot be created.

@@ -5,8 +5,11 @@
 #include "game/module_orders.h"
 #include "kestrovan/kestrovan.h"
 #include "kestrovan/options.h"
+#include "kestrovan/sanitizer_options.h"
 #include "kestrovan/script.h"
 #include "kestrovan/util.h"
+
+KESTROVAN_SANITIZER_OPTIONS
 
 int main(int argc, char **argv)
 {

@@ -184,7 +184,10 @@ bool AdvanceMissileStep(Missile &m)
 		}
 		return false;
 	}
-	m.CurrentStep += m.Type->Speed;
+	// Held within 0 .. INT32_MAX: a missile that waits at its goal keeps
+	// adding its speed, and a negative speed never takes it off its start.
+	const int64_t step = int64_t(m.CurrentStep) + m.Type->Speed;
+	m.CurrentStep = int(std::clamp<int64_t>(step, 0, INT32_MAX));
 	if (m.TotalStep <= 0 || m.CurrentStep >= m.TotalStep) {
 		m.X = m.GoalX;
 		m.Y = m.GoalY;
@@ -198,8 +201,8 @@ bool MoveMissileStraight(Missile &m)
 	if (AdvanceMissileStep(m)) {
 		return true;
 	}
-	const int64_t xstep = (int64_t(m.GoalX - m.OriginX) * 1024) / m.TotalStep;
-	const int64_t ystep = (int64_t(m.GoalY - m.OriginY) * 1024) / m.TotalStep;
+	const int64_t xstep = ((int64_t(m.GoalX) - m.OriginX) * 1024) / m.TotalStep;
+	const int64_t ystep = ((int64_t(m.GoalY) - m.OriginY) * 1024) / m.TotalStep;
 	m.X = m.OriginX + int((xstep * m.CurrentStep) / 1024);
 	m.Y = m.OriginY + int((ystep * m.CurrentStep) / 1024);
 	const MissileType *smoke = m.Type->SmokeMissile.Missile;

@@ -3,6 +3,8 @@
 #include "kestrovan/missile.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 
 #include "kestrovan/limits.h"
 #include "kestrovan/util.h"
@@ -86,12 +88,12 @@ void ActPointToPointBounce(Missile &m)
 		StepMissileAnimation(m, 1);
 		return;
 	}
-	if (m.State < 2 * m.Type->NumBounces - 1 && m.TotalStep) {
-		const int xstep = ((m.GoalX - m.OriginX) * 1024) / m.TotalStep;
-		const int ystep = ((m.GoalY - m.OriginY) * 1024) / m.TotalStep;
+	if (m.State < 2 * int64_t(m.Type->NumBounces) - 1 && m.TotalStep) {
+		const int64_t xstep = ((int64_t(m.GoalX) - m.OriginX) * 1024) / m.TotalStep;
+		const int64_t ystep = ((int64_t(m.GoalY) - m.OriginY) * 1024) / m.TotalStep;
 		const int tiles = TilePixelWidth + TilePixelHeight;
-		m.GoalX += xstep * tiles * 3 / 4096;
-		m.GoalY += ystep * tiles * 3 / 4096;
+		m.GoalX += int(xstep * tiles * 3 / 4096);
+		m.GoalY += int(ystep * tiles * 3 / 4096);
 		++m.State;
 		m.OriginX = m.X;
 		m.OriginY = m.Y;
@@ -183,8 +185,8 @@ void ActParabolic(Missile &m)
 		Done(m);
 		return;
 	}
-	const int64_t xstep = (int64_t(m.GoalX - m.OriginX) * 1000) / m.TotalStep;
-	const int64_t ystep = (int64_t(m.GoalY - m.OriginY) * 1000) / m.TotalStep;
+	const int64_t xstep = ((int64_t(m.GoalX) - m.OriginX) * 1000) / m.TotalStep;
+	const int64_t ystep = ((int64_t(m.GoalY) - m.OriginY) * 1000) / m.TotalStep;
 	const int64_t z = -((int64_t(m.TotalStep - m.CurrentStep) * m.CurrentStep) / 2048);
 	const int oldX = m.X, oldY = m.Y;
 	// The arc lifts the missile mostly upward on the screen.
@@ -245,10 +247,13 @@ void ActWhirlwind(Missile &m)
 		// within reach of the draws.
 		const int x = std::clamp(cx, 0, Map.Info.MapWidth - 1);
 		const int y = std::clamp(cy, 0, Map.Info.MapHeight - 1);
+		// A local whirlwind exists on one machine only: it must not draw from
+		// the synchronised sequence, and takes the standard generator's.
+		const auto draw = [&m] { return m.Local ? (rand() >> 8) & 0xFFFF : NextSyncRandom(); };
 		int nx, ny;
 		do {
-			nx = x + NextSyncRandom() % 5 - 2;
-			ny = y + NextSyncRandom() % 5 - 2;
+			nx = x + draw() % 5 - 2;
+			ny = y + draw() % 5 - 2;
 		} while (!Map.IsOnMap(nx, ny));
 		m.GoalX = nx * TilePixelWidth + TilePixelWidth / 2;
 		m.GoalY = ny * TilePixelHeight + TilePixelHeight / 2;
@@ -334,7 +339,7 @@ void ActDeathCoil(Missile &m)
 	}
 	if (!IsDeadOrDying(*source)) {
 		CUnitVariable &hp = source->Variable[HP_INDEX];
-		hp.Value = std::min(hp.Value + m.Damage, hp.Max);
+		hp.Value = int(std::min<int64_t>(int64_t(hp.Value) + m.Damage, hp.Max));
 	}
 	Done(m);
 }
@@ -408,7 +413,9 @@ void Missile::HitArea()
 	if (!Map.IsOnMap(tx, ty)) {
 		return;
 	}
-	const int r = Type->Range;
+	// A radius past the map's size covers the whole map: bounded, so that no
+	// corner overflows.
+	const int r = std::min(Type->Range, MaxMapWidth + MaxMapHeight);
 	if (r <= 0) {
 		if (!TargetUnit) {
 			MissileDamageWall(*this, tx, ty, 1);
@@ -424,16 +431,21 @@ void Missile::HitArea()
 	static CUnit *hit[UnitMax];
 	const int n = UnitCacheSelect(tx - r + 1, ty - r + 1, tx + r, ty + r, hit);
 	for (int i = 0; i < n; ++i) {
+		// An earlier death of this impact may have taken a unit of the list
+		// along (a teleporter's exit) and released it.
+		if (IsDeadOrDying(*hit[i])) {
+			continue;
+		}
 		if (CanTarget(*SourceUnit->Type, *hit[i]->Type)) {
 			const int d = MapDistanceToUnit(tx, ty, *hit[i]);
 			MissileDamageUnit(*this, *hit[i], SplashDivisor(*Type, d));
 		}
 	}
-	for (int x = tx + r - 1; x >= tx - r + 1; --x) {
-		for (int y = ty + r - 1; y >= ty - r + 1; --y) {
-			if (Map.IsOnMap(x, y)) {
-				MissileDamageWall(*this, x, y, SplashDivisor(*Type, MapDistance(tx, ty, x, y)));
-			}
+	// The fields of the square that lie on the map, from the far corner back.
+	const int xlast = std::max(tx - r + 1, 0), ylast = std::max(ty - r + 1, 0);
+	for (int x = std::min(tx + r - 1, Map.Info.MapWidth - 1); x >= xlast; --x) {
+		for (int y = std::min(ty + r - 1, Map.Info.MapHeight - 1); y >= ylast; --y) {
+			MissileDamageWall(*this, x, y, SplashDivisor(*Type, MapDistance(tx, ty, x, y)));
 		}
 	}
 }

@@ -2,6 +2,7 @@
 // ones first, and the Missile loader that reads them back.
 #include "kestrovan/missile.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "kestrovan/iolib.h"
@@ -51,11 +52,33 @@ void AttachUnit(Missile &m, CUnit *&field, const char *text)
 	}
 }
 
-void ReadPair(lua_State *l, int index, int *out)
+// Every number of a saved missile lies within this bound: far beyond the
+// pixels of any map, the frames of any image and the cycles of a game, and
+// small enough that no step of a flight, an animation or a countdown
+// overflows. The steps flown may be any count from 0 (a missile waiting at
+// its goal keeps counting); a leg is never longer than a flight measures.
+constexpr int SavedNumberBound = 1 << 24;
+constexpr int LongestLeg = 46340; // the integer square root of INT32_MAX
+
+void CheckRange(lua_State *l, const char *key, int value, int low, int high)
+{
+	if (value < low || value > high) {
+		LuaErrorFormat(l, "Missile: \"%s\" out of range: %d", key, value);
+	}
+}
+
+void ReadPair(lua_State *l, int index, const char *key, int *out)
 {
 	lua_pushvalue(l, index);
 	ReadScriptNumbers(l, 2, out);
 	lua_pop(l, 1);
+	if (strcmp(key, "step")) {
+		CheckRange(l, key, out[0], -SavedNumberBound, SavedNumberBound);
+		CheckRange(l, key, out[1], -SavedNumberBound, SavedNumberBound);
+	} else {
+		CheckRange(l, key, out[0], 0, INT32_MAX);
+		CheckRange(l, key, out[1], 0, LongestLeg);
+	}
 }
 
 // The fields a number sets on the current missile.
@@ -90,11 +113,11 @@ int VsfMissile(lua_State *l)
 				LuaErrorFormat(l, "Unknown missile type: %s", ident);
 			}
 		} else if (!strcmp(key, "pos")) {
-			ReadPair(l, ++j, pos);
+			ReadPair(l, ++j, key, pos);
 		} else if (!strcmp(key, "origin-pos")) {
-			ReadPair(l, ++j, origin);
+			ReadPair(l, ++j, key, origin);
 		} else if (!strcmp(key, "goal")) {
-			ReadPair(l, ++j, goal);
+			ReadPair(l, ++j, key, goal);
 		} else if (!strcmp(key, "local") || !strcmp(key, "global")) {
 			if (!type) {
 				LuaError(l, "Missile: no type before the missile");
@@ -112,7 +135,7 @@ int VsfMissile(lua_State *l)
 			}
 		} else if (!strcmp(key, "step")) {
 			int step[2];
-			ReadPair(l, ++j, step);
+			ReadPair(l, ++j, key, step);
 			if (missile) {
 				missile->CurrentStep = step[0];
 				missile->TotalStep = step[1];
@@ -126,7 +149,9 @@ int VsfMissile(lua_State *l)
 			}
 			++j;
 			if (field && missile) {
-				missile->*field->Field = ScriptToNumber(l, j);
+				const int value = ScriptToNumber(l, j);
+				CheckRange(l, key, value, -SavedNumberBound, SavedNumberBound);
+				missile->*field->Field = value;
 			}
 		}
 	}

@@ -349,6 +349,3 @@ CPlayer *VsfGetPlayer(lua_State *l, int narg)
 	return &Players[index];
 }
 
-void PlayerScriptRegister()
-{
-}

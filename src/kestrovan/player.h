@@ -218,3 +218,15 @@ extern bool NoRescueCheck;
 
 // Registers the script functions of players.
 void PlayerScriptRegister();
+// The race of that name, or -1; the empty name is race 0 (files written
+// while no races were defined name every race so).
+int PlayerRaceByName(const char *name);
+
+// A mask of players as saved games write it: 16 characters, player 0
+// first, "X" for a set bit and "_" for a clear one.
+std::string PlayerMaskText(unsigned mask);
+
+class CFileStream;
+// The players section of a saved game, and its loader Player.
+void SavePlayers(CFileStream &file);
+int VsfPlayer(lua_State *l);

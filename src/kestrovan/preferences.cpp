@@ -1,6 +1,8 @@
 // The user's preferences file, ./home/<GameName>/preferences.lua: the
 // script table "preferences" written back as a script the start script runs.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <sys/stat.h>
 
@@ -8,6 +10,15 @@
 #include "kestrovan/kestrovan.h"
 #include "kestrovan/script.h"
 #include "kestrovan/script_core.h"
+
+namespace {
+
+std::string PreferencesPath()
+{
+	return "./home/" + GameName + "/preferences.lua";
+}
+
+} // namespace
 
 bool IsValidGameName(const std::string &name)
 {
@@ -34,11 +45,9 @@ void WritePreferencesFile()
 		fprintf(stderr, "preferences: an entry cannot be saved (a function, a cycle or a key that is no name); file left unchanged\n");
 		return;
 	}
-	std::string path = "./home";
-	mkdir(path.c_str(), 0777);
-	path += "/" + GameName;
-	mkdir(path.c_str(), 0777);
-	path += "/preferences.lua";
+	mkdir("./home", 0777);
+	mkdir(("./home/" + GameName).c_str(), 0777);
+	const std::string path = PreferencesPath();
 
 	FILE *fd = fopen(path.c_str(), "w");
 	if (fd) {
@@ -46,4 +55,53 @@ void WritePreferencesFile()
 		fclose(fd);
 	}
 	delete[] text;
+}
+
+bool IsPreferencesFile(const char *file)
+{
+	if (!IsValidGameName(GameName)) {
+		return false;
+	}
+	char *given = realpath(file, nullptr);
+	char *own = realpath(PreferencesPath().c_str(), nullptr);
+	const bool same = given && own && !strcmp(given, own);
+	free(given);
+	free(own);
+	return same;
+}
+
+void RunPreferencesFile(const char *file)
+{
+	lua_State *l = Lua;
+	const int top = lua_gettop(l);
+	lua_getglobal(l, "preferences");
+	char *text;
+	int size;
+	ReadWholeFile(file, &text, &size);
+	std::string error;
+	if (!text) {
+		error = "cannot be read";
+	} else {
+		const std::string previous = CurrentLuaPath;
+		CurrentLuaPath = file;
+		if (luaL_loadbuffer(l, text, size, file) != 0 || lua_pcall(l, 0, 0, 0) != 0) {
+			const char *msg = lua_tostring(l, -1);
+			error = msg ? msg : "(error with no message)";
+		}
+		CurrentLuaPath = previous;
+		delete[] text;
+	}
+	if (!error.empty()) {
+		// What the file may have stored before it failed goes too.
+		lua_pushvalue(l, top + 1);
+		lua_setglobal(l, "preferences");
+		const std::string aside = std::string(file) + ".bad";
+		const bool moved = rename(file, aside.c_str()) == 0;
+		fprintf(stderr, "Preferences file '%s': %s\n", file, error.c_str());
+		fprintf(stderr, moved ? "Preferences file '%s' set aside as '%s'; the defaults are used\n"
+		                      : "Preferences file '%s' could not be set aside; the defaults are used\n",
+		        file, aside.c_str());
+		fflush(stderr);
+	}
+	lua_settop(l, top);
 }

@@ -3,7 +3,6 @@
 
 #include <csignal>
 #include <cmath>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <cerrno>
@@ -42,19 +41,7 @@ int ScriptToNumber(lua_State *l, int index)
 	if (lua_type(l, index) != LUA_TNUMBER) {
 		luaL_typerror(l, index, lua_typename(l, LUA_TNUMBER));
 	}
-	// Truncate toward zero; values beyond the 32-bit range saturate and NaN
-	// reads as 0, so no script value converts with undefined behaviour.
-	const double value = lua_tonumber(l, index);
-	if (std::isnan(value)) {
-		return 0;
-	}
-	if (value >= 2147483647.0) {
-		return INT_MAX;
-	}
-	if (value <= -2147483648.0) {
-		return INT_MIN;
-	}
-	return static_cast<int>(value);
+	return ScriptNumberTo<int>(lua_tonumber(l, index));
 }
 
 uint32_t ScriptToUnsigned(lua_State *l, int index)
@@ -119,10 +106,20 @@ static void ScriptInterruptSignal(int)
 	lua_sethook(Lua, ScriptInterruptHook, LUA_MASKCALL | LUA_MASKRET | LUA_MASKCOUNT, 1);
 }
 
+// Above 0 while ScriptRunFileProtected runs: script errors go back to it
+// instead of ending the program.
+static int ErrorsReturnDepth = 0;
+
 void ScriptHandleError(int status)
 {
 	if (status == 0) {
 		return;
+	}
+	if (ErrorsReturnDepth > 0) {
+		// Raised again from here, with the message still on top of the
+		// stack, until the protected run's own call catches it. Every caller
+		// on the way has put back what it changed before calling this.
+		lua_error(Lua);
 	}
 	const char *msg = lua_tostring(Lua, -1);
 	fprintf(stderr, "%s\n", msg ? msg : "(error with no message)");
@@ -130,7 +127,9 @@ void ScriptHandleError(int status)
 	exit(1);
 }
 
-int ScriptCall(int narg, bool clear)
+// The protected call of ScriptCall; the status, with the message on top of
+// the stack when it is not 0.
+static int ScriptCallStatus(int narg, bool clear)
 {
 	const int base = lua_gettop(Lua) - narg;
 	lua_pushcfunction(Lua, ScriptTraceback);
@@ -141,7 +140,12 @@ int ScriptCall(int narg, bool clear)
 	const int status = lua_pcall(Lua, narg, clear ? 0 : LUA_MULTRET, base);
 	signal(SIGINT, previous == SIG_ERR ? SIG_DFL : previous);
 	lua_remove(Lua, base);
-	ScriptHandleError(status);
+	return status;
+}
+
+int ScriptCall(int narg, bool clear)
+{
+	ScriptHandleError(ScriptCallStatus(narg, clear));
 	return 0;
 }
 
@@ -193,7 +197,10 @@ void ReadWholeFile(const std::string &file, char **text, int *size)
 	*size = static_cast<int>(count);
 }
 
-int ScriptRunFile(const std::string &file)
+// Loads and runs the file with CurrentLuaPath set to it, and puts the path
+// back. False when the file cannot be read; else *status is the run's, with
+// the message on top of the stack when it is not 0.
+static bool RunFileStatus(const std::string &file, int *status)
 {
 	const std::string previous = CurrentLuaPath;
 	CurrentLuaPath = file;
@@ -202,16 +209,43 @@ int ScriptRunFile(const std::string &file)
 	ReadWholeFile(file, &buf, &size);
 	if (!buf) {
 		CurrentLuaPath = previous;
-		return -1;
+		return false;
 	}
-	const int status = luaL_loadbuffer(Lua, buf, size, file.c_str());
+	*status = luaL_loadbuffer(Lua, buf, size, file.c_str());
 	delete[] buf;
-	if (status == 0) {
-		ScriptCall(0, true);
-	} else {
-		ScriptHandleError(status);
+	if (*status == 0) {
+		*status = ScriptCallStatus(0, true);
 	}
 	CurrentLuaPath = previous;
+	return true;
+}
+
+int ScriptRunFile(const std::string &file)
+{
+	int status;
+	if (!RunFileStatus(file, &status)) {
+		return -1;
+	}
+	ScriptHandleError(status);
+	return 0;
+}
+
+int ScriptRunFileProtected(const std::string &file, std::string *error)
+{
+	++ErrorsReturnDepth;
+	int status = 0;
+	const bool read = RunFileStatus(file, &status);
+	--ErrorsReturnDepth;
+	if (!read) {
+		*error = "Can't read file '" + file + "'";
+		return -1;
+	}
+	if (status != 0) {
+		const char *msg = lua_tostring(Lua, -1);
+		*error = msg ? msg : "(error with no message)";
+		lua_pop(Lua, 1);
+		return -1;
+	}
 	return 0;
 }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "kestrovan/script_number.h"
+
 extern "C" {
 #include <lauxlib.h>
 #include <lua.h>
@@ -35,6 +37,11 @@ void InitScriptHost(void (*registerModules)());
 int ScriptCall(int narg, bool clear);
 void ScriptHandleError(int status);
 int ScriptRunFile(const std::string &file);
+// As ScriptRunFile, but a script error anywhere inside the run (also in a
+// file it runs in turn) does not end the program: 0 on success, -1 with the
+// message in *error when the file cannot be read or an error stopped it.
+// What the file changed before the error stays as it was left.
+int ScriptRunFileProtected(const std::string &file, std::string *error);
 int ScriptRunString(const std::string &text);
 void ScriptCollectGarbage();
 void LoadStartScript();
@@ -45,6 +52,7 @@ void ReadWholeFile(const std::string &file, char **text, int *size);
 
 // Argument conversions; each insists on the exact script type.
 const char *ScriptToString(lua_State *l, int index);
+// ScriptNumberTo<int>: truncated, NaN 0, saturated at the int range.
 int ScriptToNumber(lua_State *l, int index);
 // An unsigned 32-bit value (a seed, a hash, a cycle count): the number
 // truncated toward zero and taken modulo 2^32, so a value written as signed

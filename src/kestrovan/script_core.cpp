@@ -432,7 +432,12 @@ static int VsfLoad(lua_State *l)
 	CheckArguments(l, "s");
 	char file[1024];
 	FindDataFile(lua_tostring(l, 1), file, sizeof(file));
-	ScriptRunFile(file);
+	// A damaged preferences file must not keep the game from starting.
+	if (IsPreferencesFile(file)) {
+		RunPreferencesFile(file);
+	} else {
+		ScriptRunFile(file);
+	}
 	return 0;
 }
 
@@ -499,6 +504,11 @@ void SaveScriptSettings(CFileStream &file)
 {
 	file.Printf("SetGodMode(%s)\n", GodMode ? "true" : "false");
 	for (int i = 0; i < MaxCosts; ++i) {
+		// A resource without a name could not be read back: no name
+		// matches it.
+		if (DefaultResourceNames[i].empty()) {
+			continue;
+		}
 		const std::string name = ScriptStringLiteral(DefaultResourceNames[i]);
 		file.Printf("SetSpeedResourcesHarvest(%s, %d)\n", name.c_str(), SpeedResourcesHarvest[i]);
 		file.Printf("SetSpeedResourcesReturn(%s, %d)\n", name.c_str(), SpeedResourcesReturn[i]);

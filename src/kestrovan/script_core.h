@@ -35,6 +35,13 @@ void SaveScriptSettings(CFileStream &file);
 // Writes ./home/<GameName>/preferences.lua from the script table
 // "preferences"; nothing when it is no table or cannot be written.
 void WritePreferencesFile();
+// True when file (as FindDataFile found it) is that preferences file.
+bool IsPreferencesFile(const char *file);
+// Runs the preferences file. One that cannot be read or run (damaged on
+// disk) is reported with its name and renamed to "<file>.bad", and the
+// "preferences" the start script set before stay as they were: the game
+// starts with its defaults instead of not at all.
+void RunPreferencesFile(const char *file);
 // True when name may become a folder under ./home: not empty of meaning
 // ("." or ".."), and without "/" or "\".
 bool IsValidGameName(const std::string &name);

@@ -11,7 +11,8 @@
 std::string KestrovanTranslation;
 std::string GameTranslation;
 
-// msgid -> msgstr; one per process, empty at start, never cleared. The values
+// msgid -> msgstr; one per process, empty at start; the game never clears
+// it (only tests and fuzzing start afresh). The values
 // are handed out by pointer, which std::map keeps stable until replaced.
 static std::map<std::string, std::string> Catalogue;
 
@@ -39,6 +40,11 @@ std::string Translate(const std::string &text)
 void AddTranslation(const std::string &msgid, const std::string &msgstr)
 {
 	Catalogue[msgid] = msgstr;
+}
+
+void ClearTranslations()
+{
+	Catalogue.clear();
 }
 
 // Steps over a field width or precision: "*" (an int argument) or digits.

@@ -22,6 +22,9 @@ const char *TranslateFormat(const char *format);
 
 // Adds the pair, or replaces the translation of an existing msgid.
 void AddTranslation(const std::string &msgid, const std::string &msgstr);
+// Empties the catalogue: a fresh start for tests and fuzzing (the game
+// never calls it, its translated texts are handed out by pointer).
+void ClearTranslations();
 // Reads a .po catalogue into the catalogue; an empty name does nothing.
 void LoadPO(const std::string &file);
 // LoadPO of both files, then remembers their names.

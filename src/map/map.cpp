@@ -107,6 +107,3 @@ int LoadMapPresentation(const std::string &name)
 	return ScriptRunFile(name);
 }
 
-void RegisterMapScript()
-{
-}

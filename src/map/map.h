@@ -8,10 +8,12 @@
 #include "kestrovan/limits.h"
 #include "map/tileset.h"
 
+class CFileStream;
 class CPlayer;
 class CUnit;
 class CUnitType;
 class CGraphic;
+struct lua_State;
 
 // The largest map, in fields each way.
 constexpr int MaxMapWidth = 256;
@@ -46,7 +48,7 @@ public:
 	unsigned short Tile = 0;     // graphic frame shown here
 	unsigned short SeenTile = 0; // frame the local player saw last, drawn under fog
 	unsigned short Flags = 0;    // Field* bits
-	unsigned char Cost = 0;      // 1 << (Flags & FieldSpeedMask); 0 from a saved map block
+	unsigned char Cost = 0;      // 1 << (Flags & FieldSpeedMask)
 	unsigned char Value = 0;     // hit points left of wood, rock or a wall
 	// Per player: 0 unexplored, 1 explored, 2 and more seen now.
 	unsigned short Visible[PlayerMax] = {};
@@ -148,6 +150,10 @@ public:
 	// Brings the tile the local player remembers of (x, y) up to date.
 	void MarkSeenTile(int x, int y);
 
+	// The map block of a saved game: the tile models, then one KestrovanMap
+	// call with the size, the fog switch and every field.
+	void Save(CFileStream &file) const;
+
 	// Synchronised game state.
 	CMapField *Fields = nullptr; // row by row, (x, y) at x + y * MapWidth; null without a map
 	bool NoFogOfWar = false;     // explored fields count as seen
@@ -191,3 +197,7 @@ int LoadMapPresentation(const std::string &name);
 
 // Registers the script functions of the map.
 void RegisterMapScript();
+// KestrovanMap(key, value, ...): the reader of the map block. The speed
+// class and move cost of each field come from the tileset's slot of its
+// tile, which the block does not hold.
+int VsfKestrovanMap(lua_State *l);

@@ -10,6 +10,8 @@
 #include "unit/unittype.h"
 
 const CViewport *CurrentViewport = nullptr;
+CGraphic *FogGraphic = nullptr;
+int FogOfWarOpacity = 0;
 
 void DrawUnitsAndMissiles(const CViewport &vp)
 {

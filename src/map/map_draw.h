@@ -1,7 +1,14 @@
 // What a viewport draws over the map's tiles.
 #pragma once
 
+class CGraphic;
 class CViewport;
+
+// The fog image (frames of one tile), set by SetFogOfWarGraphics; null
+// until a script names one.
+extern CGraphic *FogGraphic;
+// Alpha 0-255 of the translucent fog, set by SetFogOfWarOpacity.
+extern int FogOfWarOpacity;
 
 // The view's units and missiles, merged by draw level (units first among
 // equals).

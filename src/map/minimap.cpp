@@ -2,6 +2,8 @@
 // marked.
 #include "map/minimap.h"
 
+bool MinimapWithTerrain = false;
+
 void CreateMinimap()
 {
 }

@@ -7,6 +7,9 @@
 
 struct lua_State;
 
+// The largest tile, in screen pixels each way.
+constexpr int MaxTileSide = 256;
+
 // Kinds of graphic frame, TileTypeTable's values.
 enum TileType : unsigned char {
 	TileTypeUnknown = 0,

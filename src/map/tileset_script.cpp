@@ -217,9 +217,16 @@ int VsfDefineTileset(lua_State *l)
 			CheckTable(l, value);
 			lua_rawgeti(l, value, 1);
 			lua_rawgeti(l, value, 2);
-			// Image sizes in scripts are twice the screen's.
-			tileset.TileSizeX = ScriptToNumber(l, -2) / 2;
-			tileset.TileSizeY = ScriptToNumber(l, -1) / 2;
+			// Image sizes in scripts are twice the screen's. Every tile and
+			// pixel conversion divides by the size, and map pixels must fit
+			// an int: a tile is 1 to 256 pixels each way.
+			const int w = ScriptToNumber(l, -2) / 2;
+			const int h = ScriptToNumber(l, -1) / 2;
+			if (w < 1 || w > MaxTileSide || h < 1 || h > MaxTileSide) {
+				LuaError(l, "size: a tile must be 1 to 256 pixels each way once halved");
+			}
+			tileset.TileSizeX = w;
+			tileset.TileSizeY = h;
 			lua_pop(l, 2);
 		} else if (!strcmp(key, "slots")) {
 			CheckTable(l, value);

@@ -13,8 +13,9 @@ void CloseCommandLog();
 // Frees the replay log and resets the replay state.
 void CleanReplayLog();
 // Runs the replay file: its header sets the game settings, the local player
-// and the map path, and playback is armed for the next game.
-void LoadReplayLog(const std::string &file);
+// and the map path, and playback is armed for the next game. -1, with a
+// message on standard error, when the file cannot be read.
+int LoadReplayLog(const std::string &file);
 // True while a replay plays.
 bool IsReplayGame();
 // Set while a replay is watched: the local person only watches.

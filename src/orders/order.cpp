@@ -2,10 +2,30 @@
 #include "orders/order.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "unit/animation.h"
 #include "unit/unit.h"
 #include "unit/unittype.h"
+
+const char *const UnitActionNames[UnitActionCount] = {
+	"action-none",   "action-still",       "action-stand-ground", "action-follow",
+	"action-move",   "action-attack",      "action-attack-ground", "action-die",
+	"action-spell-cast", "action-train",   "action-upgrade-to",   "action-research",
+	"action-built",  "action-board",       "action-unload",       "action-patrol",
+	"action-build",  "action-repair",      "action-resource",     "action-return-goods",
+	"action-transform-into",
+};
+
+int UnitActionByName(const char *name)
+{
+	for (int i = 0; i < UnitActionCount; ++i) {
+		if (!strcmp(name, UnitActionNames[i])) {
+			return i;
+		}
+	}
+	return -1;
+}
 
 void COrder::ResetToStill()
 {

@@ -30,6 +30,12 @@ enum UnitAction : unsigned char {
 	UnitActionTransformInto = 20,
 };
 
+// The save names of the actions, by code: "action-none" ... "action-transform-into".
+constexpr int UnitActionCount = 21;
+extern const char *const UnitActionNames[UnitActionCount];
+// The code of a save name, or -1.
+int UnitActionByName(const char *name);
+
 // Most orders one unit holds in its queue; the current order counts.
 constexpr int MaxOrders = 127;
 

@@ -3,9 +3,13 @@
 #include "ui/interface.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "kestrovan/iolib.h"
+#include "kestrovan/mainloop.h"
 #include "kestrovan/script.h"
 #include "map/map.h"
+#include "unit/unit.h"
 #include "video/video.h"
 
 CUserInterface UI;
@@ -25,10 +29,70 @@ static int VsfSetDamageMissile(lua_State *l)
 	return 0;
 }
 
+// DefineViewports("mode", n, "viewport", {map x, map y, unit slot}, ...):
+// the k-th "viewport" places viewport k and, unless the slot is -1, makes it
+// follow that unit (one the saved game has loaded already); the number of
+// them is the number of viewports.
+static int VsfDefineViewports(lua_State *l)
+{
+	const int args = lua_gettop(l);
+	int count = 0;
+	for (int j = 1; j <= args; ++j) {
+		const char *tag = ScriptToString(l, j);
+		if (++j > args) {
+			LuaError(l, "incorrect argument");
+		}
+		if (!strcmp(tag, "mode")) {
+			UI.ViewportMode = ScriptToNumber(l, j);
+		} else if (!strcmp(tag, "viewport")) {
+			if (!lua_istable(l, j) || lua_objlen(l, j) != 3 || count >= CUserInterface::MaxViewports) {
+				LuaError(l, "incorrect argument");
+			}
+			int v[3];
+			for (int i = 0; i < 3; ++i) {
+				lua_rawgeti(l, j, i + 1);
+				v[i] = ScriptToNumber(l, -1);
+				lua_pop(l, 1);
+			}
+			// A view may look past the map's edges, but not beyond its size.
+			if (v[0] < -MaxMapWidth || v[0] > MaxMapWidth || v[1] < -MaxMapHeight ||
+			    v[1] > MaxMapHeight || v[2] < -1 || v[2] >= int(UnitSlotFree) ||
+			    (v[2] >= 0 && (!UnitSlots[v[2]] || !UnitSlots[v[2]]->Type))) {
+				LuaError(l, "incorrect argument");
+			}
+			CViewport &vp = UI.Viewports[count++];
+			vp.MapX = v[0];
+			vp.MapY = v[1];
+			if (v[2] != -1) {
+				vp.Unit = UnitSlots[v[2]];
+			}
+		} else {
+			lua_pushfstring(l, "Unsupported tag: %s", tag);
+			LuaError(l, lua_tostring(l, -1));
+		}
+	}
+	UI.NumViewports = count;
+	return 0;
+}
+
 void UserInterfaceScriptRegister()
 {
 	TitleScreenScriptRegister(Lua);
 	lua_register(Lua, "SetDamageMissile", VsfSetDamageMissile);
+	lua_register(Lua, "DefineViewports", VsfDefineViewports);
+}
+
+void SaveViewports(CFileStream &file)
+{
+	file.Printf("\n--- -----------------------------------------\n");
+	file.Printf("--- MODULE: viewports (the views' layout and positions)\n\n");
+	file.Printf("DefineViewports(\"mode\", %d", UI.ViewportMode);
+	for (int i = 0; i < UI.NumViewports; ++i) {
+		const CViewport &vp = UI.Viewports[i];
+		file.Printf(",\n  \"viewport\", {%d, %d, %d}", vp.MapX, vp.MapY,
+		            vp.Unit ? vp.Unit->Slot : -1);
+	}
+	file.Printf(")\n\n");
 }
 
 void CUserInterface::Load()
@@ -37,7 +101,10 @@ void CUserInterface::Load()
 
 void InitUserInterface()
 {
-	// One view over the whole screen, no larger than the map.
+	// One view over the whole screen, no larger than the map. A loaded game
+	// keeps the first view's position and followed unit, which its
+	// DefineViewports restored; a new game's view is centred afterwards.
+	const bool loaded = SaveGameLoading != 0;
 	UI.MapArea.X = 0;
 	UI.MapArea.Y = 0;
 	UI.MapArea.EndX = std::min(Video.Width, Map.Info.MapWidth * TilePixelWidth) - 1;
@@ -48,8 +115,13 @@ void InitUserInterface()
 	vp.Y = UI.MapArea.Y;
 	vp.EndX = UI.MapArea.EndX;
 	vp.EndY = UI.MapArea.EndY;
-	vp.Unit = nullptr;
-	vp.SetPosition(0, 0, 0, 0);
+	UI.ViewportMode = 0;
+	if (loaded) {
+		vp.SetPosition(vp.MapX, vp.MapY, 0, 0);
+	} else {
+		vp.Unit = nullptr;
+		vp.SetPosition(0, 0, 0, 0);
+	}
 	UI.SelectedViewport = &vp;
 	UI.MouseViewport = nullptr;
 }

@@ -44,8 +44,9 @@ public:
 	// Display-only state.
 	CCursor *PointCursor = nullptr; // the cursor over the map and the menus
 
-	// The map views: NumViewports of them in use.
+	// The map views: NumViewports of them in use, laid out by the mode.
 	static constexpr int MaxViewports = 8;
+	int ViewportMode = 0;
 	CViewport Viewports[MaxViewports];
 	int NumViewports = 0;
 	CViewport *SelectedViewport = nullptr; // the one scrolling moves
@@ -84,6 +85,10 @@ void SetStatusLine(const std::string &text);
 extern std::string DamageMissileName;
 // Registers the script functions of the user interface.
 void UserInterfaceScriptRegister();
+class CFileStream;
+// The viewports' section of a saved game: one DefineViewports call with the
+// mode and each view's map position and followed unit.
+void SaveViewports(CFileStream &file);
 // Per-game set-up of the interface, after the map is loaded.
 void InitUserInterface();
 // The centre field of the selected viewport (of the map without one).

@@ -208,7 +208,7 @@ void HitUnit(CUnit *attacker, CUnit *target, int damage)
 	}
 
 	const CUnitType &type = *target->Type;
-	if (EnableBuildingCapture && attacker && type.Building && hp.Value <= damage * 3 &&
+	if (EnableBuildingCapture && attacker && type.Building && hp.Value <= int64_t(damage) * 3 &&
 	    attacker->Player->IsEnemy(*target->Player) && attacker->Type->RepairRange) {
 		ChangeUnitOwner(*target, *attacker->Player);
 		CommandStop(*attacker);
@@ -246,8 +246,12 @@ void BeginUnitDeath(CUnit &unit)
 	unit.AnimState.Unbreakable = false;
 	unit.TTL = 0;
 
-	// Inside a building or a transporter, or never placed: gone at once.
+	// Inside a building or a transporter, or never placed: gone at once. A
+	// revealer that was never placed takes its sight with it.
 	if (unit.Removed) {
+		if (!unit.Container) {
+			MapUnmarkUnitSight(unit);
+		}
 		RemoveUnitFromPlayer(unit);
 		UnitClearOrders(unit);
 		ReleaseUnit(unit);
@@ -260,11 +264,15 @@ void BeginUnitDeath(CUnit &unit)
 	}
 	if (type.Teleporter && unit.Goal) {
 		CUnit &exit = *unit.Goal;
-		RemoveUnit(exit, nullptr);
-		RemoveUnitFromPlayer(exit);
-		UnitClearOrders(exit);
-		ReleaseUnit(exit);
 		unit.Goal = nullptr;
+		// An exit already dead or dying has left its owner's books: it is
+		// not taken off them, nor released, a second time.
+		if (!IsDeadOrDying(exit)) {
+			RemoveUnit(exit, nullptr);
+			RemoveUnitFromPlayer(exit);
+			UnitClearOrders(exit);
+			ReleaseUnit(exit);
+		}
 	}
 	// A resource building that dies unfinished keeps what its builder held.
 	if (type.GivesResource && unit.CurrentAction() == UnitActionBuilt && unit.OrderData.Built.Worker) {

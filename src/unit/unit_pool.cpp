@@ -203,15 +203,16 @@ void UnitClearOrders(CUnit &unit)
 
 void CleanUnits()
 {
-	for (int i = 0; i < NumUnits; ++i) {
-		DeleteOrders(*Units[i]);
-		delete Units[i];
-		Units[i] = nullptr;
+	// Every object ever made keeps its slot: live units, released ones and
+	// those a saved game's pool made but never filled.
+	for (unsigned slot = 0; slot < UnitSlotFree; ++slot) {
+		if (CUnit *unit = UnitSlots[slot]) {
+			DeleteOrders(*unit);
+			delete unit;
+		}
 	}
-	while (ReleasedHead) {
-		CUnit *next = ReleasedHead->Next;
-		delete ReleasedHead;
-		ReleasedHead = next;
+	for (int i = 0; i < NumUnits; ++i) {
+		Units[i] = nullptr;
 	}
 	InitUnits();
 	HelpMeLastCycle = 0;

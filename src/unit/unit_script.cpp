@@ -6,6 +6,8 @@
 // passed over.
 #include "unit/unit.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -19,6 +21,7 @@
 #include "unit/unit_damage.h"
 #include "unit/unit_find.h"
 #include "unit/unit_place.h"
+#include "unit/unit_save.h"
 #include "unit/unit_variables.h"
 #include "unit/unit_variables_update.h"
 #include "unit/unittype.h"
@@ -99,6 +102,18 @@ bool OwnedBy(const CUnit &unit, int player)
 	return player == -1 || unit.Player->Index == player;
 }
 
+// A corner coordinate held within one field of the map's edge: the area
+// keeps the same fields, and the corner past it cannot overflow.
+int NearMapX(int x)
+{
+	return std::clamp(x, -1, Map.Info.MapWidth);
+}
+
+int NearMapY(int y)
+{
+	return std::clamp(y, -1, Map.Info.MapHeight);
+}
+
 // The live units of the corner-inclusive area, into Found; an inverted area
 // holds none.
 int UnitsInArea(int x1, int y1, int x2, int y2)
@@ -106,7 +121,8 @@ int UnitsInArea(int x1, int y1, int x2, int y2)
 	if (x2 < x1 || y2 < y1) {
 		return 0;
 	}
-	const int found = UnitCacheSelect(x1, y1, x2 + 1, y2 + 1, Found);
+	const int found = UnitCacheSelect(NearMapX(x1), NearMapY(y1), NearMapX(x2) + 1,
+	                                  NearMapY(y2) + 1, Found);
 	int n = 0;
 	for (int i = 0; i < found; ++i) {
 		if (!IsDeadOrDying(*Found[i])) {
@@ -248,7 +264,7 @@ int VsfOrderUnit(lua_State *l)
 	if (strcmp(order, "move") && strcmp(order, "attack") && strcmp(order, "patrol")) {
 		LuaErrorFormat(l, "Unsupported order: %s", order);
 	}
-	const int cx = (dx1 + dx2) / 2, cy = (dy1 + dy2) / 2;
+	const int cx = int((int64_t(dx1) + dx2) / 2), cy = int((int64_t(dy1) + dy2) / 2);
 	if (!Map.IsOnMap(cx, cy)) {
 		LuaError(l, "incorrect argument");
 	}
@@ -263,7 +279,8 @@ int VsfOrderUnit(lua_State *l)
 		} else if (order[0] == 'p') {
 			CommandPatrol(unit, cx, cy, 1);
 		} else {
-			CUnit *target = AttackTargetInArea(unit, dx1, dy1, dx2 + 1, dy2 + 1);
+			CUnit *target = AttackTargetInArea(unit, NearMapX(dx1), NearMapY(dy1),
+			                                   NearMapX(dx2) + 1, NearMapY(dy2) + 1);
 			CommandAttack(unit, cx, cy, target, 1);
 		}
 	}
@@ -373,13 +390,14 @@ int VsfSetUnitVariable(lua_State *l)
 	return 1;
 }
 
-// In the order the units module lists them; the saved-unit loaders Unit and
-// SlotUsage join them with the saved games.
+// In the order the units module lists them; Unit and SlotUsage are the
+// loaders of saved games (unit_load.cpp).
 const luaL_Reg UnitFunctions[] = {
 	{"SetXPDamage", VsfSetXPDamage},
 	{"SetTrainingQueue", VsfSetTrainingQueue},
 	{"SetBuildingCapture", VsfSetBuildingCapture},
 	{"SetRevealAttacker", VsfSetRevealAttacker},
+	{"Unit", VsfUnit},
 	{"MoveUnit", VsfMoveUnit},
 	{"CreateUnit", VsfCreateUnit},
 	{"SetResourcesHeld", VsfSetResourcesHeld},
@@ -389,6 +407,7 @@ const luaL_Reg UnitFunctions[] = {
 	{"GetUnits", VsfGetUnits},
 	{"GetUnitVariable", VsfGetUnitVariable},
 	{"SetUnitVariable", VsfSetUnitVariable},
+	{"SlotUsage", VsfSlotUsage},
 };
 
 } // namespace

@@ -68,11 +68,14 @@ static const SightMarkers MarkOff = {UnmarkSight, UnmarkCloakDetection, UnmarkRa
 // A unit's sight is on the map exactly while the unit, or its outermost
 // container, is placed: passengers of a host that left the map see nothing
 // until the host is placed again, and marking or unmarking them meanwhile
-// changes nothing, so the counters cannot be taken off twice.
+// changes nothing, so the counters cannot be taken off twice. A revealer
+// outside any container sees also while it is removed: ShowMapLocation's
+// units show the local player a place without standing on it.
 static void ApplyUnitSight(CUnit &unit, const SightMarkers &m)
 {
 	CUnit &outer = *GetFirstContainer(unit);
-	if (!unit.Player || outer.Removed) {
+	const bool revealer = &outer == &unit && unit.Type->Revealer;
+	if (!unit.Player || (outer.Removed && !revealer)) {
 		return;
 	}
 	UnitSightRecursive(unit, outer.X, outer.Y, outer.Type->TileWidth, outer.Type->TileHeight,

@@ -5,6 +5,15 @@
 
 #include "kestrovan/script.h"
 
+CUpgrade *CUpgrade::Get(const std::string &)
+{
+	return nullptr;
+}
+
+void SaveUpgrades(CFileStream &)
+{
+}
+
 // For now there are no upgrades to delete.
 void CleanUpgrades()
 {

@@ -12,8 +12,10 @@
 
 #include "kestrovan/limits.h"
 
-// The widest or tallest image the engine reads or makes, in pixels.
-constexpr int MaxImageSide = 16384;
+// The widest or tallest image the engine reads or makes, in pixels: the
+// widest whose row an SDL surface holds at 4 bytes a pixel (a surface's
+// row length in bytes is a 16-bit number).
+constexpr int MaxImageSide = 16383;
 
 // One image. It derives from the widget toolkit's SDL image so the toolkit
 // draws it straight from Surface, with no second copy of the pixels.

@@ -26,9 +26,44 @@ void PngReadCallback(png_structp png, png_bytep data, png_size_t length)
 	}
 }
 
+// The bytes the stream holds (a gzip stream's once decompressed), with the
+// stream back at its start; -1 when it cannot be read through.
+long StreamLength(CFileStream &f)
+{
+	if (f.Seek(0, SEEK_END) == 0) { // a plain file
+		const long length = f.Tell();
+		return f.Seek(0, SEEK_SET) == 0 ? length : -1;
+	}
+	long length = 0;
+	char buf[16384];
+	int got;
+	while ((got = f.Read(buf, sizeof(buf))) > 0) {
+		length += got;
+	}
+	return got < 0 || f.Seek(0, SEEK_SET) != 0 ? -1 : length;
+}
+
+// What the loaders read of a file beyond the pixels: the palette and the
+// transparency chunk. Every other known chunk is passed over unread, so
+// that no chunk costs memory (a text chunk may claim gigabytes).
+const png_byte IgnoredChunks[] = {
+	'b', 'K', 'G', 'D', '\0', 'c', 'H', 'R', 'M', '\0', 'e', 'X', 'I', 'f', '\0',
+	'g', 'A', 'M', 'A', '\0', 'h', 'I', 'S', 'T', '\0', 'i', 'C', 'C', 'P', '\0',
+	'i', 'T', 'X', 't', '\0', 'o', 'F', 'F', 's', '\0', 'p', 'C', 'A', 'L', '\0',
+	'p', 'H', 'Y', 's', '\0', 's', 'B', 'I', 'T', '\0', 's', 'C', 'A', 'L', '\0',
+	's', 'P', 'L', 'T', '\0', 's', 'R', 'G', 'B', '\0', 't', 'E', 'X', 't', '\0',
+	't', 'I', 'M', 'E', '\0', 'z', 'T', 'X', 't', '\0',
+};
+
+// Deflate packs at most 1032 bytes into one: raw pixel rows beyond that
+// many times the file's bytes cannot be in the file, and are never
+// allocated for.
+constexpr double MostInflatedPerByte = 1032.0;
+
 // Releases what a load made, whatever step it reached.
 struct PngReadState {
 	CFileStream file;
+	long length = 0; // bytes the stream holds
 	png_structp png = nullptr;
 	png_infop info = nullptr;
 	~PngReadState()
@@ -69,6 +104,11 @@ SDL_Surface *ReadPng(CGraphic *g, bool displayFormat, long *ckey, bool *isRgb, b
 		perror("Can't open file");
 		return nullptr;
 	}
+	st.length = StreamLength(st.file);
+	if (st.length < 0) {
+		fprintf(stderr, "Error reading the PNG file.\n");
+		return nullptr;
+	}
 	st.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
 	if (!st.png) {
 		fprintf(stderr, "Couldn't allocate memory for PNG file");
@@ -93,10 +133,23 @@ SDL_Surface *ReadPng(CGraphic *g, bool displayFormat, long *ckey, bool *isRgb, b
 		return nullptr;
 	}
 	png_set_read_fn(st.png, &st.file, PngReadCallback);
+	// libpng refuses wider or taller headers itself; the chunks it still
+	// keeps are small (a palette, a transparency table).
+	png_set_user_limits(st.png, MaxImageSide, MaxImageSide);
+	png_set_keep_unknown_chunks(st.png, PNG_HANDLE_CHUNK_NEVER, IgnoredChunks,
+	                            sizeof(IgnoredChunks) / 5);
+	png_set_chunk_malloc_max(st.png, 65536);
 	png_read_info(st.png, st.info);
 	png_uint_32 width, height;
 	int bitDepth, colorType, interlace;
 	png_get_IHDR(st.png, st.info, &width, &height, &bitDepth, &colorType, &interlace, nullptr, nullptr);
+	if (static_cast<double>(png_get_rowbytes(st.png, st.info)) * height >
+	    MostInflatedPerByte * st.length) {
+		fprintf(stderr, "%s: %u x %u pixels do not fit in a file of %ld bytes\n", name,
+		        static_cast<unsigned>(width), static_cast<unsigned>(height), st.length);
+		fprintf(stderr, "Error reading the PNG file.\n");
+		return nullptr;
+	}
 
 	if (bitDepth == 16) {
 		png_set_strip_16(st.png);
@@ -170,7 +223,7 @@ SDL_Surface *ReadPng(CGraphic *g, bool displayFormat, long *ckey, bool *isRgb, b
 	surface = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, bitDepth * channels,
 	                               rmask, gmask, bmask, amask);
 	if (!surface) {
-		fprintf(stderr, "Out of memory");
+		fprintf(stderr, "Out of memory\n");
 		fflush(stderr);
 		return nullptr;
 	}
@@ -301,7 +354,7 @@ int LoadGraphicPNG(CGraphic *g)
 	}
 	SDL_Surface *converted = ConvertToScreenFormat(surface);
 	if (!converted) {
-		fprintf(stderr, "Out of memory");
+		fprintf(stderr, "Out of memory\n");
 		fflush(stderr);
 		SDL_FreeSurface(surface);
 		return -1;

@@ -35,6 +35,16 @@ local cases = {
    "array indexing out of range."},
   {"negative index", function() return GameSettings.Presets[-1] end,
    "array indexing out of range."},
+  {"index NaN", function() return GameSettings.Presets[0/0] end,
+   "array indexing out of range."},
+  {"index infinite", function() return GameSettings.Presets[1/0] end,
+   "array indexing out of range."},
+  {"element assigned at the size", function() GameSettings.Presets[16] = GameSettings.Presets[0] end,
+   "array indexing out of range."},
+  {"number element assigned at the size", function() Players[0].Resources[7] = 1 end,
+   "array indexing out of range."},
+  {"number element assigned at infinity", function() Players[0].Resources[1/0] = 1 end,
+   "array indexing out of range."},
   {"index not a number", function() return GameSettings.Presets["x"] end,
    "invalid type in array indexing." .. detail("v", "string", "number")},
   {"number variable given text", function() GameSettings.NetGameType = "x" end,
@@ -84,6 +94,10 @@ local playerCases = {
    "array indexing out of range."},
   {"unit table index above range", function() return Players[0].Units[512] end,
    "array indexing out of range."},
+  {"unit table assigned at the size", function() Players[0].Units[512] = nil end,
+   "array indexing out of range."},
+  {"player record assigned at the size", function() Players[16] = Players[0] end,
+   "array indexing out of range."},
   {"this player set to a unit", function() ThisPlayer = unit end,
    "invalid type in variable assignment." .. detail("v", "CUnit", "CPlayer")},
   {"player record set to nil", function() Players[1] = nil end,
@@ -92,6 +106,12 @@ local playerCases = {
    "invalid type in array element assignment." .. detail("v", "number", "CUnit")},
   {"class without constructors called", function() CPlayer() end,
    "Attempt to call a non-callable object."},
+  {"player number above range", function() Players[2].Index = 16 end,
+   "player number out of range."},
+  {"player number negative", function() Players[2].Index = -1 end,
+   "player number out of range."},
+  {"player number given text", function() Players[2].Index = "x" end,
+   "invalid type in variable assignment." .. detail("v", "string", "number")},
 }
 for _, c in ipairs(cases) do
   fails(c[1], c[2], c[3])
@@ -104,6 +124,9 @@ same("player overload", Players[0]:IsEnemy(Players[1]), true)
 same("other player", Players[0]:IsEnemy(Players[2]), false)
 same("read-only array's last index", Players[0].UnitTypesCount[256], 0)
 same("the same record, the same value", Players[3], Players[3])
+Players[3].Index = 15
+same("player number in range", Players[3].Index, 15)
+Players[3].Index = 3
 Players[3].Name = "Third"
 same("a field changed in place", Players[3].Name, "Third")
 Players[1].Units[0] = nil
@@ -132,6 +155,22 @@ GameSettings.NetGameType = 1.9
 same("truncated toward zero", GameSettings.NetGameType, 1)
 GameSettings = GameSettings
 same("self assignment", GameSettings.NetGameType, 1)
+-- Numbers no int can hold: NaN is 0, the rest saturate at the int range.
+local conversions = {
+  {0/0, 0}, {1/0, 2147483647}, {-1/0, -2147483648}, {1e300, 2147483647},
+  {2^31, 2147483647}, {-2^31 - 1, -2147483648}, {-2.5, -2},
+}
+for _, c in ipairs(conversions) do
+  Players[2].StartX = c[1]
+  same("member given " .. tostring(c[1]), Players[2].StartX, c[2])
+  Players[2].Resources[1] = c[1]
+  same("element given " .. tostring(c[1]), Players[2].Resources[1], c[2])
+  GameSettings.Presets[2].Race = c[1]
+  same("embedded element's member given " .. tostring(c[1]), GameSettings.Presets[2].Race, c[2])
+end
+Players[2].StartX = 0
+Players[2].Resources[1] = 0
+GameSettings.Presets[2].Race = -1
 Map.Info.Description = "demo \"map\""
 same("string member", Map.Info.Description, "demo \"map\"")
 Map.Info.Description = nil

@@ -1,6 +1,8 @@
 // The bound interface: its messages, checks and constants (the cases are a
 // script), the conversions of the hand-written wrappers, the embedded-chunk
 // runner.
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -67,19 +69,42 @@ TEST(Bindings, MisuseRaisesTheWrappersMessagesAndConstantsHoldTheirValues)
 	lua_close(l);
 }
 
-TEST(Bindings, NumbersForUnsignedFieldsNeverGoNegative)
+TEST(Bindings, ScriptNumbersConvertTruncatedAndSaturatedAtTheTypesRange)
 {
+	const double inf = INFINITY;
 	const struct {
 		double value;
-		unsigned expected;
+		long long asInt, asUnsigned, asByte, asShort, asIndex;
 	} cases[] = {
-		{-3, 0}, {-0.5, 0}, {7.8, 7}, {0, 0}, {4294967295.0, 4294967295u},
-		{1e20, 4294967295u}, {NAN, 0},
+		{7.8, 7, 7, 7, 7, 7},
+		{-7.8, -7, 0, 0, -7, -7},
+		{-0.5, 0, 0, 0, 0, 0},
+		{NAN, 0, 0, 0, 0, -1},
+		{inf, INT_MAX, UINT_MAX, 255, 32767, INT_MAX},
+		{-inf, INT_MIN, 0, 0, -32768, INT_MIN},
+		{1e300, INT_MAX, UINT_MAX, 255, 32767, INT_MAX},
+		{2147483647.5, INT_MAX, 2147483647, 255, 32767, INT_MAX},
+		{2147483648.0, INT_MAX, 2147483648, 255, 32767, INT_MAX},
+		{-2147483649.0, INT_MIN, 0, 0, -32768, INT_MIN},
+		{4294967296.0, INT_MAX, UINT_MAX, 255, 32767, INT_MAX},
+		{300, 300, 300, 255, 300, 300},
 	};
 	for (const auto &c : cases) {
-		EXPECT_EQ(BoundToUnsigned(c.value), c.expected) << c.value;
+		EXPECT_EQ(ScriptNumberTo<int>(c.value), c.asInt) << c.value;
+		EXPECT_EQ(ScriptNumberTo<unsigned>(c.value), c.asUnsigned) << c.value;
+		EXPECT_EQ(ScriptNumberTo<unsigned char>(c.value), c.asByte) << c.value;
+		EXPECT_EQ(ScriptNumberTo<short>(c.value), c.asShort) << c.value;
+		EXPECT_EQ(BoundIndexNumber(c.value), c.asIndex) << c.value;
 	}
-	EXPECT_EQ(BoundToUnsigned(300, 255), 255u);
+	// 64-bit and enumeration targets; a float keeps to its finite range.
+	EXPECT_EQ(ScriptNumberTo<long long>(1e19), LLONG_MAX);
+	EXPECT_EQ(ScriptNumberTo<long long>(-1e19), LLONG_MIN);
+	EXPECT_EQ(ScriptNumberTo<unsigned long long>(1e20), ULLONG_MAX);
+	EXPECT_EQ(ScriptNumberTo<GameResults>(NAN), GameNoResult);
+	EXPECT_EQ(ScriptNumberTo<GameResults>(3.7), GameDraw);
+	EXPECT_EQ(ScriptNumberTo<float>(1e300), FLT_MAX);
+	EXPECT_EQ(ScriptNumberTo<double>(-inf), -inf);
+	EXPECT_TRUE(std::isnan(ScriptNumberTo<float>(NAN)));
 }
 
 TEST(Bindings, TextIntoACharacterArrayIsCutAndTerminated)

@@ -7,9 +7,12 @@ from kvtest import DATA, EngineTestCase, engine_env, run_engine
 
 class DemoData(EngineTestCase):
     def test_demo_data_runs_and_ends_with_status_0(self):
-        result = run_engine(["-d", DATA], cwd=self.cwd)
+        result = run_engine(["-d", DATA], cwd=self.cwd, env=engine_env(HOME=self.cwd))
         self.assertEqual(0, result.returncode, result.stderr)
-        self.assertEqual("", result.stderr)
+        # The demo game is saved half-way and played on from the save.
+        self.assertEqual("\nAttempting to save to: ./home/kvdemo/save/demo.sav ", result.stderr)
+        self.assertTrue(os.path.exists(os.path.join(self.cwd, "home", "kvdemo", "save", "demo.sav.gz")))
+        self.assertEqual(2, result.stdout.count("Do it! Do it now!"), result.stdout)
 
     def test_demo_keeps_the_users_preferences_across_runs(self):
         env = engine_env(HOME=self.cwd, USER="tester")

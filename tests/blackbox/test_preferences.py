@@ -80,6 +80,37 @@ class Preferences(EngineTestCase):
                 self.assertRegex(result.stdout, r"\.cpp:\d+: game name must not be")
                 self.assertFalse(os.path.exists(os.path.join(self.cwd, "home")))
 
+    def test_a_damaged_file_is_set_aside_and_the_game_starts_with_the_defaults(self):
+        start = ('SetGameName("kvdemo")\npreferences = {Volume = 5}\n'
+                 'Load("home/kvdemo/preferences.lua")\n'
+                 'print("volume " .. tostring(preferences.Volume))\n')
+        path = self.saved_file("kvdemo")
+        os.makedirs(os.path.dirname(path))
+        damages = [
+            b"preferences = {\nVolume = 7,\n",                        # cut off
+            b"\x00\xff\xfe binary \x80",                                # not text
+            b"preferences = {Volume = 9}\nerror('half way')\n",        # fails running
+            b"\x1f\x8b\x08\x00 a broken gzip stream",                  # unreadable
+        ]
+        for damage in damages:
+            with self.subTest(damage=damage):
+                with open(path, "wb") as f:
+                    f.write(damage)
+                data = self.data(start=start)
+                result = self.run_data(data)
+                self.assertEqual(0, result.returncode, result.stderr)
+                self.assertIn("volume 5\n", result.stdout)
+                self.assertIn("Preferences file 'home/kvdemo/preferences.lua'", result.stderr)
+                self.assertIn("set aside as 'home/kvdemo/preferences.lua.bad'", result.stderr)
+                self.assertFalse(os.path.exists(path))
+                with open(path + ".bad", "rb") as f:
+                    self.assertEqual(damage, f.read())
+                # The next start finds no file and says nothing of it.
+                again = self.run_data(data)
+                self.assertEqual(0, again.returncode, again.stderr)
+                self.assertIn("volume 5\n", again.stdout)
+                self.assertNotIn("Preferences file", again.stderr)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -4,6 +4,7 @@
 
 #include "game/game.h"
 #include "game/module_orders.h"
+#include "kestrovan/iolib.h"
 #include "kestrovan/player.h"
 #include "map/map.h"
 #include "support/test_support.h"
@@ -82,6 +83,23 @@ TEST(GameOrders, EveryModuleHookRunsInItsFixedOrder)
 	for (const auto &order : orders) {
 		EXPECT_EQ(Trace(order.run), order.expected) << order.what;
 	}
+}
+
+TEST(GameOrders, SavedGamesWriteTheModulesSectionsInTheirOrder)
+{
+	PrepareScriptHost();
+	const std::string path = MakeTempDir() + "/sections.lua";
+	CFileStream file;
+	ASSERT_EQ(0, file.Open(path.c_str(), CL_OPEN_WRITE));
+	Names sections;
+	GameHookTrace = &sections;
+	SaveModuleSections(file);
+	GameHookTrace = nullptr;
+	file.Close();
+	EXPECT_EQ(Names({"SaveScriptSettings", "SaveUnitTypes", "SaveUpgrades", "SavePlayers", "CMap::Save",
+	                 "SaveUnits", "SaveViewports", "SaveAi", "SaveSelectionState", "SaveUnitGroups",
+	                 "SaveMissiles", "WriteTriggerState", "SaveCommandLog"}),
+	          sections);
 }
 
 TEST(GameOrders, CreateGameAfterASavedGameOnlyClearsTheFlag)

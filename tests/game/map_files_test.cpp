@@ -220,7 +220,9 @@ TEST(MapFiles, ThePresentationFileNamesTypesSizeAndSetup)
 	Map.Info.PlayerType[0] = PlayerPerson;
 	ASSERT_EQ(SaveKestrovanMap(dir + "/n.kvp", &Map, false), 1);
 	const std::string lone = ReadFile(dir + "/n.kvp");
-	EXPECT_NE(lone.find("DefinePlayerTypes(\"person\")\nPresentMap("), std::string::npos) << lone;
+	// A map of one player names two slots, so that every reader takes it.
+	EXPECT_NE(lone.find("DefinePlayerTypes(\"person\", \"nobody\")\nPresentMap("), std::string::npos)
+		<< lone;
 	EXPECT_NE(lone.find(", 0, 4, 3, 42)"), std::string::npos) << lone;
 	// Only a unit whose type gives a resource gets its stock written.
 	EXPECT_NE(setup.find("-- place units\n"

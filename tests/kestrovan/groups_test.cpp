@@ -102,7 +102,7 @@ protected:
 	}
 	static std::string Save()
 	{
-		return StreamText([](CFileStream &file) {
+		return WrittenText([](CFileStream &file) {
 			SaveSelectionState(file);
 			SaveUnitGroups(file);
 		});

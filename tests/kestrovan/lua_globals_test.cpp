@@ -46,6 +46,10 @@ TEST(SaveLuaGlobals, NestedDumps)
 		{"t = {} t.self = t", "<null>"},
 		{"t = {['true'] = true}", ""},
 		{"t = {1/0, -1/0, 0.5}", "(1/0)\n, (-1/0)\n, 0.5\n"},
+		// Keys in their order, however the table was filled: the list part
+		// first, then names and other keys sorted by their text.
+		{"t = {} t.zeta = 1 t[9] = 2 t.alpha = 3 t[1] = 'x' t.mid = 4",
+		 "\"x\"\n, [9]=2\n, alpha=3\n, mid=4\n, zeta=1\n"},
 	};
 	for (const auto &c : cases) {
 		EXPECT_EQ(c.expected, NestedDump(c.chunk)) << c.chunk;

@@ -161,6 +161,35 @@ TEST_F(MissileClassTest, SplashDamageByDistance)
 	EXPECT_EQ(290, HP(owner));
 }
 
+// A radius far past the map's size covers the map and no more; a death in
+// the splash that releases a unit further down its list (a teleporter's
+// exit) leaves that unit passed over.
+TEST_F(MissileClassTest, ASplashCoversAtMostTheMapAndPassesOverWhatItReleased)
+{
+	MissileType &bomb = MakeMissileType(MissileClassHit);
+	bomb.Range = 2000000000;
+	bomb.SplashFactor = 0; // full damage at any distance
+	source_->Type->CanTarget = CanTargetLand;
+	SoldierShape weak;
+	weak.HitPoints = 5;
+	weak.Moves = weak.Attacks = false;
+	CUnitType &gateType = Soldier(weak);
+	gateType.CanAttack = false;
+	gateType.Teleporter = true;
+	CUnitType &exitType = Soldier(weak);
+	exitType.CanAttack = false;
+	CUnit &gate = Place(gateType, 5, 5, 2);
+	CUnit &exit = Place(exitType, 6, 5, 2);
+	gate.Goal = &exit;
+	CUnit &far = Place(*post_, 9, 0, 2);
+	Fire(bomb, 5, 5, 5, 5, source_).Damage = 100;
+	MissileActions();
+	EXPECT_EQ(UnitActionDie, gate.CurrentAction());
+	EXPECT_TRUE(exit.Destroyed);
+	EXPECT_EQ(200, HP(far));
+	EXPECT_EQ(300, HP(*source_));
+}
+
 TEST_F(MissileClassTest, BouncesHitOncePerLeg)
 {
 	MissileType &ball = MakeMissileType(MissileClassPointToPointBounce);
@@ -178,6 +207,13 @@ TEST_F(MissileClassTest, BouncesHitOncePerLeg)
 	// Each further leg is three quarters of a tile's width plus height.
 	EXPECT_EQ((std::vector<int>{3 * 16 + 8 + 24, 3 * 16 + 8 + 48, -1}), hitsAt);
 	EXPECT_EQ(3u, Impacts());
+	// Bounces without a number's end go on until the missile's time is up.
+	ball.NumBounces = 2147483647;
+	Fire(ball, 1, 1, 3, 1).TTL = 30;
+	for (int pass = 0; pass < 30; ++pass) {
+		MissileActions();
+	}
+	EXPECT_LT(5u, Impacts());
 }
 
 TEST_F(MissileClassTest, BurningBuildingsFollowTheirHitPoints)
@@ -292,6 +328,15 @@ TEST_F(MissileClassTest, WhirlwindStrikesNearMultiplesOf30AndTurnsAt100)
 	// Its tile is taken a little below and right of its corner: (6, 6).
 	EXPECT_LE(std::abs(gx - 6), 2);
 	EXPECT_LE(std::abs(gy - 6), 2);
+	// A local whirlwind wanders too, leaving the synchronised sequence alone.
+	FreeAllMissiles();
+	Missile &local = *CreateLocalMissile(wind, 5 * 16 + 8, 5 * 16 + 8, 5 * 16 + 8, 5 * 16 + 8);
+	local.TTL = 101;
+	const uint32_t seed = SyncRandSeed;
+	MissileActions();
+	EXPECT_EQ(100, local.TTL);
+	EXPECT_EQ(0, local.State);
+	EXPECT_EQ(seed, SyncRandSeed);
 }
 
 TEST_F(MissileClassTest, FlameShieldCirclesItsTargetAndBurnsNeighbours)

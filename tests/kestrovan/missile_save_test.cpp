@@ -2,6 +2,8 @@
 // and written again to the same bytes; and what the loader refuses.
 #include "kestrovan/missile.h"
 
+#include <cstdio>
+
 #include "kestrovan/iolib.h"
 #include "kestrovan/script.h"
 #include "orders/combat_world.h"
@@ -36,7 +38,7 @@ protected:
 		CombatWorld::TearDown();
 	}
 
-	static std::string Save() { return StreamText(SaveMissiles); }
+	std::string Save() { return WrittenText(SaveMissiles); }
 	std::string Load(const std::string &text)
 	{
 		SaveGameLoading = 1;
@@ -130,6 +132,34 @@ TEST_F(MissileSaveTest, TheLoaderRefusesWhatNamesNothing)
 	EXPECT_EQ(8, m.Y);
 	EXPECT_EQ(1, m.OriginX);
 	EXPECT_EQ(10, m.GoalY);
+}
+
+TEST_F(MissileSaveTest, TheLoaderRefusesNumbersNoGameWrites)
+{
+	const struct
+	{
+		const char *Pair, *Key;
+	} refused[] = {
+		{"'pos', {2147483647, 0}", "\"pos\""},
+		{"'origin-pos', {0, -1e10}", "\"origin-pos\""},
+		{"'goal', {16777217, 0}", "\"goal\""},
+		{"'step', {-1, 10}", "\"step\""},
+		{"'step', {0, 46341}", "\"step\""},
+		{"'frame', -2147483648", "\"frame\""},
+		{"'wait', 1e10", "\"wait\""},
+		{"'damage', -1e10", "\"damage\""},
+	};
+	for (const auto &c : refused) {
+		const std::string err =
+			Load(std::string("Missile('type', 'missile-number', 'global', ") + c.Pair + ")");
+		EXPECT_NE(std::string::npos, err.find(std::string(c.Key) + " out of range")) << c.Pair << ": " << err;
+	}
+	// The widest values a game writes read back.
+	FreeAllMissiles();
+	EXPECT_EQ("", Load("Missile('type', 'missile-number', 'global', 'pos', {-16777216, 16777216},"
+	                   " 'ttl', 16777216, 'step', {2147483647, 46340})"));
+	ASSERT_EQ(1u, GlobalMissiles.size());
+	EXPECT_EQ(2147483647, GlobalMissiles[0]->CurrentStep);
 }
 
 } // namespace

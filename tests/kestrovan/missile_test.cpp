@@ -86,6 +86,31 @@ TEST_F(MissileTest, StraightFlightStepByStep)
 	EXPECT_TRUE(GlobalMissiles.empty());
 }
 
+TEST_F(MissileTest, ExtremeSpeedsNeitherWrapNorRunBackwards)
+{
+	// At its goal a missile keeps adding its speed while its animation plays.
+	MissileType &fast = MakeMissileType(MissileClassPointToPointWithHit);
+	fast.Speed = 2147483647;
+	fast.SpriteFrames = 4;
+	Missile &m = *CreateMissile(fast, 8, 8, 40, 8);
+	std::vector<int> xs;
+	for (int pass = 0; pass < 10 && !GlobalMissiles.empty(); ++pass) {
+		MissileActions();
+		if (!GlobalMissiles.empty()) {
+			xs.push_back(m.X);
+		}
+	}
+	EXPECT_EQ((std::vector<int>{8, 40, 40, 40}), xs); // the impact in the fifth pass
+	// A negative speed never takes a missile off its start.
+	MissileType &back = MakeMissileType(MissileClassHit);
+	back.Speed = -16;
+	Missile &stuck = *CreateMissile(back, 8, 8, 40, 8);
+	for (int pass = 0; pass < 5; ++pass) {
+		MissileActions();
+	}
+	EXPECT_EQ(8, stuck.X);
+}
+
 TEST_F(MissileTest, ALegOfNoLengthCountsAsArrived)
 {
 	MissileType &shot = MakeMissileType(MissileClassPointToPoint);

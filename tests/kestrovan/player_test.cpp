@@ -186,6 +186,8 @@ TEST_F(PlayerTest, CheckUnitLimitsCodesAndNotices)
 		{"unit limit", &soldier, 10, 25, 5, 99, 5, 20, 20, 30, 9, 1, UnitLimitUnits, "Unit Limit Reached"},
 		{"no supply", &soldier, 10, 5, 2, 10, 10, 20, 20, 30, 9, 1, UnitLimitSupply,
 			"Insufficient Supply, increase Supply."},
+		// Demand plus the type's demand exactly at the supply still fits.
+		{"supply just enough", &soldier, 10, 5, 2, 10, 9, 20, 20, 30, 9, 1, UnitLimitOk, ""},
 		{"no demand", &farm, 10, 5, 2, 10, 10, 20, 20, 30, 9, 1, UnitLimitOk, ""},
 		{"total limit", &soldier, 10, 5, 2, 10, 5, 20, 20, 5, 9, 1, UnitLimitTotal, "Total Unit Limit Reached"},
 		{"allowance", &soldier, 10, 5, 2, 10, 5, 20, 20, 30, 9, 9, UnitLimitAllowance,

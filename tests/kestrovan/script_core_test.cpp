@@ -12,35 +12,10 @@
 #include "kestrovan/script.h"
 #include "kestrovan/script_core.h"
 #include "kestrovan/util.h"
+#include "support/script_cases.h"
 #include "support/test_support.h"
 #include "orders/actions.h"
 #include "video/events.h"
-
-namespace {
-
-struct ScriptCase {
-	const char *chunk;    // run in the engine's script state
-	const char *expected; // the global "result" as text, or the start of the error
-};
-
-// Runs each chunk and compares tostring(result) or the error text.
-void RunCases(const ScriptCase *begin, const ScriptCase *end)
-{
-	lua_State *l = EnsureScriptHost();
-	for (const ScriptCase *c = begin; c != end; ++c) {
-		const std::string err = RunScriptProtected(l, std::string("result = nil\n") + c->chunk +
-		                                                  "\nresult = tostring(result)");
-		if (!err.empty()) {
-			EXPECT_NE(std::string::npos, err.find(c->expected)) << c->chunk << ": " << err;
-			continue;
-		}
-		lua_getglobal(l, "result");
-		EXPECT_STREQ(c->expected, lua_tostring(l, -1)) << c->chunk;
-		lua_pop(l, 1);
-	}
-}
-
-} // namespace
 
 TEST(CoreScriptFunctions, SpeedPauseAndCycle)
 {
@@ -63,7 +38,7 @@ TEST(CoreScriptFunctions, SpeedPauseAndCycle)
 		{"result = ListDirectory('~/../x')", "Forbidden directory"},
 		{"SetLocalPlayerName('abcdefghijklmnopqrst') result = GetLocalPlayerName()", "abcdefghijklmno"},
 	};
-	RunCases(std::begin(cases), std::end(cases));
+	RunScriptCases(cases);
 	EXPECT_EQ(0, VideoSyncSpeed);
 	VideoSyncSpeed = 100;
 }
@@ -125,7 +100,7 @@ TEST(CoreScriptFunctions, ResourceTables)
 		{"SetSpeedResourcesReturn('stone', 1)", "Resource not found: stone"},
 		{"DefineDefaultIncomes(1, 'x')", "incorrect argument"},
 	};
-	RunCases(std::begin(cases), std::end(cases));
+	RunScriptCases(cases);
 	EXPECT_EQ(1000, DefaultResourceAmounts[1]);
 
 	// Fewer names than slots clear the rest.
@@ -148,12 +123,11 @@ TEST(CoreScriptFunctions, SavedSectionListsGodModeThenTheSpeeds)
 	std::ifstream in(path);
 	std::stringstream text;
 	text << in.rdbuf();
+	// The five resources without a name are left out: no name would read
+	// them back.
 	std::string expected = "SetGodMode(true)\n"
 	                       "SetSpeedResourcesHarvest(\"time\", 1)\nSetSpeedResourcesReturn(\"time\", 1)\n"
 	                       "SetSpeedResourcesHarvest(\"go\\\"ld\", 2)\nSetSpeedResourcesReturn(\"go\\\"ld\", 1)\n";
-	for (int i = 2; i < MaxCosts; ++i) {
-		expected += "SetSpeedResourcesHarvest(\"\", 1)\nSetSpeedResourcesReturn(\"\", 1)\n";
-	}
 	expected += "SetSpeedBuild(9)\nSetSpeedTrain(1)\nSetSpeedUpgrade(1)\nSetSpeedResearch(1)\n";
 	EXPECT_EQ(expected, text.str());
 	GodMode = 0;
@@ -170,7 +144,7 @@ TEST(CoreScriptFunctions, GameNameIsKeptOrRefused)
 		{"SetGameName('..')", "game name must not be"},
 		{"SetGameName('x\\\\y')", "game name must not be"},
 	};
-	RunCases(std::begin(cases), std::end(cases));
+	RunScriptCases(cases);
 	EXPECT_EQ("kept", GameName);
 	ASSERT_EQ("", RunScriptProtected(EnsureScriptHost(), "SetGameName(5)"));
 	EXPECT_EQ("5", GameName);
@@ -196,16 +170,16 @@ TEST(CoreScriptFunctions, DirectoryListingsAndFiles)
 	unsetenv("HOME");
 	GameName.clear();
 	const std::string rootName = "result = #ListDirectory('~tmp')"; // /tmp holds this test's files
-	RunCases(std::begin(cases), std::end(cases));
+	RunScriptCases(cases);
 	const ScriptCase home[] = {{rootName.c_str(), "0"}};
-	RunCases(std::begin(home), std::end(home));
+	RunScriptCases(std::begin(home), std::end(home));
 	const std::string load = "result = LoadBuffer('" + file + "')";
 	const std::string nothing = "result = select('#', LoadBuffer('" + root + "/none.lua'))";
 	const ScriptCase files[] = {
 		{load.c_str(), "x = \"y\""},
 		{nothing.c_str(), "0"},
 	};
-	RunCases(std::begin(files), std::end(files));
+	RunScriptCases(std::begin(files), std::end(files));
 	KestrovanLibPath = saved;
 }
 
@@ -246,7 +220,7 @@ TEST(CoreScriptFunctions, SavedGameInfoRestoresTheHeader)
 		{"SavedGameInfo({SaveFile = string.rep('x', 1024)})", "SaveFile too long"},
 		{"SavedGameInfo('m.kvp')", "incorrect argument"},
 	};
-	RunCases(std::begin(cases), std::end(cases));
+	RunScriptCases(cases);
 	CurrentMapPath.clear();
 	KestrovanLibPath = saved;
 }

@@ -30,6 +30,15 @@ void MakeTileset()
 	t.TileTypeTable = {1, 2};
 }
 
+// A 3 x 2 map of that tileset.
+void MakeSmallMap()
+{
+	Map.Info.MapWidth = 3;
+	Map.Info.MapHeight = 2;
+	Map.Create();
+	MakeTileset();
+}
+
 } // namespace
 
 TEST_F(MapTest, CreateGivesZeroedFieldsAndRefusesBadSizes)
@@ -104,10 +113,7 @@ TEST_F(MapTest, CleanResetsMapTilesetAndFlags)
 
 TEST_F(MapTest, SetTileChecksThenSetsTileFlagsCostAndValue)
 {
-	Map.Info.MapWidth = 3;
-	Map.Info.MapHeight = 2;
-	Map.Create();
-	MakeTileset();
+	MakeSmallMap();
 	struct Case {
 		int tile, x, y, value;
 		const char *error; // empty: the field changes
@@ -149,6 +155,22 @@ TEST_F(MapTest, SetTileChecksThenSetsTileFlagsCostAndValue)
 	Map.ResetSeenTiles();
 	EXPECT_EQ(10, Map.Fields[0].SeenTile);
 	EXPECT_EQ(20, Map.Field(1, 1)->SeenTile);
+}
+
+// The bound SetTile's arguments go through the checked conversion: NaN is
+// 0 and the infinities the ends of the int range.
+TEST_F(MapTest, TheBoundSetTileTakesAnyScriptNumber)
+{
+	MakeSmallMap();
+	testing::internal::CaptureStderr();
+	EXPECT_EQ("", RunScriptProtected(EnsureScriptHost(), "SetTile(1, 1/0, 0) SetTile(1, 0, -1/0) "
+	                                 "SetTile(1, 1e300, 0) SetTile(-1/0, 0, 0) "
+	                                 "SetTile(3, 0/0, 0/0, 0/0)"));
+	EXPECT_EQ("Invalid map width: 2147483647\nInvalid map height: -2147483648\n"
+	          "Invalid map width: 2147483647\nInvalid tile number: -2147483648\n",
+	          testing::internal::GetCapturedStderr());
+	EXPECT_EQ(30, Map.Fields[0].Tile);
+	EXPECT_EQ(0, Map.Fields[0].Value);
 }
 
 TEST_F(MapTest, SetTileWithoutFieldsDoesNothing)

@@ -56,6 +56,10 @@ TEST(Tileset, BadDefinitionsAreRefused)
 	} cases[] = {
 		{R"(DefineTileset("colour", 1))", "Unsupported tag: colour"},
 		{R"(DefineTileset("size", 32))", "incorrect argument"},
+		// Every tile and pixel conversion divides by the size.
+		{R"(DefineTileset("size", {1, 32}))", "a tile must be 1 to 256 pixels each way"},
+		{R"(DefineTileset("size", {32, 514}))", "a tile must be 1 to 256 pixels each way"},
+		{R"(DefineTileset("size", {-64, 1/0}))", "a tile must be 1 to 256 pixels each way"},
 		{R"(DefineTileset("slots", {"solid", 5}))", "incorrect argument"},
 		{R"(DefineTileset("slots", {"stone", {}}))", "slots: unsupported tag: stone"},
 		{R"(DefineTileset("slots", {"solid", {"g", "land", "shiny", {1}}}))",

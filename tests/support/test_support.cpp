@@ -1,14 +1,18 @@
 // Fixtures and utilities the unit tests share.
 #include "support/test_support.h"
 
+#include <ftw.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "game/module_orders.h"
+#include "kestrovan/sanitizer_options.h"
 #include "kestrovan/iolib.h"
 #include "kestrovan/script.h"
+
+KESTROVAN_SANITIZER_OPTIONS
 
 lua_State *EnsureScriptHost()
 {
@@ -29,27 +33,66 @@ std::string RunScriptProtected(lua_State *l, const std::string &chunk)
 	return "";
 }
 
+namespace {
+
+// The folder every MakeTempDir of this process lies in, and the process
+// that made it: a child forked by a death test runs the exit handlers too
+// and must leave the folder to its parent.
+std::string TempRoot;
+pid_t TempRootOwner = 0;
+
+int RemoveEntry(const char *path, const struct stat *, int, struct FTW *)
+{
+	return remove(path);
+}
+
+void RemoveTempRoot()
+{
+	if (getpid() == TempRootOwner && !TempRoot.empty()) {
+		nftw(TempRoot.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+	}
+}
+
+} // namespace
+
 std::string MakeTempDir()
 {
-	char pattern[] = "/tmp/kestrovan-test-XXXXXX";
-	const char *dir = mkdtemp(pattern);
+	if (TempRoot.empty() || TempRootOwner != getpid()) {
+		const char *tmp = getenv("TMPDIR");
+		std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kestrovan-test-XXXXXX";
+		const char *root = mkdtemp(&pattern[0]);
+		if (!root) {
+			return "";
+		}
+		if (TempRoot.empty()) {
+			atexit(RemoveTempRoot);
+		}
+		TempRoot = root;
+		TempRootOwner = getpid();
+	}
+	std::string pattern = TempRoot + "/dir-XXXXXX";
+	const char *dir = mkdtemp(&pattern[0]);
 	return dir ? dir : "";
 }
 
-std::string StreamText(const std::function<void(CFileStream &)> &write)
+std::string WrittenText(const std::function<void(CFileStream &)> &write)
 {
-	const std::string dir = MakeTempDir();
-	const std::string name = dir + "/stream.txt";
+	const std::string name = MakeTempDir() + "/written.lua";
 	CFileStream file;
 	if (file.Open(name.c_str(), CL_OPEN_WRITE) != 0) {
 		return "";
 	}
 	write(file);
 	file.Close();
-	std::ifstream in(name);
-	std::stringstream text;
-	text << in.rdbuf();
-	std::remove(name.c_str());
-	std::remove(dir.c_str());
-	return text.str();
+	std::string text;
+	FILE *in = fopen(name.c_str(), "rb");
+	if (!in) {
+		return "";
+	}
+	char buf[4096];
+	for (size_t n; (n = fread(buf, 1, sizeof(buf), in)) > 0;) {
+		text.append(buf, n);
+	}
+	fclose(in);
+	return text;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 class CFileStream;
+
 struct lua_State;
 
 // Creates the process's script state once (InitScriptHost) and returns it.
@@ -14,9 +15,11 @@ lua_State *EnsureScriptHost();
 // Runs a chunk in the script state; returns the error text, empty on success.
 std::string RunScriptProtected(lua_State *l, const std::string &chunk);
 
-// A fresh, empty directory under the system's temporary directory.
+// A fresh, empty directory under the system's temporary directory. All of
+// a process's directories lie in one folder, removed when the process exits.
 std::string MakeTempDir();
 
-// What write puts into a plain file stream, read back; the file is removed
-// again.
-std::string StreamText(const std::function<void(CFileStream &)> &write);
+
+// What write puts into a file stream, as text (written to a file of a fresh
+// temporary directory and read back); empty when the file cannot be made.
+std::string WrittenText(const std::function<void(CFileStream &)> &write);

@@ -118,27 +118,48 @@ TEST_F(AnimationRunTest, WaitLengthsFollowSlowAndHaste)
 	}
 }
 
+// The generator hands out the upper half of its seed: a seed of d << 16
+// draws d next.
+constexpr uint32_t SeedDrawing(int draw)
+{
+	return static_cast<uint32_t>(draw) << 16;
+}
+
 TEST_F(AnimationRunTest, RandomWaitDrawsFromTheSynchronisedGenerator)
 {
 	struct Case
 	{
-		int Min, Max;
-	} cases[] = {{2, 2}, {1, 10}, {3, 7}, {4, 1}};
+		int Min, Max, Draw, Wait;
+	} cases[] = {
+		{1, 10, 7, 8}, {1, 10, 10, 1}, {1, 10, 19, 10}, {3, 7, 13, 6}, {2, 2, 5, 2},
+		{4, 1, 9, 4}, // an empty range waits its minimum
+		{0, 0, 3, 0}, // a random wait of 0 to 0 does not wait at all
+	};
 	for (const Case &c : cases) {
-		// The second wait (3) gives the pass a floor when the draw is 0.
+		// The second wait (3) gives the pass a floor when the wait is 0.
 		StepList list({{AnimationExactFrame, 0}, {AnimationRandomWait, c.Min, c.Max},
 		               {AnimationWait, 3}});
 		unit_->AnimState = CUnitAnimState();
-		SyncRandSeed = 99;
-		const int draw = NextSyncRandom();
-		SyncRandSeed = 99;
-		const int expected = c.Max < c.Min ? c.Min : c.Min + draw % (c.Max - c.Min + 1);
-		EXPECT_EQ(PassLength(list), expected + 3) << c.Min << ".." << c.Max;
+		SyncRandSeed = SeedDrawing(c.Draw);
+		EXPECT_EQ(PassLength(list), c.Wait + 3) << c.Min << ".." << c.Max << " drawing " << c.Draw;
 	}
-	// A random wait of 0 to 0 does not wait at all.
-	StepList none({{AnimationExactFrame, 0}, {AnimationRandomWait, 0, 0}, {AnimationWait, 3}});
-	unit_->AnimState = CUnitAnimState();
-	EXPECT_EQ(PassLength(none), 3);
+}
+
+TEST_F(AnimationRunTest, RandomGotoJumpsOnlyBelowItsPercentage)
+{
+	// 0 random-goto 50 -> 3, 1 frame 1, 2 wait 1, 3 label, 4 frame 2, 5 wait 1
+	StepList list({{AnimationRandomGoto, 50, 0, 3}, {AnimationExactFrame, 1}, {AnimationWait, 1},
+	               {AnimationLabel}, {AnimationExactFrame, 2}, {AnimationWait, 1}});
+	const struct {
+		int Draw;
+		bool Jumps;
+	} cases[] = {{0, true}, {49, true}, {50, false}, {99, false}, {149, true}, {150, false}};
+	for (const auto &c : cases) {
+		unit_->AnimState = CUnitAnimState();
+		SyncRandSeed = SeedDrawing(c.Draw);
+		AnimateUnit(*unit_, list.First());
+		EXPECT_EQ(unit_->Frame, c.Jumps ? 2 : 1) << "drawing " << c.Draw;
+	}
 }
 
 TEST_F(AnimationRunTest, MoveAmountIsReturnedOnlyWhenTheStepRuns)

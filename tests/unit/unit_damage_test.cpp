@@ -283,6 +283,35 @@ TEST_F(UnitDamageTest, AUnitKilledInsideIsReleasedAtOnceWithItsPassengers)
 	stowaway.DecreaseRefs();
 }
 
+TEST_F(UnitDamageTest, ATeleporterTakesItsExitAlongUnlessTheExitIsDyingAlready)
+{
+	SoldierShape shape;
+	shape.Building = true;
+	shape.Moves = shape.Attacks = false;
+	CUnitType &gateType = Soldier(shape);
+	gateType.Teleporter = true;
+	gateType.CanAttack = false;
+	CUnitType &exitType = Soldier(shape);
+	exitType.CanAttack = false;
+	exitType.Supply = 4;
+	CUnit &gate = Place(gateType, 2, 2, 2);
+	CUnit &exit = Place(exitType, 8, 8, 2);
+	UpdateForNewUnit(exit, 0);
+	gate.Goal = &exit;
+	const int supply = Players[2].Supply, buildings = Players[2].NumBuildings;
+	BeginUnitDeath(exit);
+	BeginUnitDeath(gate);
+	EXPECT_EQ(supply - 4, Players[2].Supply); // the exit's supply goes once
+	EXPECT_EQ(buildings - 2, Players[2].NumBuildings);
+	EXPECT_EQ(nullptr, gate.Goal);
+	EXPECT_FALSE(exit.Destroyed); // its own die action releases it
+	CUnit &other = Place(gateType, 4, 4, 2);
+	CUnit &otherExit = Place(exitType, 10, 10, 2);
+	other.Goal = &otherExit;
+	BeginUnitDeath(other);
+	EXPECT_TRUE(otherExit.Destroyed);
+}
+
 TEST_F(UnitDamageTest, AChangeOfOwnerMovesTheBooksAndKeepsTheVariables)
 {
 	SoldierShape hallShape;

@@ -101,6 +101,7 @@ TEST_F(UnitScriptTest, CreateUnitPlacesBesideOccupiedTilesAndRefusesTheRest)
 		{"CreateUnit('unit-soldier', 'any', {5, 5})", "error: bad player"},
 		{"CreateUnit('unit-soldier', 5, {5, 5})", "error: bad player"},
 		{"CreateUnit('unit-soldier', 16, {5, 5})", "error: bad player"},
+		{"CreateUnit('unit-soldier', 1e10, {5, 5})", "error: bad player"},
 		{"CreateUnit('unit-none', 1, {5, 5})", "error: unit 'unit-none' not defined"},
 		{"CreateUnit('unit-soldier', 1)", "error: incorrect argument"},
 	};
@@ -199,6 +200,17 @@ TEST_F(UnitScriptTest, OrdersGoToEveryMatchingLiveUnitInTheArea)
 	Expect("OrderUnit(1, 'none', {9, 9}, {1, 1}, 'move')", "error: unit 'none' not defined");
 	Expect("OrderUnit(1, 'any', {9, 9}, {1, 1}, 'patrol')", "nil");
 	EXPECT_EQ(UnitActionPatrol, outside.Orders[1]->Action);
+	// Corners far past the map: the whole map. A destination's corners that
+	// far read as the largest numbers, and their centre does not overflow.
+	Expect("OrderUnit(2, 'any', {-1e10, -1e10, 1e10, 1e10}, {5, 4}, 'move')", "nil");
+	ASSERT_EQ(2, theirs.OrderCount);
+	EXPECT_EQ(UnitActionMove, theirs.Orders[1]->Action);
+	EXPECT_EQ(5, theirs.Orders[1]->X);
+	EXPECT_EQ(4, theirs.Orders[1]->Y);
+	Expect("OrderUnit(2, 'any', {3, 3}, {-1e10, 4, 1e10, 4}, 'attack')", "nil");
+	EXPECT_EQ(UnitActionAttack, theirs.Orders[1]->Action);
+	EXPECT_EQ(0, theirs.Orders[1]->X);
+	Expect("OrderUnit(2, 'any', {3, 3}, {1e10, 4, 1e10, 4}, 'move')", "error: incorrect argument");
 }
 
 TEST_F(UnitScriptTest, KillsAndListsPassOverTheDead)
@@ -229,6 +241,7 @@ TEST_F(UnitScriptTest, KillsAndListsPassOverTheDead)
 	Expect("KillUnitAt('any', 1, 5, {10, 10, 11, 11})", "0"); // not player 1's
 	Expect("KillUnitAt('any', 2, 1, {10, 10, 11, 11})", "1"); // at most the count
 	EXPECT_NE(left.CurrentAction() == UnitActionDie, right.CurrentAction() == UnitActionDie);
+	Expect("KillUnitAt('any', 2, 1e10, {-1e10, -1e10, 1e10, 1e10})", "1");
 	Expect("KillUnitAt('any', 2, 1, {10, 10, 11})", "error: incorrect argument");
 	Expect("GetUnits('nobody')", "error: bad player");
 }

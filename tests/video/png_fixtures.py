@@ -36,18 +36,38 @@ def pack_row(samples, depth):
     return bytes(out)
 
 
-def write_png(path, color_type, depth, rows, palette=None, trns=None):
+def write_png(path, color_type, depth, rows, palette=None, trns=None, size=None, extra=b""):
+    """extra: chunks put before the image data."""
+    w, h = size or (W, H)
     raw = b"".join(b"\x00" + pack_row(r, depth) for r in rows)
     data = b"\x89PNG\r\n\x1a\n"
-    data += chunk(b"IHDR", struct.pack(">IIBBBBB", W, H, depth, color_type, 0, 0, 0))
+    data += chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, depth, color_type, 0, 0, 0))
     if palette:
         data += chunk(b"PLTE", b"".join(bytes(c) for c in palette))
     if trns is not None:
         data += chunk(b"tRNS", trns)
+    data += extra
     data += chunk(b"IDAT", zlib.compress(raw, 9))
     data += chunk(b"IEND", b"")
     with open(path, "wb") as f:
         f.write(data)
+
+
+def write_hostile(out):
+    """Files that claim more than they hold, and the widest that loads."""
+    # 1 x 1 grey with a text chunk that claims 2 GB and ends at once.
+    head = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 1, 1, 8, 0, 0, 0, 0))
+    with open(f"{out}/text-claims-2gb.png", "wb") as f:
+        f.write(head + struct.pack(">I", 0x7FFFFFF0) + b"tEXt" + b"Comment\0" + b"x" * 12)
+    # A whole image whose compressed comment would inflate to 16 MB.
+    write_png(f"{out}/ztxt-inflates.png", 0, 8, [[7]], size=(1, 1),
+              extra=chunk(b"zTXt", b"Comment\0\0" + zlib.compress(b"\0" * (16 << 20), 9)))
+    # A header of 16383 x 16383 RGBA pixels (1 GB) over a few bytes of data.
+    write_png(f"{out}/claims-1gb.png", 6, 8, [[1, 2, 3, 4]], size=(16383, 16383))
+    # The widest image: its RGBA row fills a surface row's 65532 bytes.
+    write_png(f"{out}/wide16383-rgba.png", 6, 8, [[(x % 7) * 30 for x in range(16383 * 4)]],
+              size=(16383, 1))
+    write_png(f"{out}/wide16384-grey.png", 0, 8, [[0] * 16384], size=(16384, 1))
 
 
 def palette_of(n):
@@ -123,6 +143,9 @@ def main(out):
         write_png(f"{out}/grey{depth}.png", 0, depth, rows)
     rows = [[(x * 37 + y * 11) % 256 for x in range(W)] for y in range(H)]
     write_png(f"{out}/grey8-trns.png", 0, 8, rows, trns=struct.pack(">H", rows[1][2]))
+    # Grey level 1 of 3 see-through.
+    rows = [[(x * 5 + y * 7) % 4 for x in range(W)] for y in range(H)]
+    write_png(f"{out}/grey2-trns.png", 0, 2, rows, trns=struct.pack(">H", 1))
     for depth in (8, 16):
         top = (1 << depth) - 1
         scale = 257 if depth == 16 else 1
@@ -149,9 +172,17 @@ def main(out):
     rows = [sum((list(rgb(x, y)) for x in range(W)), []) for y in range(H)]
     key = rgb(5, 4)
     write_png(f"{out}/rgb8-trns.png", 2, 8, rows, trns=struct.pack(">HHH", *key))
-    # Interlaced copies, written by ImageMagick, a second independent encoder.
+    # 16 bits a sample, keyed on a colour whose high and low bytes differ:
+    # only its high bytes are left once the samples are cut to 8 bits.
+    key16 = (0x12AB, 0x34CD, 0x56EF)
+    rows = [sum((list(key16 if (x, y) == (5, 4) else (c * 257 for c in rgb(x, y)))
+                 for x in range(W)), []) for y in range(H)]
+    write_png(f"{out}/rgb16-trns.png", 2, 16, rows, trns=struct.pack(">HHH", *key16))
+    write_hostile(out)
+    # Interlaced copies, written by ImageMagick, a second independent encoder
+    # (without its dated text chunks, so that the files are always the same).
     for name in ("rgb8", "palette4", "rgba8"):
-        subprocess.run(["convert", f"{out}/{name}.png", "-interlace", "PNG",
+        subprocess.run(["convert", f"{out}/{name}.png", "-strip", "-interlace", "PNG",
                         f"PNG{ {'rgb8': '24', 'palette4': '8', 'rgba8': '32'}[name] }:{out}/{name}-interlaced.png"],
                        check=True)
 

@@ -198,6 +198,26 @@ TEST(Png, PlainLoaderKeepsTheFilesFormat)
 		}
 		EXPECT_EQ(85u, SurfacePixel(img.g->Surface, 1, 0)); // grey level 1 of 3
 	}
+	{
+		// A grey key below 8 bits is scaled like the samples: level 1 of 3
+		// is palette index 85.
+		LoadedImage img(ImageFixture("grey2-trns.png"), false);
+		ASSERT_EQ(0, img.result);
+		EXPECT_TRUE(img.g->Surface->flags & SDL_SRCCOLORKEY);
+		EXPECT_EQ(85u, img.g->Surface->format->colorkey);
+		EXPECT_EQ(85u, SurfacePixel(img.g->Surface, 1, 0));
+	}
+	{
+		// A 16-bit key keeps its high bytes, as the samples do.
+		LoadedImage img(ImageFixture("rgb16-trns.png"), false);
+		ASSERT_EQ(0, img.result);
+		SDL_Surface *s = img.g->Surface;
+		EXPECT_EQ(24, s->format->BitsPerPixel);
+		EXPECT_TRUE(s->flags & SDL_SRCCOLORKEY);
+		EXPECT_EQ(SDL_MapRGB(s->format, 0x12, 0x34, 0x56), s->format->colorkey);
+		EXPECT_EQ(s->format->colorkey, SurfacePixel(s, 5, 4));
+		EXPECT_NE(s->format->colorkey, SurfacePixel(s, 4, 4));
+	}
 }
 
 TEST(Png, DamagedFilesAreRefused)
@@ -230,6 +250,37 @@ TEST(Png, DamagedFilesAreRefused)
 	}
 	LoadedImage missing(dir + "/missing.png", true);
 	EXPECT_EQ(-1, missing.result);
+}
+
+// Files that claim more than they hold cost no more than the pixels they
+// really have: chunks other than the palette and the transparency table
+// are passed over unread, and pixels the file's data cannot inflate to are
+// refused before anything is allocated for them. The widest image loads.
+TEST(Png, ClaimsBeyondTheFileAreRefusedAndTheWidestImageLoads)
+{
+	OpenTestScreen();
+	const struct {
+		const char *file;
+		int result;
+		int width;
+		const char *message;
+	} cases[] = {
+		{"text-claims-2gb.png", -1, 0, "Error reading the PNG file.\n"},
+		{"ztxt-inflates.png", 0, 1, ""},
+		{"claims-1gb.png", -1, 0, "16383 x 16383 pixels do not fit in a file of "},
+		{"wide16383-rgba.png", 0, 16383, ""},
+		{"wide16384-grey.png", -1, 0, "Image width exceeds user limit"},
+	};
+	for (const auto &c : cases) {
+		for (const bool display : {true, false}) {
+			testing::internal::CaptureStderr();
+			LoadedImage img(ImageFixture(c.file), display);
+			const std::string err = testing::internal::GetCapturedStderr();
+			EXPECT_EQ(c.result, img.result) << c.file << ": " << err;
+			EXPECT_EQ(c.width, img.g->ImageWidth) << c.file;
+			EXPECT_NE(err.find(c.message), std::string::npos) << c.file << ": " << err;
+		}
+	}
 }
 
 TEST(Png, ScreenshotReadsBackInImageMagick)

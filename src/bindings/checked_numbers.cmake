@@ -1,0 +1,30 @@
+# Rewrites the wrappers tolua++ generated so that every script number they
+# convert to an engine type goes through ScriptNumberTo (and array indices
+# through BoundIndexNumber), never through a plain cast, whose result is
+# undefined for NaN, infinities and numbers beyond the type's range.
+#   cmake -DIN=<generated.cpp> -DOUT=<checked.cpp> -P checked_numbers.cmake
+# A conversion of a shape this script does not know stops the build with
+# its line, so that a package file added later cannot bring a plain cast in.
+file(READ "${IN}" text)
+
+set(type "[A-Za-z_][A-Za-z0-9_: ]*[A-Za-z0-9_]")
+set(call "(tolua_tonumber|tolua_tofieldnumber)\\(([^()]*)\\)")
+# Enumerations: ((Type) (int)  tolua_tonumber(...)).
+string(REGEX REPLACE "\\(\\((${type})\\) *\\(int\\) *${call}\\)"
+       "(ScriptNumberTo<\\1>(\\2(\\3)))" text "${text}")
+# Numbers: ((int)  tolua_tonumber(...)), also inside array arguments.
+string(REGEX REPLACE "\\(\\((${type})\\) *${call}\\)"
+       "(ScriptNumberTo<\\1>(\\2(\\3)))" text "${text}")
+# Array indices: tolua_index = (int)tolua_tonumber(...);
+string(REGEX REPLACE "tolua_index = \\(int\\) *tolua_tonumber\\(([^()]*)\\);"
+       "tolua_index = BoundIndexNumber(tolua_tonumber(\\1));" text "${text}")
+
+# Every conversion left must be one of the checked ones.
+string(REGEX REPLACE "(ScriptNumberTo<[^<>]*>|BoundIndexNumber)\\((tolua_tonumber|tolua_tofieldnumber)\\("
+       "" rest "${text}")
+string(REGEX MATCHALL "[^\n]*(tolua_tonumber|tolua_tofieldnumber)\\([^\n]*" unchecked "${rest}")
+if(unchecked)
+  string(REPLACE ";" "\n  " unchecked "${unchecked}")
+  message(FATAL_ERROR "${IN}: script numbers converted without ScriptNumberTo:\n  ${unchecked}")
+endif()
+file(WRITE "${OUT}" "${text}")

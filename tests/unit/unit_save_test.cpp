@@ -1,0 +1,246 @@
+// The units section of saved games: written, read back into an empty pool
+// and written again to the same bytes, with the links that only a saved
+// game holds (a destroyed goal, units inside a host, a corpse's statistics,
+// a path); and what SlotUsage and Unit make of their arguments.
+#include "unit/unit_save.h"
+
+
+#include "kestrovan/iolib.h"
+#include "kestrovan/script.h"
+#include "orders/combat_world.h"
+#include "orders/commands.h"
+#include "orders/order.h"
+#include "support/test_support.h"
+#include "unit/unit_place.h"
+#include "unit/unit_sight.h"
+
+namespace {
+
+class UnitSaveTest : public CombatWorld
+{
+protected:
+	void SetUp() override
+	{
+		Build(std::vector<std::string>(10, std::string(10, '.')));
+		L = EnsureScriptHost();
+		soldier_ = &Named("unit-soldier", Soldier(SoldierShape()));
+		TestTypeShape hall;
+		hall.Width = hall.Height = 2;
+		hall.Building = true;
+		hall_ = &Named("unit-hall", MakeType(hall));
+		corpse_ = &Named("unit-corpse", MakeType(TestTypeShape()));
+	}
+	void TearDown() override
+	{
+		for (const char *ident : {"unit-soldier", "unit-hall", "unit-corpse"}) {
+			UnitTypeMap.erase(ident);
+		}
+		UnitTypes.resize(UnitTypes.size() - 3);
+		SaveGameLoading = 0;
+		CombatWorld::TearDown();
+	}
+	CUnitType &Named(const char *ident, CUnitType &type)
+	{
+		type.Ident = ident;
+		UnitTypeMap[ident] = &type;
+		UnitTypes.push_back(&type);
+		return type;
+	}
+
+	std::string Save() { return WrittenText(SaveUnits); }
+	// An empty pool and players, then the section, then the units placed
+	// again as a loaded game places them; the script error, if any.
+	std::string Load(const std::string &text)
+	{
+		CleanUnits();
+		for (int p = 0; p < PlayerMax; ++p) {
+			Players[p].TotalNumUnits = Players[p].NumBuildings = Players[p].Demand = 0;
+			std::fill_n(Players[p].UnitTypesCount, UnitTypeMax, 0);
+		}
+		for (int i = 0; i < Map.Info.MapWidth * Map.Info.MapHeight; ++i) {
+			Map.Fields[i].Flags &= ~(FieldLandUnit | FieldBuilding);
+			Map.Fields[i].UnitCache.clear();
+			std::fill_n(Map.Fields[i].Visible, PlayerMax, 1);
+		}
+		SaveGameLoading = 1;
+		std::string err = RunScriptProtected(L, text);
+		std::string links;
+		if (err.empty() && !CheckLoadedUnits(&links)) {
+			err = links;
+		}
+		for (int i = 0; err.empty() && i < NumUnits; ++i) {
+			if (!Units[i]->Removed) {
+				Units[i]->Removed = 1;
+				PlaceUnit(*Units[i], Units[i]->X, Units[i]->Y);
+			}
+		}
+		SaveGameLoading = 0;
+		return err;
+	}
+
+	lua_State *L = nullptr;
+	CUnitType *soldier_ = nullptr, *hall_ = nullptr, *corpse_ = nullptr;
+};
+
+TEST_F(UnitSaveTest, TheSectionReadsBackToTheSameBytes)
+{
+	CUnit &a = Place(*soldier_, 1, 1, 1);
+	CUnit &b = Place(*soldier_, 6, 6, 2);
+	CUnit &hall = Place(*hall_, 3, 6, 1);
+	CUnit &inside = Place(*soldier_, 5, 1, 1);
+	CUnit &second = Place(*soldier_, 5, 2, 1);
+	CUnit &gone = Place(*soldier_, 8, 1, 2);
+	CUnit &corpse = Place(*soldier_, 8, 8, 2);
+	// A goal that died and waits for the order that names it.
+	CommandAttack(a, gone.X, gone.Y, &gone, 1);
+	RemoveUnit(gone, nullptr);
+	RemoveUnitFromPlayer(gone);
+	UnitClearOrders(gone);
+	ReleaseUnit(gone);
+	ASSERT_TRUE(gone.Destroyed);
+	// Two units inside the hall.
+	RemoveUnit(inside, &hall);
+	RemoveUnit(second, &hall);
+	// A corpse keeps the statistics of the unit it was.
+	MapUnmarkUnitSight(corpse);
+	corpse.Type = corpse_;
+	MapMarkUnitSight(corpse);
+	// A path and a queue.
+	b.OrderData.Move.Fast = 1;
+	b.OrderData.Move.Length = 3;
+	b.OrderData.Move.Path[0] = 2;
+	b.OrderData.Move.Path[1] = 7;
+	b.OrderData.Move.Path[2] = 0;
+	COrder *patrol = GetNextOrder(b, 0);
+	patrol->Action = UnitActionPatrol;
+	patrol->X = 2;
+	patrol->Y = 3;
+	patrol->Arg1.Int = 4;
+	patrol->Arg2 = 5;
+	b.SeenState.ByPlayer = 0x5;
+	b.Variable[HP_INDEX].Value = 17;
+	b.Attacked = 4000000000u;
+
+	// The objects go with the pool when the section loads: their slots stay.
+	const int aSlot = a.Slot, hallSlot = hall.Slot, insideSlot = inside.Slot;
+	const int goneSlot = gone.Slot, corpseSlot = corpse.Slot;
+	const int units[] = {Players[1].TotalNumUnits, Players[2].TotalNumUnits};
+	const int buildings = Players[1].NumBuildings, demand = Players[1].Demand;
+	const int soldiers = Players[1].UnitTypesCount[soldier_->Slot];
+	const std::string first = Save();
+	EXPECT_NE(std::string::npos, first.find("SlotUsage(7)\n"));
+	EXPECT_NE(std::string::npos, first.find("\"goal\", \"U0005\","));
+	EXPECT_NE(std::string::npos, first.find("\"destroyed\","));
+	EXPECT_NE(std::string::npos, first.find("\"units-contained\", {\"U000"));
+	EXPECT_NE(std::string::npos, first.find("\"host-info\", {3, 6, 2, 2},"));
+	EXPECT_NE(std::string::npos, first.find("\"stats-type\", \"unit-soldier\", \"stats\", 2,"));
+	EXPECT_NE(std::string::npos, first.find("\"data-move\", {\"fast\", \"path\", {2, 7, 0, },}"));
+	EXPECT_NE(std::string::npos, first.find(" \"seen-by-player\", \"X_X_____________\",\n "));
+	EXPECT_NE(std::string::npos, first.find("\"attacked\", 4000000000,"));
+	EXPECT_NE(std::string::npos, first.find("\"patrol\", {4, 5},"));
+
+	ASSERT_EQ("", Load(first));
+	EXPECT_EQ(first, Save());
+	CUnit &host = *UnitSlots[hallSlot];
+	EXPECT_EQ(2, host.InsideCount);
+	EXPECT_EQ(&host, UnitSlots[insideSlot]->Container);
+	EXPECT_EQ(&soldier_->Stats[2], UnitSlots[corpseSlot]->Stats);
+	EXPECT_TRUE(UnitSlots[goneSlot]->Destroyed);
+	EXPECT_EQ(UnitSlots[goneSlot], UnitSlots[aSlot]->Orders.back()->Goal);
+	// The owners' books are rebuilt as they were: the units inside the hall
+	// count, the destroyed goal does not.
+	EXPECT_EQ(units[0], Players[1].TotalNumUnits);
+	EXPECT_EQ(units[1], Players[2].TotalNumUnits);
+	EXPECT_EQ(buildings, Players[1].NumBuildings);
+	EXPECT_EQ(demand, Players[1].Demand);
+	EXPECT_EQ(soldiers, Players[1].UnitTypesCount[soldier_->Slot]);
+}
+
+TEST_F(UnitSaveTest, SlotUsageRebuildsThePoolAndItsFreeList)
+{
+	ASSERT_EQ("", RunScriptProtected(L, "SlotUsage(3, {FreeCycle = 900, Slot = 1})"));
+	EXPECT_EQ(3u, UnitSlotFree);
+	ASSERT_NE(nullptr, UnitSlots[2]);
+	EXPECT_EQ(UnitSlots[1], ReleasedHead);
+	EXPECT_EQ(ReleasedHead, ReleasedTail);
+	EXPECT_EQ(900u, ReleasedHead->Refs);
+	EXPECT_EQ(0, NumUnits);
+	std::string links;
+	EXPECT_FALSE(CheckLoadedUnits(&links)); // slots 0 and 2 hold no unit
+	EXPECT_EQ("slot 0 holds no unit", links);
+}
+
+TEST_F(UnitSaveTest, WhatTheLoadersRefuse)
+{
+	const struct {
+		const char *text;
+		const char *error;
+	} cases[] = {
+		{"SlotUsage(1, {Slot = 0, Cycle = 3})", "Wrong key Cycle"},
+		{"SlotUsage(2, {FreeCycle = 3})", "incorrect argument"},
+		{"SlotUsage(1) SlotUsage(1)", "incorrect argument"},
+		{"SlotUsage(1) Unit(0, 'player', 1)", "Unsupported tag: player"},
+		{"SlotUsage(1) Unit(0, 'type', 'unit-soldier', 'tile', {1, 1})", "Unsupported tag: tile"},
+		{"SlotUsage(1) Unit(0, 'type', 'unit-soldier', 'player', 1) Unit(0, 'type', 'unit-soldier', "
+		 "'player', 1)",
+		 "incorrect argument"},
+		{"SlotUsage(1) Unit(0, 'type', 'unit-soldier', 'player', 1, 'tile', {9, 9}, 'tile', {10, 1})",
+		 "incorrect argument"},
+		{"SlotUsage(1) Unit(0, 'type', 'unit-hall', 'player', 1, 'tile', {9, 9})", "incorrect argument"},
+		{"SlotUsage(2) Unit(0, 'type', 'unit-soldier', 'player', 1, 'orders', {{'action-still'}}, "
+		 "'orders', {{'action-still'}})",
+		 "incorrect argument"},
+		{"SlotUsage(2) Unit(0, 'type', 'unit-soldier', 'player', 1, 'order-count', 2, "
+		 "'orders', {{'action-still'}})",
+		 "incorrect argument"},
+		{"SlotUsage(2) Unit(0, 'type', 'unit-soldier', 'player', 1, 'orders', "
+		 "{{'action-attack', 'goal', 'U0002'}})",
+		 "Unsupported tag: U0002"},
+		{"SlotUsage(2) Unit(0, 'type', 'unit-soldier', 'player', 1, 'orders', "
+		 "{{'action-flying'}})",
+		 "Unsupported tag: action-flying"},
+		{"SlotUsage(2) Unit(0, 'type', 'unit-soldier', 'player', 1, 'orders', "
+		 "{{'action-move', 'tile', {3, 10}}})",
+		 "incorrect argument"},
+		{"SlotUsage(2) Unit(0, 'type', 'unit-soldier', 'player', 1, 'anim', 0)", "incorrect argument"},
+		{"SlotUsage(2) Unit(0, 'type', 'unit-soldier', 'player', 1, 'curr-anim', 100000)",
+		 "incorrect argument"},
+		{"SlotUsage(2) Unit(0, 'type', 'unit-soldier', 'player', 1, 'current-resource', 'time')",
+		 "Unsupported tag: time"},
+		{"SlotUsage(2) Unit(0, 'type', 'unit-soldier', 'player', 1, 'auto-cast', 'spell-none')",
+		 "Unsupported tag: spell-none"},
+		{"SlotUsage(2) Unit(0, 'type', 'unit-soldier', 'player', 1, 'data-research', "
+		 "{'ident', 'upgrade-none'})",
+		 "Unsupported tag: upgrade-none"},
+		{"SlotUsage(2) Unit(0, 'type', 'unit-soldier', 'player', 1, 'units-contained', {'U0000'})",
+		 "incorrect argument"},
+		{"SlotUsage(2) Unit(0, 'type', 'unit-soldier', 'player', 1, 'pixel', {0, 200})",
+		 "incorrect argument"},
+		{"SlotUsage(2) Unit(0, 'type', 'unit-soldier', 'player', 1, 'refs', 0)", "incorrect argument"},
+		{"SlotUsage(2) Unit(0, 'type', 'unit-soldier', 'player', 1, 'Mana', 5)", "incorrect argument"},
+		{"SlotUsage(2) Unit(0, 'type', 'unit-soldier', 'player', 1, 'colour', 5)", "Unsupported tag: colour"},
+		// Order data of another view than the current action's.
+		{"SlotUsage(2) Unit(0, 'type', 'unit-soldier', 'player', 1, 'orders', {{'action-built'}}, "
+		 "'data-move', {'path', {1}})",
+		 "Unsupported tag: data-move"},
+		{"SlotUsage(2) Unit(0, 'type', 'unit-soldier', 'player', 1, 'resource-active', 2)",
+		 "Unsupported tag: resource-active"},
+		// Action words of another action than the order's.
+		{"SlotUsage(2) Unit(0, 'type', 'unit-soldier', 'player', 1, 'orders', "
+		 "{{'action-patrol', 'mine', 5}})",
+		 "Unsupported tag: mine"},
+		{"SlotUsage(2) Unit(0, 'type', 'unit-soldier', 'player', 1, 'saved-order', "
+		 "{'action-move', 'patrol', {1, 1}})",
+		 "Unsupported tag: patrol"},
+	};
+	for (const auto &c : cases) {
+		CleanUnits();
+		SaveGameLoading = 1;
+		const std::string err = RunScriptProtected(L, c.text);
+		SaveGameLoading = 0;
+		EXPECT_NE(std::string::npos, err.find(c.error)) << c.text << "\n" << err;
+	}
+	CleanUnits();
+}
+
+} // namespace
