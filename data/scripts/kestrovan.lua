@@ -14,10 +14,11 @@ DefineDefaultResourceAmounts("gold", 30000, "wood", 400, "stone", 12000)
 SetSpeeds(1)
 SetGameSpeed(30)
 
--- The sounds and missiles, then the unit types with their animations and
--- pictures.
+-- The sounds, missiles and spells, then the unit types with their
+-- animations and pictures.
 Load("scripts/sounds.lua")
 Load("scripts/missiles.lua")
+Load("scripts/spells.lua")
 Load("scripts/units.lua")
 
 -- Preferences: the defaults, then what the user saved last time.

@@ -130,6 +130,9 @@ public:
 	void DamageWall(int x, int y, int damage);
 	// The wall leaves the field: no wall, block or human flags, Value 0.
 	void RemoveWall(int x, int y);
+	// The wood (material FieldWood) or rock (FieldRock) of field (x, y) is
+	// gone: the removed tile, no material or block flags, Value 0.
+	void ClearWoodOrRock(int material, int x, int y);
 
 	// Sets every field's SeenTile to its Tile, then, once the tileset has its
 	// tile-type table, fixes the real and the seen wall tiles column by

@@ -2,6 +2,7 @@
 #include "unit/upgrade.h"
 
 #include "kestrovan/limits.h"
+#include "kestrovan/player.h"
 
 #include "kestrovan/script.h"
 
@@ -33,4 +34,15 @@ const int *UpgradeCosts(const CUpgrade &)
 // No upgrade is defined yet: there is no research to stop.
 void ClearUpgradeResearch(int, const CUpgrade &)
 {
+}
+
+// No upgrade is defined yet: no identifier names one.
+int UpgradeIdByIdent(const std::string &)
+{
+	return -1;
+}
+
+char UpgradeIdAllowed(const CPlayer &player, int id)
+{
+	return id >= 0 && id < UpgradeMax ? player.Allow.Upgrades[id] : 0;
 }

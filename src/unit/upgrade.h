@@ -4,6 +4,7 @@
 #include <string>
 
 class CFileStream;
+class CPlayer;
 
 // An upgrade. Scripts cannot define any yet, so none exists.
 class CUpgrade
@@ -21,6 +22,12 @@ void CleanUpgrades();
 const int *UpgradeCosts(const CUpgrade &upgrade);
 // The player stops researching the upgrade.
 void ClearUpgradeResearch(int player, const CUpgrade &upgrade);
+
+// The id of the upgrade with that identifier, or -1.
+int UpgradeIdByIdent(const std::string &ident);
+// The player's state of upgrade id: 'A' allowed, 'R' researched, 'F'
+// forbidden, 0 before anything is defined; 0 for an id outside the table.
+char UpgradeIdAllowed(const CPlayer &player, int id);
 
 // The upgrades section of a saved game; with no upgrades and no allow lists
 // there is nothing to write yet.
