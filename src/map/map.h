@@ -134,6 +134,9 @@ public:
 	// block flags (and human), and the wall type's hit points (low 8 bits) as
 	// its Value; 0 without a wall type of that kind.
 	void SetWall(int x, int y, bool human);
+	// The wood (material FieldWood) or rock (FieldRock) of field (x, y) is
+	// gone: the removed tile, no material or block flags, Value 0.
+	void ClearWoodOrRock(int material, int x, int y);
 
 	// Sets every field's SeenTile to its Tile, then, once the tileset has its
 	// tile-type table, fixes the real and the seen wall tiles column by

@@ -58,3 +58,15 @@ void CMap::SetWall(int x, int y, bool human)
 		MarkSeenTile(x, y);
 	}
 }
+
+void CMap::ClearWoodOrRock(int material, int x, int y)
+{
+	CMapField &mf = *Field(x, y);
+	const bool wood = material == FieldWood;
+	mf.Tile = static_cast<unsigned short>(wood ? Tileset.RemovedTree : Tileset.RemovedRock);
+	mf.Flags &= ~((wood ? FieldWood : FieldRock) | FieldBlocked);
+	mf.Value = 0;
+	if (ThisPlayer && GetFieldVisibility(*ThisPlayer, x, y) >= 2) {
+		MarkSeenTile(x, y);
+	}
+}

@@ -38,9 +38,6 @@ void HandleActionNotWritten(CUnit &)
 		EndOrder(unit, action);                                                            \
 	}
 
-LEAST_HANDLER(HandleActionSpellCast, UnitActionSpellCast)
-LEAST_HANDLER(HandleActionBoard, UnitActionBoard)
-LEAST_HANDLER(HandleActionUnload, UnitActionUnload)
 LEAST_HANDLER(HandleActionRepair, UnitActionRepair)
 LEAST_HANDLER(HandleActionResource, UnitActionResource)
 LEAST_HANDLER(HandleActionReturnGoods, UnitActionReturnGoods)

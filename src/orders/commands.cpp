@@ -486,8 +486,7 @@ void CommandSpellCast(CUnit &unit, int x, int y, CUnit *dest, SpellType &spell, 
 
 void CommandAutoSpellCast(CUnit &unit, int spellid, int on)
 {
-	if (Refuses(unit) || spellid < 0 || spellid >= (int)unit.AutoCastSpell.size() ||
-	    spellid >= (int)SpellTypes.size()) {
+	if (Refuses(unit) || !SpellTypeBySlot(spellid) || spellid >= (int)unit.AutoCastSpell.size()) {
 		return;
 	}
 	unit.AutoCastSpell[spellid] = (char)on;

@@ -251,6 +251,10 @@ void UnitHook();
 // The saved-game name of a unit: "U" and four upper-case hex digits.
 // buf needs 6 bytes.
 const char *UnitReference(const CUnit &unit, char *buf);
+// The unit a saved reference names: the text after its first character read
+// as a hexadecimal slot number. Null when that is no number or names no slot
+// that holds a unit (never handed out, or its object back in the pool).
+CUnit *UnitFromReference(const char *text);
 
 // The ring of units inside a container.
 void AddUnitInContainer(CUnit &unit, CUnit &host);
