@@ -114,18 +114,8 @@ void TrainOne(CUnit &building, CUnitType &type)
 
 void HandleActionTrain(CUnit &building)
 {
-	CUnitType *type = building.CurrentOrder()->Type;
-	if (!type) {
-		EndCurrentOrder(building);
-		return;
-	}
-	if (building.SubAction == 0) {
-		building.OrderData.Train.Ticks = 0;
-		building.SubAction = 1;
-	}
-	AnimateWork(building, &CAnimations::Train);
-	const int time = type->Stats[building.Player->Index].Costs[0];
-	if (WorkTimeDone(building, building.OrderData.Train.Ticks, SpeedTrain, time)) {
+	if (CUnitType *type = UnitTypeWorkDone(building, building.OrderData.Train.Ticks,
+	                                       &CAnimations::Train, SpeedTrain)) {
 		TrainOne(building, *type);
 	}
 }

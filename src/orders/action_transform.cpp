@@ -96,21 +96,12 @@ bool TransformUnitIntoType(CUnit &unit, CUnitType &type)
 
 void HandleActionUpgradeTo(CUnit &unit)
 {
-	CUnitType *type = unit.CurrentOrder()->Type;
+	CUnitType *type = UnitTypeWorkDone(unit, unit.OrderData.UpgradeTo.Ticks, &CAnimations::Upgrade,
+	                                   SpeedUpgrade);
 	if (!type) {
-		EndCurrentOrder(unit);
 		return;
 	}
-	if (unit.SubAction == 0) {
-		unit.OrderData.UpgradeTo.Ticks = 0;
-		unit.SubAction = 1;
-	}
-	AnimateWork(unit, &CAnimations::Upgrade);
 	CPlayer &player = *unit.Player;
-	if (!WorkTimeDone(unit, unit.OrderData.UpgradeTo.Ticks, SpeedUpgrade,
-	                  type->Stats[player.Index].Costs[0])) {
-		return;
-	}
 	EndCurrentOrder(unit);
 	if (TransformUnitIntoType(unit, *type)) {
 		if (player.AiEnabled) {

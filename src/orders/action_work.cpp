@@ -39,6 +39,23 @@ bool WorkTimeDone(CUnit &unit, int &progress, int speed, int time)
 	return true;
 }
 
+CUnitType *UnitTypeWorkDone(CUnit &unit, int &ticks, CAnimationStep *CAnimations::*kind,
+                            int speed)
+{
+	CUnitType *type = unit.CurrentOrder()->Type;
+	if (!type) {
+		EndCurrentOrder(unit);
+		return nullptr;
+	}
+	if (unit.SubAction == 0) {
+		ticks = 0;
+		unit.SubAction = 1;
+	}
+	AnimateWork(unit, kind);
+	const int time = type->Stats[unit.Player->Index].Costs[0];
+	return WorkTimeDone(unit, ticks, speed, time) ? type : nullptr;
+}
+
 void EndCurrentOrder(CUnit &unit)
 {
 	COrder &order = *unit.CurrentOrder();
