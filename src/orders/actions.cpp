@@ -9,6 +9,7 @@
 #include "kestrovan/limits.h"
 #include "kestrovan/mainloop.h"
 #include "orders/action_services.h"
+#include "orders/harvest.h"
 #include "orders/order.h"
 #include "unit/unit.h"
 #include "unit/unittype.h"
@@ -170,7 +171,7 @@ void AdvanceQueue(CUnit &unit)
 {
 	COrder &done = *unit.Orders[0];
 	if (done.Goal) {
-		if (done.Action == UnitActionResource && unit.SubAction == 60) {
+		if (done.Action == UnitActionResource && unit.SubAction == HarvestGathering) {
 			--done.Goal->OrderData.Resource.Active; // it was gathering inside the goal
 		}
 		ReleaseOrderGoal(done);
@@ -180,6 +181,11 @@ void AdvanceQueue(CUnit &unit)
 		if (info && info->LoseResources && unit.ResourcesHeld < info->ResourceCapacity) {
 			unit.ResourcesHeld = 0;
 		}
+	}
+	// The gathering and repair data are no path: the next order, and a
+	// still unit's saved data, would read them as one.
+	if (done.Action == UnitActionResource || done.Action == UnitActionRepair) {
+		ClearOrderData(unit.OrderData);
 	}
 	RemoveOrder(unit, 0);
 	unit.OrderFlush = 0;
