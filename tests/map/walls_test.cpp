@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "map/map.h"
+#include "kestrovan/kestrovan.h"
 #include "map/tileset.h"
+#include "support/test_screen.h"
 #include "support/test_support.h"
 #include "unit/unit_world.h"
 
@@ -310,6 +312,47 @@ TEST_F(WallTest, EveryDestroyedLookCountsAsGround)
 		EXPECT_EQ(TileTypeUnknown, Map.Tileset.TileTypeOf(2200 + mask)) << mask;
 		EXPECT_EQ(TileTypeOrcWall, Map.Tileset.TileTypeOf(2100 + mask)) << mask;
 	}
+}
+
+} // namespace
+
+namespace {
+
+// The demo game's tileset gives every edge and wall look its slot.
+TEST(MeadowTileset, EveryEdgeAndWallLookHasItsSlot)
+{
+	OpenTestScreen(); // the image is loaded in the screen's format
+	const std::string savedLib = KestrovanLibPath;
+	KestrovanLibPath = KESTROVAN_SOURCE_DIR "/data";
+	Map.Tileset.Clear();
+	ASSERT_EQ("", RunScriptProtected(EnsureScriptHost(), "Load('scripts/tilesets/meadow.lua')"));
+	KestrovanLibPath = savedLib;
+	const CTileset &t = Map.Tileset;
+	EXPECT_EQ(2528, t.NumTiles);
+	for (int code = 1; code < 15; ++code) {
+		EXPECT_EQ(20 + code, t.WoodTable[code]) << code;
+		EXPECT_EQ(37 + code, t.RockTable[code]) << code;
+		EXPECT_EQ(code, t.MixedLookupOf(20 + code)) << code;
+		EXPECT_EQ(TileTypeWood, t.TileTypeOf(20 + code)) << code;
+		EXPECT_EQ(TileTypeRock, t.TileTypeOf(37 + code)) << code;
+	}
+	EXPECT_EQ(13, t.WoodTable[15]);
+	EXPECT_EQ(17, t.RockTable[15]);
+	EXPECT_EQ((std::vector<int>{37, 35, 36}), std::vector<int>(t.WoodTable + 17, t.WoodTable + 20));
+	EXPECT_EQ((std::vector<int>{54, 52, 53}), std::vector<int>(t.RockTable + 17, t.RockTable + 20));
+	for (int mask = 0; mask < 16; ++mask) {
+		const int human = t.HumanWallTable[mask], orc = t.OrcWallTable[mask];
+		EXPECT_EQ(55 + mask, t.Table[human]) << mask;
+		EXPECT_EQ(71 + mask, t.Table[human + 2]) << mask;
+		EXPECT_EQ(88 + mask, t.Table[orc]) << mask;
+		EXPECT_EQ(104 + mask, t.Table[orc + 2]) << mask;
+		EXPECT_EQ(TileTypeHumanWall, t.TileTypeOf(55 + mask)) << mask;
+		EXPECT_EQ(TileTypeOrcWall, t.TileTypeOf(104 + mask)) << mask;
+		EXPECT_EQ(FieldWall | FieldHuman, t.FlagsTable[human] & (FieldWall | FieldHuman)) << mask;
+	}
+	EXPECT_EQ(TileTypeUnknown, t.TileTypeOf(87));
+	EXPECT_EQ(TileTypeUnknown, t.TileTypeOf(120));
+	CleanTileset();
 }
 
 } // namespace
