@@ -266,26 +266,18 @@ DefineUnitType("unit-gold-mine", {
 -- Walls: a worker builds one field of wall from outside; once it stands
 -- it is part of the map (the tileset's wall pieces), its hit points kept
 -- in the field. The engine knows the two kinds by these identifiers.
-DefineUnitType("unit-human-wall", {
-  Name = "Wall",
-  Image = {"file", "units/rubble.png", "size", {64, 64}},
-  Animations = "animations-building", NumDirections = 1,
-  Costs = {"time", 30, "gold", 20, "stone", 10},
-  HitPoints = 120, DrawLevel = 20,
-  TileSize = {1, 1}, BoxSize = {31, 31},
-  SightRange = 1, Armor = 20, Priority = 0, Points = 1,
-  Type = "land", Building = true, BuilderOutside = true,
-  Sounds = {"dead", "building-dead"},
-})
+local function DefineWall(ident, name, costs, hitPoints, armor)
+  DefineUnitType(ident, {
+    Name = name,
+    Image = {"file", "units/rubble.png", "size", {64, 64}},
+    Animations = "animations-building", NumDirections = 1,
+    Costs = costs, HitPoints = hitPoints, DrawLevel = 20,
+    TileSize = {1, 1}, BoxSize = {31, 31},
+    SightRange = 1, Armor = armor, Priority = 0, Points = 1,
+    Type = "land", Building = true, BuilderOutside = true,
+    Sounds = {"dead", "building-dead"},
+  })
+end
 
-DefineUnitType("unit-orc-wall", {
-  Name = "Palisade",
-  Image = {"file", "units/rubble.png", "size", {64, 64}},
-  Animations = "animations-building", NumDirections = 1,
-  Costs = {"time", 30, "gold", 10, "wood", 20},
-  HitPoints = 100, DrawLevel = 20,
-  TileSize = {1, 1}, BoxSize = {31, 31},
-  SightRange = 1, Armor = 10, Priority = 0, Points = 1,
-  Type = "land", Building = true, BuilderOutside = true,
-  Sounds = {"dead", "building-dead"},
-})
+DefineWall("unit-human-wall", "Wall", {"time", 30, "gold", 20, "stone", 10}, 120, 20)
+DefineWall("unit-orc-wall", "Palisade", {"time", 30, "gold", 10, "wood", 20}, 100, 10)

@@ -53,15 +53,8 @@ def make_harvest(text):
     return text
 
 
-class HarvestSaves(saved.SavedGameCase):
-    def save(self, room, name):
-        return os.path.join(self.save_dir(room), name)
-
-    def play(self, room, mode):
-        menu = production.MENU.replace("SAVES", ", ".join(map(str, SAVES))).replace("LAST", str(LAST))
-        result = self.run_menu(room, menu, mode)
-        self.assertEqual(0, result.returncode, result.stdout + result.stderr)
-        return re.search(r"^hashes (.*)$", result.stdout, re.M).group(1).split(",")
+class HarvestSaves(production.PlayedSaves):
+    saves, last = SAVES, LAST
 
     def test_a_game_saved_mid_harvest_goes_on_as_before(self):
         first = self.room("first")
