@@ -371,39 +371,40 @@ bool Gather(CUnit &worker, const ResourceInfo &info)
 	return false;
 }
 
-// Stage 65. True when the worker sets off for a depot.
+// Stage 65. True when the worker sets off for a depot. A worker inside
+// that finds no free field to step out on tries again later.
 bool Leave(CUnit &worker, const ResourceInfo &info)
 {
 	COrder &order = *worker.CurrentOrder();
-	CUnit *site = nullptr;
-	if (!info.TerrainHarvester) {
-		site = info.HarvestFromOutside ? order.Goal : worker.Container;
-		if (site) {
-			--site->OrderData.Resource.Active;
-		}
-		if (info.HarvestFromOutside) {
-			ReleaseOrderGoal(order);
+	CUnit *site = info.TerrainHarvester ? nullptr
+	              : info.HarvestFromOutside ? order.Goal : worker.Container;
+	const int mine = PackMineTile(worker.X, worker.Y);
+	CUnit *depot = FindDeposit(worker, worker.X, worker.Y, DepotRange, worker.CurrentResource);
+	const bool going = depot && worker.ResourcesHeld;
+	if (worker.Container) {
+		const CUnitType &from = *worker.Container->Type;
+		const bool out = going ? DropOutNearest(worker, CentreX(*depot), CentreY(*depot),
+		                                        from.TileWidth, from.TileHeight)
+		                       : DropOutOnSide(worker, DropHeading, from.TileWidth, from.TileHeight);
+		if (!out) {
+			worker.Wait = RetryWait;
+			return false;
 		}
 	}
-	const bool inside = worker.Container != nullptr;
-	order.Arg1.Int = PackMineTile(worker.X, worker.Y);
-	CUnit *depot = FindDeposit(worker, worker.X, worker.Y, DepotRange, worker.CurrentResource);
-	bool going = false;
-	if (depot && worker.ResourcesHeld) {
-		if (inside) {
-			DropOutNearest(worker, CentreX(*depot), CentreY(*depot), site->Type->TileWidth,
-			               site->Type->TileHeight);
-		}
+	if (site) {
+		--site->OrderData.Resource.Active;
+	}
+	if (info.HarvestFromOutside) {
+		ReleaseOrderGoal(order);
+	}
+	order.Arg1.Int = mine;
+	if (going) {
 		SetOrderGoal(order, *depot);
 		order.X = order.Y = -1;
 		order.Range = 1;
 		ResetPath(worker);
 		worker.SubAction = HarvestToDepot;
-		going = true;
 	} else {
-		if (inside) {
-			DropOutOnSide(worker, DropHeading, site->Type->TileWidth, site->Type->TileHeight);
-		}
 		EndCurrentOrder(worker);
 	}
 	if (IsOnlySelected(worker)) {
@@ -463,29 +464,37 @@ bool LeaveDepot(CUnit &worker, const ResourceInfo &info)
 	const int py = mine == -1 ? worker.Y : mine & 0xFFFF;
 	const CUnit &depot = worker.Container ? *worker.Container : worker;
 	const int w = depot.Type->TileWidth, h = depot.Type->TileHeight;
-	if (info.TerrainHarvester) {
-		int fx, fy;
-		if (Map.IsOnMap(px, py) && FindTerrainType(worker.Type->MovementMask, FieldWood, 0,
-		                                           WoodNearMine, worker.Player, px, py, &fx, &fy)) {
-			DropOutNearest(worker, fx, fy, w, h);
-			order.X = fx;
-			order.Y = fy;
-		} else {
-			DropOutOnSide(worker, DropHeading, w, h);
-			EndCurrentOrder(worker);
-			return false;
+	// Where to go next: wood near the place, or a site near it.
+	int fx = -1, fy = -1;
+	CUnit *site = nullptr;
+	bool found = false;
+	if (Map.IsOnMap(px, py)) {
+		if (info.TerrainHarvester) {
+			found = FindTerrainType(worker.Type->MovementMask, FieldWood, 0, WoodNearMine,
+			                        worker.Player, px, py, &fx, &fy);
+		} else if ((site = UnitFindResource(worker, px, py, SiteRange, worker.CurrentResource))) {
+			fx = CentreX(*site);
+			fy = CentreY(*site);
+			found = true;
 		}
-	} else if (CUnit *site = Map.IsOnMap(px, py)
-	                             ? UnitFindResource(worker, px, py, SiteRange, worker.CurrentResource)
-	                             : nullptr) {
-		DropOutNearest(worker, CentreX(*site), CentreY(*site), w, h);
+	}
+	// A worker that finds no free field to step out on tries again later.
+	if (worker.Container && !(found ? DropOutNearest(worker, fx, fy, w, h)
+	                                : DropOutOnSide(worker, DropHeading, w, h))) {
+		worker.Wait = RetryWait;
+		return false;
+	}
+	if (!found) {
+		EndCurrentOrder(worker);
+		return false;
+	}
+	if (site) {
 		SetOrderGoal(order, *site);
 		order.X = order.Y = -1;
 		order.Range = 1;
 	} else {
-		DropOutOnSide(worker, DropHeading, w, h);
-		EndCurrentOrder(worker);
-		return false;
+		order.X = fx;
+		order.Y = fy;
 	}
 	worker.SubAction = HarvestStart;
 	return true;

@@ -161,6 +161,27 @@ TEST_F(HarvestTest, AnExhaustedMineDiesAndSendsEveryWorkerOn)
 	first.DecreaseRefs();
 }
 
+TEST_F(HarvestTest, AFullMineKeepsTheNextWorkerAtTheDoor)
+{
+	mine_->MaxOnBoard = 1;
+	Place(*hall_, 2, 2, 0);
+	CUnit &mine = Mine(6, 2, 1000);
+	CUnit &a = Place(*worker_, 5, 5, 0);
+	CUnit &b = Place(*worker_, 9, 5, 0);
+	CommandResource(a, mine, 1);
+	CommandResource(b, mine, 1);
+	ASSERT_TRUE(RunUntil([&] { return a.Container == &mine || b.Container == &mine; }, 100));
+	CUnit &in = a.Container ? a : b, &out = a.Container ? b : a;
+	ASSERT_TRUE(RunUntil([&] { return out.SubAction == HarvestArrived; }, 100));
+	// It tries every 10 cycles while the other is inside.
+	Run(100);
+	EXPECT_EQ(nullptr, out.Container);
+	EXPECT_EQ(HarvestArrived, out.SubAction);
+	EXPECT_EQ(1, mine.OrderData.Resource.Active);
+	ASSERT_TRUE(RunUntil([&] { return in.Container != &mine; }, 100));
+	ASSERT_TRUE(RunUntil([&] { return out.Container == &mine; }, 20));
+}
+
 TEST_F(HarvestTest, AWorkerWithNoOtherMineInReachStopsAfterItsDelivery)
 {
 	gold_->ResourceStep = 10;
