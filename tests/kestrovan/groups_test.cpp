@@ -7,6 +7,7 @@
 #include "kestrovan/iolib.h"
 #include "kestrovan/script.h"
 #include "kestrovan/selection_world.h"
+#include "orders/actions.h"
 #include "orders/commands.h"
 #include "unit/unit_damage.h"
 #include "support/test_support.h"
@@ -15,8 +16,6 @@ namespace {
 
 class GroupsTest : public SelectionWorld
 {
-protected:
-	std::string Group(int n) const { return Names(UnitGroupUnits(n), UnitGroupCount(n)); }
 };
 
 TEST_F(GroupsTest, StoringAddingAndRecalling)
@@ -168,8 +167,8 @@ TEST_F(SectionTest, TheSectionsReadBackToTheSameBytes)
 	ASSERT_EQ("", Load(text));
 	EXPECT_EQ(id, SelectionGroupId);
 	EXPECT_EQ("s2 mate s7", SelectedNames());
-	EXPECT_EQ("s0 s1 f0", Names(UnitGroupUnits(0), UnitGroupCount(0)));
-	EXPECT_EQ("s1 s11", Names(UnitGroupUnits(9), UnitGroupCount(9)));
+	EXPECT_EQ("s0 s1 f0", Group(0));
+	EXPECT_EQ("s1 s11", Group(9));
 	ExpectListsAndFlagsAgree();
 	EXPECT_EQ(text, Save());
 }
@@ -212,7 +211,7 @@ TEST_F(SectionTest, DamagedCallsKeepTheListsWithinTheirUnitsAndTheirRoom)
 		Forget();
 		EXPECT_EQ("", Load(c.Call)) << c.What;
 		EXPECT_EQ(c.Selection, SelectedNames()) << c.What;
-		EXPECT_EQ(c.Group6, Names(UnitGroupUnits(6), UnitGroupCount(6))) << c.What;
+		EXPECT_EQ(c.Group6, Group(6)) << c.What;
 		ExpectListsAndFlagsAgree();
 	}
 
@@ -231,6 +230,23 @@ TEST_F(SectionTest, DamagedCallsKeepTheListsWithinTheirUnitsAndTheirRoom)
 		EXPECT_FALSE(err.empty()) << r.first;
 		EXPECT_NE(std::string::npos, err.find(r.second)) << r.first << ": " << err;
 	}
+}
+
+// A dying unit has left its owner's books, and with them every group:
+// nothing would take it out of a group again before it is released.
+TEST_F(SectionTest, ASavedGroupTakesNoDyingUnit)
+{
+	CommandDismiss(*s[3]);
+	ASSERT_TRUE(IsDeadOrDying(*s[3]));
+	ASSERT_EQ("", Load("Group(6, 1, {\"" + Ref(s[3]) + "\"}) Group(7, 2, {\"" + Ref(s[3]) +
+	                       "\", \"" + Ref(s[0]) + "\"})"));
+	EXPECT_EQ("", Group(6));
+	EXPECT_EQ("s0", Group(7));
+	EXPECT_EQ(0, s[3]->GroupId);
+	HandleActionDie(*s[3]); // released
+	EXPECT_EQ(0, SelectUnitGroup(6));
+	AddToUnitGroup(s.data(), 2, 6);
+	EXPECT_EQ("s0 s1", Group(6));
 }
 
 } // namespace
