@@ -84,7 +84,7 @@ void AddToUnitGroup(CUnit **units, int count, int n)
 	const bool alone = count == 1 && group.Count == 0;
 	for (int i = 0; i < count && group.Count < limit; ++i) {
 		CUnit *unit = units[i];
-		if (!unit || unit->Destroyed || (unit->GroupId & (1 << n)) || !ThisPlayer ||
+		if (!unit || IsDeadOrDying(*unit) || (unit->GroupId & (1 << n)) || !ThisPlayer ||
 		    !ThisPlayer->IsTeamed(*unit->Player)) {
 			continue;
 		}

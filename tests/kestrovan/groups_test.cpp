@@ -71,6 +71,31 @@ TEST_F(GroupsTest, AUnitThatDiesOrChangesOwnerLeavesEveryGroup)
 	ExpectListsAndFlagsAgree();
 }
 
+// A unit that dies leaving a corpse is off its owner's books but on the map,
+// where the selection may still take it: a group it joined then would keep
+// it past its release.
+TEST_F(GroupsTest, AGroupTakesNoDyingUnit)
+{
+	soldier_->CorpseType = &MakeType({});
+	CommandDismiss(*s[1]);
+	ASSERT_FALSE(s[1]->Removed);
+	CUnit *three[] = {s[0], s[1], s[2]};
+	ReplaceSelection(three, 3);
+	EXPECT_EQ("s0 s1 s2", SelectedNames());
+	SetUnitGroup(Selected, NumSelected, 2);
+	EXPECT_EQ("s0 s2", Group(2));
+	SelectSingleUnit(*s[1]);
+	SetUnitGroup(Selected, NumSelected, 3);
+	EXPECT_EQ("", Group(3));
+	EXPECT_EQ(0, s[1]->GroupId);
+	ExpectListsAndFlagsAgree();
+	for (int i = 0; i < 3 && !s[1]->Destroyed; ++i) {
+		HandleActionDie(*s[1]); // the corpse, then its release
+	}
+	ASSERT_TRUE(s[1]->Destroyed);
+	EXPECT_EQ(0, SelectUnitGroup(3));
+}
+
 // A recalled group of one unit that explodes when clicked often enough: the
 // group loses it while the selection is being replaced.
 TEST_F(GroupsTest, RecallingAGroupWhoseOnlyUnitIsDismissed)
