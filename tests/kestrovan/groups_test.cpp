@@ -10,6 +10,7 @@
 #include "orders/actions.h"
 #include "orders/commands.h"
 #include "unit/unit_damage.h"
+#include "unit/unit_place.h"
 #include "support/test_support.h"
 
 namespace {
@@ -68,6 +69,22 @@ TEST_F(GroupsTest, AUnitThatDiesOrChangesOwnerLeavesEveryGroup)
 	EXPECT_EQ(0, s[1]->GroupId);
 	ChangeUnitOwner(*s[0], Players[1]);
 	EXPECT_EQ("s2", Group(1));
+	ExpectListsAndFlagsAgree();
+}
+
+// A unit aboard a transporter stays in its groups, is not recalled from
+// there, and leaves them when it dies with the transporter.
+TEST_F(GroupsTest, AUnitAboardStaysInItsGroupsUntilItDies)
+{
+	CUnit *pair[] = {s[0], s[1]};
+	SetUnitGroup(pair, 2, 1);
+	ReplaceSelection(pair, 2);
+	RemoveUnit(*s[1], hall);
+	EXPECT_EQ("s0", SelectedNames());
+	EXPECT_EQ(1, SelectUnitGroup(1));
+	EXPECT_EQ("s0 s1", Group(1));
+	BeginUnitDeath(*hall);
+	EXPECT_EQ("s0", Group(1));
 	ExpectListsAndFlagsAgree();
 }
 
