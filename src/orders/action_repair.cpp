@@ -135,8 +135,11 @@ void Repair(CUnit &worker)
 	if (goal.CurrentAction() == UnitActionBuilt) {
 		AddBuildProgress(goal, static_cast<long long>(cycles) * SpeedBuild * 100);
 		cycles = 0;
-	} else if (!Damaged(goal)) {
-		// Mended already: nothing to pay for.
+	} else if (!Damaged(goal) || goal.Type->RepairHP <= 0) {
+		// Mended already, or of a type repair gives nothing: nothing to
+		// pay for, and the order ends.
+		EndRepair(worker);
+		return;
 	} else if (!CanPay(worker, goal.Type->RepairCosts)) {
 		if (worker.Player->AiEnabled) {
 			EndRepair(worker);

@@ -28,6 +28,8 @@ protected:
 			SpeedResourcesHarvest[i] = SpeedResourcesReturn[i] = 1;
 			Players[0].Incomes[i] = 100;
 		}
+		// The mines belong to the neutral player, which is in play.
+		Players[PlayerNumNeutral].Type = PlayerNeutral;
 		hall_->CanStore[1] = hall_->CanStore[2] = 1;
 		gold_ = &Gather(1, 100, 0, 150, 30);
 		wood_ = &Gather(2, 100, 100, 24, 30);
@@ -307,6 +309,20 @@ TEST_F(RepairTest, RepairPaysItsCostsForEveryStepUntilTheBuildingIsWhole)
 	EXPECT_EQ(UnitActionStill, worker.CurrentAction());
 	EXPECT_EQ(nullptr, worker.CurrentOrder()->Goal);
 	EXPECT_EQ(1u, hall.Refs);
+}
+
+TEST_F(RepairTest, ATypeThatRepairDoesNotMendCostsNothing)
+{
+	hall_->RepairHP = 0;
+	CUnit &hall = Place(*hall_, 8, 8, 0);
+	hall.Variable[HP_INDEX].Value = 100;
+	CUnit &worker = Place(*worker_, 7, 7, 0);
+	CommandRepair(worker, -1, -1, &hall, 1);
+	ASSERT_TRUE(RunUntil([&] { return worker.SubAction == RepairWorking; }, 100));
+	Run(3);
+	EXPECT_EQ(UnitActionStill, worker.CurrentAction());
+	EXPECT_EQ(5000, Gold());
+	EXPECT_EQ(100, HP(hall));
 }
 
 TEST_F(RepairTest, APersonsWorkerWithoutTheWoodKeepsAskingForIt)
