@@ -269,7 +269,7 @@ TEST_F(SpellActionsTest, SummonFromACorpseNeedsOneNearby)
 	EXPECT_EQ(90, Mana(wizard));
 }
 
-TEST_F(SpellActionsTest, APortalIsMadeOnceAndMovedAfterwards)
+TEST_F(SpellActionsTest, APortalIsMadeOnceMovedAfterwardsAndLetGoWithItsCaster)
 {
 	SpellType &spell = NewSpell(SpellTargetPosition, 0, 8);
 	AddAction<SpawnPortal>(spell).PortalType = soldier_;
@@ -293,6 +293,24 @@ TEST_F(SpellActionsTest, APortalIsMadeOnceAndMovedAfterwards)
 	ASSERT_NE(nullptr, wizard.Goal);
 	EXPECT_NE(&portal, wizard.Goal);
 	EXPECT_EQ(3, wizard.Goal->X);
+
+	// A caster that dies lets its portal go: the portal stays, and its object
+	// returns to the pool once the portal dies in its turn.
+	CUnit &second = *wizard.Goal;
+	BeginUnitDeath(wizard);
+	FinishUnitDeath(wizard);
+	EXPECT_FALSE(second.Destroyed);
+	EXPECT_EQ(1u, second.Refs);
+	FinishUnitDeath(second);
+	EXPECT_EQ(nullptr, second.Type); // on the free list
+	// A caster that is a gate takes its portal along when it dies.
+	caster_->Teleporter = true;
+	CUnit &gate = Wizard(3, 3);
+	CastSpell(gate, &spell, nullptr, 9, 9);
+	ASSERT_NE(nullptr, gate.Goal);
+	CUnit &exit = *gate.Goal;
+	BeginUnitDeath(gate);
+	EXPECT_EQ(nullptr, exit.Type);
 }
 
 TEST_F(SpellActionsTest, CaptureWearsAStrongTargetDownAndTakesAWeakOne)
