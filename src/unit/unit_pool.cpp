@@ -151,6 +151,11 @@ void ReleaseUnit(CUnit &unit)
 	if (!unit.Destroyed) {
 		unit.Destroyed = 1;
 		if (unit.Container) {
+			// A passenger that dies aboard frees its seat.
+			if (unit.Boarded) {
+				--unit.Container->BoardCount;
+				unit.Boarded = 0;
+			}
 			MapUnmarkUnitSight(unit);
 			RemoveUnitFromContainer(unit);
 		}

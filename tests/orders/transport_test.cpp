@@ -146,6 +146,22 @@ TEST_F(TransportTest, WithNoFreeFieldThePassengersStayAboard)
 	EXPECT_EQ(1, wagon.InsideCount);
 }
 
+TEST_F(TransportTest, APassengerThatDiesInsideFreesItsSeat)
+{
+	Open();
+	wagon_->MaxOnBoard = 1;
+	CUnit &wagon = Place(*wagon_, 6, 6, 1);
+	CUnit &a = Place(*soldier_, 1, 1, 1);
+	CUnit &b = Place(*soldier_, 5, 6, 1);
+	Aboard(a, wagon);
+	BeginUnitDeath(a); // of age, say: it is released at once
+	EXPECT_TRUE(a.Destroyed);
+	EXPECT_EQ(0, wagon.InsideCount);
+	EXPECT_EQ(0, wagon.BoardCount);
+	CommandBoard(b, wagon, 1);
+	EXPECT_TRUE(RunUntil([&] { return b.Boarded; }, 50));
+}
+
 TEST_F(TransportTest, DropAndLandingSpotsAreFoundRingByRing)
 {
 	Open();
