@@ -89,6 +89,23 @@ void ScoreTaking(CUnit &caster, const CUnit &target)
 	}
 }
 
+// Takes a unit off the map and its owner's books for good, without orders,
+// as a death would; who rides inside goes with it. The caller releases it.
+void TakeOutOfGame(CUnit &unit)
+{
+	DestroyAllInside(unit);
+	RemoveUnit(unit, nullptr);
+	RemoveUnitFromPlayer(unit);
+	UnitClearOrders(unit);
+}
+
+// A capture with sacrifice uses its caster up; CastSpell releases it.
+void UseUpCaster(CUnit &caster)
+{
+	TakeOutOfGame(caster);
+	MarkCasterSacrificed(caster);
+}
+
 } // namespace
 
 void MissileLocationPoint(const MissileLocation &location, const CUnit &caster, const CUnit *target,
@@ -316,20 +333,14 @@ int Capture::Cast(CUnit &caster, const SpellType &, CUnit *target, int, int)
 	if (DamagePercent && hasMax && int64_t(value) * 100 / hp->Max > DamagePercent && value > Damage) {
 		HitUnit(&caster, target, Damage);
 		if (Sacrifice) {
-			RemoveUnit(caster, nullptr);
-			RemoveUnitFromPlayer(caster);
-			UnitClearOrders(caster);
-			MarkCasterSacrificed(caster);
+			UseUpCaster(caster);
 		}
 		return 1;
 	}
 	ScoreTaking(caster, *target);
 	ChangeUnitOwner(*target, *caster.Player);
 	if (Sacrifice) {
-		RemoveUnit(caster, nullptr);
-		RemoveUnitFromPlayer(caster);
-		UnitClearOrders(caster);
-		MarkCasterSacrificed(caster);
+		UseUpCaster(caster);
 	}
 	// The mana, without sacrifice, is charged once by CastSpell.
 	UnitClearOrders(*target);
@@ -355,8 +366,7 @@ int Polymorph::Cast(CUnit &caster, const SpellType &spell, CUnit *target, int x,
 	if (CUnit *unit = MakeUnitAndPlace(x, y, *NewForm, &owner)) {
 		UpdateForNewUnit(*unit, 0);
 	}
-	RemoveUnitFromPlayer(*target);
-	UnitClearOrders(*target);
+	TakeOutOfGame(*target);
 	ReleaseUnit(*target);
 	return 1;
 }

@@ -400,6 +400,35 @@ TEST_F(SpellActionsTest, PolymorphReplacesTheTargetWhenTheNewFormFits)
 	EXPECT_EQ(&Players[PlayerNumNeutral], UnitOnMapTile(10, 10)->Player);
 }
 
+TEST_F(SpellActionsTest, WhoRidesInAUnitTakenOutOfTheGameGoesWithIt)
+{
+	TestTypeShape small;
+	CUnitType &sheep = MakeType(small);
+	SpellType &change = NewSpell(SpellTargetUnit, 0, 6);
+	AddAction<Polymorph>(change).NewForm = &sheep;
+	SpellType &take = NewSpell(SpellTargetUnit, 0, 6);
+	AddAction<Capture>(take).Sacrifice = 1;
+	CUnit &wizard = Wizard();
+	CUnit &wagon = Enemy(6, 6);
+	CUnit &rider = Enemy(7, 7);
+	RemoveUnit(rider, &wagon);
+	const int units = Players[2].TotalNumUnits;
+	CastSpell(wizard, &change, &wagon, 0, 0);
+	EXPECT_TRUE(wagon.Destroyed);
+	EXPECT_TRUE(rider.Destroyed);
+	EXPECT_EQ(nullptr, rider.Container);
+	EXPECT_EQ(units - 1, Players[2].TotalNumUnits); // two gone, a sheep came
+
+	// A caster used up by its capture.
+	CUnit &carrier = Wizard(2, 10);
+	CUnit &passenger = Friend(3, 10);
+	RemoveUnit(passenger, &carrier);
+	CastSpell(carrier, &take, &Enemy(4, 10), 0, 0);
+	EXPECT_TRUE(carrier.Destroyed);
+	EXPECT_TRUE(passenger.Destroyed);
+	EXPECT_EQ(nullptr, passenger.Container);
+}
+
 TEST_F(SpellActionsTest, AdjustVitalsCastsItselfAsOftenAsNeededAndPaid)
 {
 	SpellType &spell = NewSpell(SpellTargetUnit, 10, 6);
