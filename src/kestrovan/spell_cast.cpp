@@ -158,13 +158,13 @@ int CastSpell(CUnit &caster, const SpellType *spell, CUnit *target, int x, int y
 	bool again = true;
 	bool managed = false;
 	for (SpellActionType *action : spell->Actions) {
-		// What an earlier action took out of the game takes no part in the
-		// later ones.
-		if (caster.Destroyed) {
+		// What an earlier action killed or took out of the game takes no
+		// part in the later ones: a dying unit has left its owner's books.
+		if (IsDeadOrDying(caster)) {
 			again = false;
 			break;
 		}
-		if (target && target->Destroyed) {
+		if (target && IsDeadOrDying(*target)) {
 			target = nullptr;
 		}
 		again = action->Cast(caster, *spell, target, x, y) != 0 && again;
@@ -179,10 +179,7 @@ int CastSpell(CUnit &caster, const SpellType *spell, CUnit *target, int x, int y
 		ReleaseUnit(caster);
 		return 0;
 	}
-	if (!spell->RepeatCast || !again || caster.Destroyed) {
-		return 0;
-	}
-	if (target && target->Destroyed) {
+	if (!spell->RepeatCast || !again || IsDeadOrDying(caster) || (target && IsDeadOrDying(*target))) {
 		return 0;
 	}
 	return SpellCastable(caster, *spell, target, x, y) ? 1 : 0;

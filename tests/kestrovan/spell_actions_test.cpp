@@ -429,6 +429,39 @@ TEST_F(SpellActionsTest, WhoRidesInAUnitTakenOutOfTheGameGoesWithIt)
 	EXPECT_EQ(nullptr, passenger.Container);
 }
 
+TEST_F(SpellActionsTest, ActionsAfterOneThatKillsLeaveTheDeadAlone)
+{
+	TestTypeShape shape;
+	CUnitType &body = MakeType(shape);
+	CUnitType &sheep = MakeType(shape);
+	soldier_->CorpseType = caster_->CorpseType = &body; // the dying stay on the map
+	// The first action kills the target; the second would take it.
+	SpellType &spell = NewSpell(SpellTargetUnit, 0, 6);
+	AddAction<AdjustVitals>(spell).HP = -100;
+	AddAction<Polymorph>(spell).NewForm = &sheep;
+	AddAction<Capture>(spell);
+	CUnit &wizard = Wizard();
+	CUnit &enemy = Enemy(5, 5);
+	const int units = Players[1].TotalNumUnits;
+	CastSpell(wizard, &spell, &enemy, 0, 0);
+	EXPECT_EQ(UnitActionDie, enemy.CurrentAction());
+	EXPECT_FALSE(enemy.Destroyed);
+	EXPECT_EQ(&Players[2], enemy.Player);
+	for (int i = 0; i < NumUnits; ++i) {
+		EXPECT_NE(&sheep, Units[i]->Type);
+	}
+	EXPECT_EQ(units, Players[1].TotalNumUnits);
+
+	// A caster its own spell kills casts no further.
+	SpellType &blast = NewSpell(SpellTargetPosition, 0, 1);
+	AddAction<AreaAdjustVitals>(blast).HP = -1000;
+	AddAction<Summon>(blast).UnitType = soldier_;
+	CUnit &fool = Wizard(8, 8);
+	CastSpell(fool, &blast, nullptr, 8, 8);
+	EXPECT_EQ(UnitActionDie, fool.CurrentAction());
+	EXPECT_EQ(units, Players[1].TotalNumUnits); // one more died, none was summoned
+}
+
 TEST_F(SpellActionsTest, AdjustVitalsCastsItselfAsOftenAsNeededAndPaid)
 {
 	SpellType &spell = NewSpell(SpellTargetUnit, 10, 6);
