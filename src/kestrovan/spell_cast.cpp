@@ -8,6 +8,7 @@
 
 #include "kestrovan/limits.h"
 #include "kestrovan/player.h"
+#include "kestrovan/spell_actions.h"
 #include "kestrovan/util.h"
 #include "map/map.h"
 #include "orders/commands.h"
@@ -62,13 +63,6 @@ bool FlagsPass(const ConditionInfo &condition, const CUnitType &type)
 bool IsDying(const CUnit &unit)
 {
 	return unit.CurrentAction() == UnitActionDie;
-}
-
-void SubMana(CUnit &unit, int amount)
-{
-	if (MANA_INDEX < int(unit.Variable.size())) {
-		unit.Variable[MANA_INDEX].Value -= amount;
-	}
 }
 
 } // namespace
@@ -172,7 +166,7 @@ int CastSpell(CUnit &caster, const SpellType *spell, CUnit *target, int x, int y
 	}
 	// One charge per cast, unless an action took what it used itself.
 	if (!managed) {
-		SubMana(caster, spell->ManaCost);
+		TakeCasterMana(caster, spell->ManaCost);
 	}
 	if (SacrificedCaster == &caster) {
 		SacrificedCaster = nullptr;

@@ -493,4 +493,41 @@ TEST_F(SpellActionsTest, AdjustVitalsCastsItselfAsOftenAsNeededAndPaid)
 	EXPECT_EQ(60, Mana(wizard));
 }
 
+TEST_F(SpellActionsTest, ValuesAtTheEdgeOfTheIntRangeStopThereInsteadOfWrapping)
+{
+	constexpr int Most = 2147483647;
+	CUnit &wizard = Wizard();
+	CUnit &giant = Friend(4, 2);
+	giant.Variable[HP_INDEX] = CUnitVariable{Most, Most - 5, 0, 1};
+	// Healing past the largest maximum.
+	SpellType &heal = NewSpell(SpellTargetUnit, 0, 6);
+	AddAction<AreaAdjustVitals>(heal).HP = 100;
+	CastSpell(wizard, &heal, &giant, 0, 0);
+	EXPECT_EQ(Most, HP(giant));
+	// A variable's maximum and value raised past the largest int.
+	SpellType &grow = NewSpell(SpellTargetUnit, 0, 6);
+	AdjustVariable &adjust = AddAction<AdjustVariable>(grow);
+	adjust.Var.assign(NVARALREADYDEFINED, VariableAdjustment());
+	VariableAdjustment &armor = adjust.Var[ARMOR_INDEX];
+	armor.Named = true;
+	armor.AddMax = armor.AddValue = 1000;
+	armor.IncreaseTime = 1 << 20;
+	giant.Variable[ARMOR_INDEX] = CUnitVariable{Most - 10, Most - 10, 100, 1};
+	CastSpell(wizard, &grow, &giant, 0, 0);
+	EXPECT_EQ(Most, giant.Variable[ARMOR_INDEX].Max);
+	EXPECT_EQ(Most, giant.Variable[ARMOR_INDEX].Value);
+	// A spell that gives mana to a caster that is full to the brim.
+	SpellType &gift = NewSpell(SpellTargetSelf, -100, 0);
+	wizard.Variable[MANA_INDEX] = CUnitVariable{Most, Most - 1, 0, 1};
+	CastSpell(wizard, &gift, nullptr, 0, 0);
+	EXPECT_EQ(Most, Mana(wizard));
+	// Hurting a unit of the most hit points in as many casts as it takes.
+	SpellType &harm = NewSpell(SpellTargetUnit, 0, 6);
+	AddAction<AdjustVitals>(harm).HP = -(1 << 20);
+	CUnit &enemy = Enemy(6, 2);
+	enemy.Variable[HP_INDEX] = CUnitVariable{Most, Most, 0, 1};
+	CastSpell(wizard, &harm, &enemy, 0, 0);
+	EXPECT_EQ(UnitActionDie, enemy.CurrentAction());
+}
+
 } // namespace

@@ -176,6 +176,11 @@ TEST_F(SpellOrderTest, IdleUnitsSetToRepairGoForDamagedUnitsOfTheirTeam)
 	SetHP(near, 10);
 	ASSERT_TRUE(RunUntil(repairs, 40));
 	EXPECT_EQ(&near, builder.Orders.back()->Goal);
+	// The largest range a type may give reaches across the whole map.
+	worker.Variable[AUTOREPAIRRANGE_INDEX].Value = 2147483647;
+	CUnit &other = Place(worker, 14, 14, 1);
+	other.AutoRepair = 1;
+	EXPECT_TRUE(RunUntil([&] { return other.Orders.back()->Action == UnitActionRepair; }, 40));
 }
 
 TEST_F(SpellOrderTest, AUnitStandingGroundDoesNotGoToAnswerAnAttack)
