@@ -152,9 +152,9 @@ int CastSpell(CUnit &caster, const SpellType *spell, CUnit *target, int x, int y
 	bool again = true;
 	bool managed = false;
 	for (SpellActionType *action : spell->Actions) {
-		// What an earlier action killed or took out of the game takes no
-		// part in the later ones: a dying unit has left its owner's books.
-		if (IsDeadOrDying(caster)) {
+		// What an earlier action killed, used up or took out of the game
+		// takes no part in the later ones: it has left its owner's books.
+		if (IsDeadOrDying(caster) || SacrificedCaster == &caster) {
 			again = false;
 			break;
 		}

@@ -429,7 +429,7 @@ TEST_F(SpellActionsTest, WhoRidesInAUnitTakenOutOfTheGameGoesWithIt)
 	EXPECT_EQ(nullptr, passenger.Container);
 }
 
-TEST_F(SpellActionsTest, ActionsAfterOneThatKillsLeaveTheDeadAlone)
+TEST_F(SpellActionsTest, LaterActionsOfACastLeaveTheDeadAndTheUsedUpAlone)
 {
 	TestTypeShape shape;
 	CUnitType &body = MakeType(shape);
@@ -460,6 +460,22 @@ TEST_F(SpellActionsTest, ActionsAfterOneThatKillsLeaveTheDeadAlone)
 	CastSpell(fool, &blast, nullptr, 8, 8);
 	EXPECT_EQ(UnitActionDie, fool.CurrentAction());
 	EXPECT_EQ(units, Players[1].TotalNumUnits); // one more died, none was summoned
+
+	// A caster its capture used up leaves its owner's books once.
+	SpellType &twice = NewSpell(SpellTargetUnit, 0, 6);
+	for (int i = 0; i < 2; ++i) {
+		Capture &wear = AddAction<Capture>(twice);
+		wear.Sacrifice = 1;
+		wear.Damage = 1;
+		wear.DamagePercent = 10;
+	}
+	caster_->Supply = 3;
+	CUnit &martyr = Wizard(2, 12);
+	UpdateForNewUnit(martyr, 0);
+	const int supply = Players[1].Supply;
+	CastSpell(martyr, &twice, &Enemy(4, 12), 0, 0);
+	EXPECT_TRUE(martyr.Destroyed);
+	EXPECT_EQ(supply - 3, Players[1].Supply);
 }
 
 TEST_F(SpellActionsTest, AdjustVitalsCastsItselfAsOftenAsNeededAndPaid)
