@@ -294,6 +294,67 @@ def building():
     return sheet
 
 
+def hall_construction():
+    """Three 32 x 32 frames of the hall going up: the site staked out, the
+    timber frame raised, the walls standing without their roof."""
+    sheet = blank(96, 32)
+    for f in range(3):
+        x0 = f * 32
+        for y in range(22, 30):
+            for x in range(3, 29):
+                sheet[y][x0 + x] = 6 if (x + y) % 5 else 13
+        for x, y in ((3, 21), (28, 21), (3, 29), (28, 29)):
+            sheet[y][x0 + x] = 13
+        if f == 0:
+            continue
+        for x in range(3, 29, 5):
+            for y in range(10, 22):
+                sheet[y][x0 + x] = 13
+        for y in (10, 16):
+            for x in range(3, 29):
+                sheet[y][x0 + x] = 13
+        if f == 1:
+            continue
+        for y in range(11, 30):
+            for x in range(4, 28):
+                if x % 5 != 3:
+                    sheet[y][x0 + x] = PLAYER if y < 14 else 7
+        for y in range(20, 30):
+            for x in range(13, 19):
+                sheet[y][x0 + x] = 1
+    return sheet
+
+
+def barracks():
+    """Two 32 x 32 frames: the finished barracks, a long stone house with a
+    flat roof and a banner, and its building site."""
+    sheet = blank(64, 32)
+    for y in range(12, 30):
+        for x in range(2, 30):
+            sheet[y][x] = 15 if (x // 4 + y // 3) % 2 else 14
+    for y in range(8, 12):
+        for x in range(1, 31):
+            sheet[y][x] = 24 if x % 3 else 23
+    for y in range(2, 8):
+        sheet[y][6] = 13
+    for y in range(2, 6):
+        for x in range(7, 12):
+            sheet[y][x] = PLAYER + (y % 2)
+    for y in range(21, 30):
+        for x in range(12, 20):
+            sheet[y][x] = 1
+    for y in range(16, 19):
+        for x in (5, 6, 25, 26):
+            sheet[y][x] = 1
+    for y in range(24, 30):
+        for x in range(32 + 2, 32 + 30):
+            sheet[y][x] = 15 if (x + y) % 4 else 13
+    for x in range(32 + 2, 32 + 30, 7):
+        for y in range(18, 24):
+            sheet[y][x] = 13
+    return sheet
+
+
 def gold_mine():
     sheet = blank(32, 32)
     for y in range(6, 30):
@@ -330,6 +391,8 @@ def main(data):
     png(f"{data}/graphics/missiles/arrow.png", 40, 8, arrow(), war)
     png(f"{data}/graphics/missiles/small-fire.png", 16, 8, fire(8), war)
     png(f"{data}/graphics/missiles/big-fire.png", 32, 16, fire(16), war)
+    png(f"{data}/graphics/units/hall-construction.png", 96, 32, hall_construction(), war)
+    png(f"{data}/graphics/units/barracks.png", 64, 32, barracks(), war)
     magic = magic_palette()
     png(f"{data}/graphics/units/mage.png", 80, 48, unit_sheet("staff"), magic)
     png(f"{data}/graphics/units/wagon.png", 80, 48, wagon_sheet(), magic)

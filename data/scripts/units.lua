@@ -1,9 +1,10 @@
 -- The demo game's unit types: a worker, a fighter, an archer, a mage, a
--- wagon, a hall, a gold mine, and what the dead leave behind. Pixel sizes
--- are given for full-size art; the engine halves them, so a 32-pixel person
--- fills one 16-pixel field.
+-- wagon, a hall, a barracks, a gold mine, and what the dead leave behind.
+-- Pixel sizes are given for full-size art; the engine halves them, so a
+-- 32-pixel person fills one 16-pixel field.
 -- Needs the resource names "time", "gold", "wood" and "stone", the
--- missiles of missiles.lua and the spells of spells.lua.
+-- missiles of missiles.lua, the spells of spells.lua and the constructions
+-- of constructions.lua.
 --
 -- The persons' images hold five headings (north to south, the others are
 -- mirrored) in three rows: standing, left foot, right foot.
@@ -227,6 +228,24 @@ DefineUnitType("unit-hall", {
   BurnPercent = 50, BurnDamageRate = 1,
   Type = "land", Building = true, BuilderOutside = true, VisibleUnderFog = true,
   CanStore = {"gold", "wood", "stone"}, Corpse = "unit-rubble",
+  Sounds = {"selected", "hall-selected", "help", "basic-help", "dead", "building-dead"},
+})
+
+-- Trains fighters and archers; built like the hall, by workers outside it.
+DefineUnitType("unit-barracks", {
+  Name = "Barracks",
+  Image = {"file", "units/barracks.png", "size", {64, 64}},
+  Animations = "animations-building", Icon = "icon-barracks",
+  Construction = "construction-barracks",
+  Costs = {"time", 200, "gold", 700, "wood", 450},
+  RepairCosts = {"gold", 1, "wood", 1},
+  HitPoints = 800, DrawLevel = 20,
+  TileSize = {2, 2}, BoxSize = {63, 63},
+  SightRange = 3, Armor = 20, Priority = 30, AnnoyComputerFactor = 35,
+  Points = 160,
+  BurnPercent = 50, BurnDamageRate = 1,
+  Type = "land", Building = true, BuilderOutside = true, VisibleUnderFog = true,
+  Corpse = "unit-rubble",
   Sounds = {"selected", "hall-selected", "help", "basic-help", "dead", "building-dead"},
 })
 

@@ -55,16 +55,16 @@ void AdjustHitPoints(CUnit &caster, CUnit &unit, int64_t amount)
 		return;
 	}
 	if (amount < 0) {
-		HitUnit(&caster, &unit, SaturatedInt(-amount));
+		HitUnit(&caster, &unit, ClampToInt(-amount));
 	} else {
-		hp->Value = SaturatedInt(std::min<int64_t>(hp->Value + amount, hp->Max));
+		hp->Value = ClampToInt(std::min<int64_t>(hp->Value + amount, hp->Max));
 	}
 }
 
 void AdjustMana(CUnit &unit, int64_t amount)
 {
 	if (CUnitVariable *mana = Var(unit, MANA_INDEX)) {
-		mana->Value = SaturatedInt(std::clamp<int64_t>(mana->Value + amount, 0, std::max(mana->Max, 0)));
+		mana->Value = ClampToInt(std::clamp<int64_t>(mana->Value + amount, 0, std::max(mana->Max, 0)));
 	}
 }
 
@@ -105,7 +105,7 @@ void UseUpCaster(CUnit &caster)
 void TakeCasterMana(CUnit &caster, int64_t amount)
 {
 	if (CUnitVariable *mana = Var(caster, MANA_INDEX)) {
-		mana->Value = SaturatedInt(mana->Value - amount);
+		mana->Value = ClampToInt(mana->Value - amount);
 	}
 }
 
@@ -245,14 +245,14 @@ int AdjustVariable::Cast(CUnit &caster, const SpellType &, CUnit *target, int, i
 		if (a.SetMax) {
 			var->Max = a.Max;
 		}
-		var->Max = SaturatedInt(int64_t(var->Max) + a.AddMax);
+		var->Max = ClampToInt(int64_t(var->Max) + a.AddMax);
 		const int increase = (a.SetIncrease ? a.Increase : var->Increase) + a.AddIncrease;
 		var->Increase = static_cast<signed char>(std::clamp(increase, -128, 127));
 		if (a.SetValue) {
 			var->Value = a.Value;
 		}
 		const int64_t value = int64_t(var->Value) + a.AddValue + int64_t(var->Increase) * a.IncreaseTime;
-		var->Value = value <= 0 ? 0 : SaturatedInt(std::min<int64_t>(value, var->Max));
+		var->Value = value <= 0 ? 0 : ClampToInt(std::min<int64_t>(value, var->Max));
 	}
 	return 0;
 }

@@ -20,11 +20,8 @@ int NextSyncRandom();
 
 // Floor of the square root of n; 0 for n < 1.
 int IntSqrt(int n);
-// The int nearest to v: v itself, or the smallest or largest int.
-inline int SaturatedInt(int64_t v)
-{
-	return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : static_cast<int>(v);
-}
+// value held to the range of int: sums of game counters that must not wrap.
+int ClampToInt(long long value);
 
 // Result codes of the bounded copies (the errno values they mirror).
 enum {

@@ -103,9 +103,9 @@ bool AutoRepair(CUnit &unit)
 	}
 	// A type may give any range: the corners are taken in 64 bits.
 	CUnit *table[UnitMax];
-	const int n = UnitCacheSelect(SaturatedInt(unit.X - r), SaturatedInt(unit.Y - r),
-	                              SaturatedInt(unit.X + type.TileWidth + r),
-	                              SaturatedInt(unit.Y + type.TileHeight + r), table);
+	const int n = UnitCacheSelect(ClampToInt(unit.X - r), ClampToInt(unit.Y - r),
+	                              ClampToInt(unit.X + type.TileWidth + r),
+	                              ClampToInt(unit.Y + type.TileHeight + r), table);
 	for (int i = 0; i < n; ++i) {
 		CUnit &other = *table[i];
 		if (&other == &unit || other.Variable.empty()) {
