@@ -16,6 +16,7 @@
 #include "sound/sound.h"
 #include "unit/unit.h"
 #include "unit/unit_cache.h"
+#include "unit/unit_relations.h"
 #include "unit/unittype.h"
 #include "unit/unit_variables.h"
 #include "unit/unit_variables_update.h"
@@ -217,9 +218,16 @@ bool TryAutoCastSpell(CUnit &caster, SpellType &spell)
 		target = &caster;
 		break;
 	case SpellTargetUnit: {
+		// A caster that cannot walk picks only what the spell reaches from
+		// where it stands; the square holds more (its corners, and all of
+		// a search range wider than the spell's).
+		const bool rooted = !CanMove(caster);
+		auto reached = [&](const CUnit &target) {
+			return !rooted || MapDistanceBetweenUnits(caster, target) <= spell.Range;
+		};
 		int candidates = 0;
 		for (int i = 0; i < n; ++i) {
-			if (table[i] != &caster && passes(*table[i])) {
+			if (table[i] != &caster && reached(*table[i]) && passes(*table[i])) {
 				table[candidates++] = table[i];
 			}
 		}
