@@ -52,6 +52,14 @@ protected:
 		Run(200);
 		return {wagon, rider, waiting};
 	}
+	// A wagon on (6, 4), the one open field inside a block of walls two
+	// fields thick.
+	CUnit &WagonInAPocket()
+	{
+		Open({"................", "................", "....#####.......", "....#####.......",
+		      "....##.##.......", "....#####.......", "....#####.......", "................"});
+		return Place(*wagon_, 6, 4, 1);
+	}
 	bool Idle(const CUnit &unit) const
 	{
 		return unit.CurrentAction() == UnitActionStill && unit.OrderCount == 1 && !unit.Moving;
@@ -156,9 +164,7 @@ TEST_F(TransportTest, APersonsUnitLosesItsQueuedOrdersWhenItBoards)
 
 TEST_F(TransportTest, WithNoFreeFieldThePassengersStayAboard)
 {
-	Open({"................", "................", "....#####.......", "....#####.......",
-	      "....##.##.......", "....#####.......", "....#####.......", "................"});
-	CUnit &wagon = Place(*wagon_, 6, 4, 1);
+	CUnit &wagon = WagonInAPocket();
 	CUnit &a = Place(*soldier_, 12, 1, 1);
 	Aboard(a, wagon);
 	CommandUnload(wagon, 6, 4, nullptr, 1);
@@ -172,6 +178,28 @@ TEST_F(TransportTest, WithNoFreeFieldThePassengersStayAboard)
 	Run(2);
 	EXPECT_TRUE(Idle(wagon));
 	EXPECT_EQ(1, wagon.InsideCount);
+}
+
+TEST_F(TransportTest, APassengerNamedToGetOffWaitsForAFieldAndTheOthersStayAboard)
+{
+	CUnit &wagon = WagonInAPocket();
+	CUnit &a = Place(*soldier_, 12, 1, 1);
+	CUnit &b = Place(*soldier_, 13, 1, 1);
+	Aboard(a, wagon);
+	Aboard(b, wagon); // the first of the ring now
+	CommandUnload(wagon, 6, 4, &a, 1);
+	Run(10);
+	EXPECT_TRUE(a.Boarded);
+	EXPECT_EQ(UnitActionUnload, wagon.CurrentAction());
+	EXPECT_EQ(&a, wagon.CurrentOrder()->Goal);
+	Map.Field(5, 4)->Flags &= ~FieldBlocked; // a field comes free
+	ASSERT_TRUE(RunUntil([&] { return !a.Boarded; }, 5));
+	EXPECT_EQ(5, a.X);
+	EXPECT_TRUE(b.Boarded);
+	EXPECT_EQ(1, wagon.BoardCount);
+	Run(2);
+	EXPECT_TRUE(Idle(wagon));
+	EXPECT_EQ(1u, a.Refs);
 }
 
 TEST_F(TransportTest, APassengerThatDiesInsideFreesItsSeat)
