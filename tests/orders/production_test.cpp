@@ -194,6 +194,31 @@ TEST_F(ProductionTest, ADismissedConstructionReleasesItsWorkerAndRefundsThreeQua
 	hall.DecreaseRefs();
 }
 
+TEST_F(ProductionTest, AWorkerThatDiesInsideAConstructionIsNeitherLetOutNorSaved)
+{
+	// Completed, or dismissed, after its worker died inside it.
+	for (const bool dismiss : {false, true}) {
+		CUnit &hall = StartHall(4 + 6 * dismiss, 4);
+		CUnit &worker = *hall.OrderData.Built.Worker;
+		const int units = Players[0].TotalNumUnits;
+		CommandDismiss(worker); // it takes removed units
+		EXPECT_TRUE(worker.Destroyed);
+		EXPECT_EQ(units - 1, Players[0].TotalNumUnits);
+		EXPECT_EQ(nullptr, hall.OrderData.Built.Worker);
+		if (dismiss) {
+			CommandDismiss(hall);
+		}
+		hall.IncreaseRefs(); // keeps the object to look at
+		Run(60);
+		EXPECT_EQ(dismiss ? UnitActionDie : UnitActionStill, hall.CurrentAction());
+		EXPECT_TRUE(worker.Destroyed);
+		EXPECT_TRUE(worker.Removed);
+		EXPECT_EQ(units - 1 - dismiss, Players[0].TotalNumUnits);
+		FinishUnitDeath(hall); // out of the next round's way
+		hall.DecreaseRefs();
+	}
+}
+
 TEST_F(ProductionTest, SitesAndLimitsThatRefuseKeepTheCosts)
 {
 	struct Case
