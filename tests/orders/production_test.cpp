@@ -8,6 +8,7 @@
 #include "orders/order.h"
 #include "orders/production_world.h"
 #include "unit/unit_find.h"
+#include "unit/unit_save.h"
 
 namespace {
 
@@ -217,6 +218,25 @@ TEST_F(ProductionTest, AWorkerThatDiesInsideAConstructionIsNeitherLetOutNorSaved
 		FinishUnitDeath(hall); // out of the next round's way
 		hall.DecreaseRefs();
 	}
+}
+
+TEST_F(ProductionTest, AResearchBehindACancelledTrainingSavesItsUpgrade)
+{
+	CUnit &barracks = Place(*barracks_, 4, 4, 0);
+	CUpgrade &armour = *CUpgrade::New("upgrade-fighter-armour");
+	armour.Costs[0] = 50;
+	CommandTrain(barracks, *fighter_, 0);
+	CommandResearch(barracks, armour, 0);
+	Run(3);
+	ASSERT_EQ(UnitActionTrain, barracks.CurrentAction());
+	CommandCancelTrain(barracks, 0, nullptr);
+	Run(3);
+	ASSERT_EQ(UnitActionResearch, barracks.CurrentAction());
+	EXPECT_EQ(&armour, barracks.OrderData.Research);
+	const std::string saved = WrittenText(SaveUnits);
+	EXPECT_NE(std::string::npos,
+	          saved.find("\"data-research\", {\"ident\", \"upgrade-fighter-armour\",}"))
+		<< saved;
 }
 
 TEST_F(ProductionTest, SitesAndLimitsThatRefuseKeepTheCosts)
