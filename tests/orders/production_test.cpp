@@ -373,6 +373,23 @@ TEST_F(ProductionTest, ATransformedUnitKeepsItsShareOfHitPoints)
 	EXPECT_EQ(UnitActionStill, fighter.CriticalOrder.Action);
 }
 
+TEST_F(ProductionTest, AUnitThatDiesBeforeItsTransformationRunsStaysDead)
+{
+	CUnitType &giant = File(Soldier(SoldierShape()), "unit-giant", 5, {0});
+	CUnitType &corpse = File(Soldier(SoldierShape()), "unit-corpse", 5, {0});
+	fighter_->CorpseType = &corpse; // it stays on the map while it dies
+	CUnit &fighter = Place(*fighter_, 3, 3, 0);
+	fighter.IncreaseRefs(); // keeps the object to look at
+	CommandTransformInto(fighter, giant); // as an upgrade's conversion gives it
+	BeginUnitDeath(fighter);
+	Cycle();
+	EXPECT_NE(&giant, fighter.Type);
+	EXPECT_EQ(0, Players[0].UnitTypesCount[fighter_->Slot]);
+	EXPECT_EQ(0, Players[0].UnitTypesCount[giant.Slot]);
+	EXPECT_EQ(0, Map.Field(3, 3)->Flags & FieldLandUnit);
+	fighter.DecreaseRefs();
+}
+
 TEST_F(ProductionTest, ACompletedWallBecomesAWallOnTheMap)
 {
 	CUnitType &wall = File(Soldier(SoldierShape()), "unit-human-wall", 1, {0, 20});
