@@ -9,6 +9,7 @@
 #include "kestrovan/limits.h"
 #include "kestrovan/mainloop.h"
 #include "orders/action_services.h"
+#include "orders/commands.h"
 #include "orders/order.h"
 #include "unit/unit.h"
 #include "unit/unittype.h"
@@ -169,6 +170,8 @@ void EachSecond()
 void AdvanceQueue(CUnit &unit)
 {
 	COrder &done = *unit.Orders[0];
+	// A production order that gives way to a flush never completed.
+	RefundDroppedOrder(unit, done, true);
 	if (done.Goal) {
 		if (done.Action == UnitActionResource && unit.SubAction == 60) {
 			--done.Goal->OrderData.Resource.Active; // it was gathering inside the goal

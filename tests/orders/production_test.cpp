@@ -239,6 +239,72 @@ TEST_F(ProductionTest, AResearchBehindACancelledTrainingSavesItsUpgrade)
 		<< saved;
 }
 
+TEST_F(ProductionTest, PaidOrdersThatAFlushDropsAreGivenBack)
+{
+	CUpgrade &armour = *CUpgrade::New("upgrade-fighter-armour");
+	armour.Costs[0] = 200;
+	armour.Costs[1] = 250;
+	CUpgrade &swords = *CUpgrade::New("upgrade-fighter-swords");
+	swords.Costs[0] = 200;
+	swords.Costs[1] = 100;
+	CUnitType &keep = File(Soldier(SoldierShape()), "unit-keep", 200, {0, 700, 0});
+	keep.Animations = nullptr;
+	keep.Building = true;
+	keep.TileWidth = keep.TileHeight = 2;
+	// What the orders still queued have cost.
+	const auto owed = [&](const CUnit &unit) {
+		int gold = 0;
+		for (const COrder *order : unit.Orders) {
+			if (order->Action == UnitActionTrain || order->Action == UnitActionUpgradeTo) {
+				gold += order->Type->Stats[0].Costs[1];
+			} else if (order->Action == UnitActionResearch) {
+				gold += static_cast<const CUpgrade *>(order->Arg1.Ptr)->Costs[1];
+			}
+		}
+		return gold;
+	};
+	struct Case
+	{
+		const char *Name;
+		std::function<void(CUnit &)> Give;
+	} cases[] = {
+		{"stop", [](CUnit &b) { CommandStop(b); }},
+		{"research with flush", [&](CUnit &b) { CommandResearch(b, armour, 1); }},
+		{"upgrade with flush", [&](CUnit &b) { CommandUpgradeTo(b, keep, 1); }},
+		// The flag a cancel leaves lets the next queued order replace the
+		// training.
+		{"cancelled research, then a training",
+		 [this](CUnit &b) {
+			 CommandCancelResearch(b);
+			 CommandTrain(b, *fighter_, 0);
+		 }},
+		// A research under way is given back once.
+		{"research with flush twice in a cycle",
+		 [&](CUnit &b) {
+			 CommandCancelTrain(b, -1, nullptr);
+			 CommandResearch(b, armour, 0);
+			 Run(3);
+			 CommandResearch(b, swords, 1);
+			 CommandResearch(b, swords, 1);
+		 }},
+	};
+	EnableTrainingQueue = true;
+	for (const Case &c : cases) {
+		Players[0].Resources[1] = 5000;
+		CUnit &barracks = Place(*barracks_, 4, 4, 0);
+		for (int i = 0; i < 3; ++i) {
+			CommandTrain(barracks, *fighter_, 0);
+		}
+		Run(3); // the first training is under way
+		c.Give(barracks);
+		Run(3);
+		EXPECT_EQ(5000, Gold() + owed(barracks)) << c.Name;
+		EXPECT_EQ(nullptr, FirstOf(*fighter_)) << c.Name;
+		FinishUnitDeath(barracks);
+	}
+	EnableTrainingQueue = false;
+}
+
 TEST_F(ProductionTest, SitesAndLimitsThatRefuseKeepTheCosts)
 {
 	struct Case
