@@ -143,29 +143,28 @@ bool ValidPlayers(int player, int opponent)
 
 } // namespace
 
-void RefundDroppedOrder(CUnit &unit, const COrder &order, bool underWay)
+bool RefundDroppedOrder(CUnit &unit, const COrder &order, bool underWay)
 {
 	CPlayer *player = unit.Player;
-	if (!player) {
-		return;
-	}
 	switch (order.Action) {
 	case UnitActionTrain:
 	case UnitActionUpgradeTo:
-		if (order.Type) {
+		if (order.Type && player) {
 			player->AddCostsPercent(TypeCostsOf(unit, *order.Type), 100);
 		}
-		break;
-	case UnitActionResearch:
-		if (const CUpgrade *upgrade = static_cast<const CUpgrade *>(order.Arg1.Ptr)) {
+		return true;
+	case UnitActionResearch: {
+		const CUpgrade *upgrade = static_cast<const CUpgrade *>(order.Arg1.Ptr);
+		if (upgrade && player) {
 			if (underWay) {
 				ClearUpgradeResearch(player->Index, *upgrade);
 			}
 			player->AddCostsPercent(upgrade->Costs, 100);
 		}
-		break;
+		return true;
+	}
 	default:
-		break;
+		return false;
 	}
 }
 

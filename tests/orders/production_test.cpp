@@ -305,6 +305,33 @@ TEST_F(ProductionTest, PaidOrdersThatAFlushDropsAreGivenBack)
 	EnableTrainingQueue = false;
 }
 
+TEST_F(ProductionTest, AResearchThatGivesWayToAStopLeavesNoPathToSave)
+{
+	CUnit &barracks = Place(*barracks_, 4, 4, 0);
+	CUpgrade &armour = *CUpgrade::New("upgrade-fighter-armour");
+	armour.Costs[0] = 50;
+	CommandResearch(barracks, armour, 0);
+	Run(3);
+	ASSERT_EQ(UnitActionResearch, barracks.CurrentAction());
+	CommandStop(barracks);
+	Run(2);
+	ASSERT_EQ(UnitActionStill, barracks.CurrentAction());
+	const std::string saved = WrittenText(SaveUnits);
+	EXPECT_EQ(std::string::npos, saved.find("\"path\"")) << saved;
+}
+
+TEST_F(ProductionTest, ABuildingUnderConstructionIsNotStoppedByAFlush)
+{
+	CUnit &hall = StartHall(4, 4);
+	CUnit &worker = *hall.OrderData.Built.Worker;
+	CommandStop(hall);
+	Run(2);
+	EXPECT_EQ(UnitActionBuilt, hall.CurrentAction());
+	ASSERT_TRUE(RunUntil([&] { return !hall.Constructed; }, 100));
+	EXPECT_EQ(1, Players[0].UnitTypesCount[hall_->Slot]);
+	EXPECT_FALSE(worker.Removed);
+}
+
 TEST_F(ProductionTest, SitesAndLimitsThatRefuseKeepTheCosts)
 {
 	struct Case
