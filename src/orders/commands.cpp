@@ -400,15 +400,21 @@ void CommandCancelTrain(CUnit &unit, int slot, const CUnitType *type)
 {
 	ClearSavedOrder(unit);
 	if (slot == -1) {
+		bool cancelled = false;
 		while (unit.CurrentAction() == UnitActionTrain) {
 			const bool last = unit.OrderCount == 1;
 			RefundDroppedOrder(unit, *unit.CurrentOrder(), true);
 			RemoveOrder(unit, 0);
+			cancelled = true;
 			if (last) {
 				break;
 			}
 		}
-		unit.OrderData.Train.Ticks = 0;
+		// The progress was the training's: the data of another current
+		// order (a research's upgrade) stays.
+		if (cancelled) {
+			unit.OrderData.Train.Ticks = 0;
+		}
 		RefreshPanelFor(unit);
 		return;
 	}

@@ -233,6 +233,9 @@ TEST_F(ProductionTest, AResearchBehindACancelledTrainingSavesItsUpgrade)
 	Run(3);
 	ASSERT_EQ(UnitActionResearch, barracks.CurrentAction());
 	EXPECT_EQ(&armour, barracks.OrderData.Research);
+	// With no training left to cancel, the research's data stays.
+	CommandCancelTrain(barracks, -1, nullptr);
+	EXPECT_EQ(&armour, barracks.OrderData.Research);
 	const std::string saved = WrittenText(SaveUnits);
 	EXPECT_NE(std::string::npos,
 	          saved.find("\"data-research\", {\"ident\", \"upgrade-fighter-armour\",}"))
