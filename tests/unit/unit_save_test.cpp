@@ -283,12 +283,11 @@ TEST_F(UnitSaveTest, ABuildingSiteNamesOnlyAWorkerInsideIt)
 	// The worker named stands on the map: it would be placed a second time
 	// when the building is complete.
 	CUnit &walker = Place(*soldier_, 7, 7, 1);
-	const std::string walking = Save();
-	const std::string named = "\"worker\", \"U000" + std::to_string(walker.Slot) + "\"";
-	std::string outside = walking;
-	const size_t at = outside.find("\"worker\", \"U000");
+	std::string outside = Save();
+	char ref[6];
+	const size_t at = outside.find("\"worker\", \"U");
 	ASSERT_NE(std::string::npos, at);
-	outside.replace(at, named.size(), named);
+	outside.replace(at + 11, 5, UnitReference(walker, ref));
 	EXPECT_NE(std::string::npos, Load(outside).find("not inside it")) << outside;
 	CleanUnits();
 }
