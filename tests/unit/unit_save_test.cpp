@@ -294,4 +294,27 @@ TEST_F(UnitSaveTest, TheConstructionFrameIsSavedByItsPlaceInTheConstruction)
 	hall_->Construction = nullptr;
 }
 
+TEST_F(UnitSaveTest, ABuildingSiteNamesOnlyAWorkerInsideIt)
+{
+	CUnit &site = Place(*hall_, 3, 3, 1);
+	site.CurrentOrder()->Action = UnitActionBuilt;
+	site.Constructed = 1;
+	CUnit &worker = Place(*soldier_, 1, 1, 1);
+	RemoveUnit(worker, &site);
+	site.OrderData.Built.Worker = &worker;
+	const std::string inside = Save();
+	ASSERT_EQ("", Load(inside));
+	EXPECT_EQ(inside, Save());
+	// The worker named stands on the map: it would be placed a second time
+	// when the building is complete.
+	CUnit &walker = Place(*soldier_, 7, 7, 1);
+	std::string outside = Save();
+	char ref[6];
+	const size_t at = outside.find("\"worker\", \"U");
+	ASSERT_NE(std::string::npos, at);
+	outside.replace(at + 11, 5, UnitReference(walker, ref));
+	EXPECT_NE(std::string::npos, Load(outside).find("not inside it")) << outside;
+	CleanUnits();
+}
+
 } // namespace
