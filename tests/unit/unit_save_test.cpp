@@ -193,6 +193,9 @@ TEST_F(UnitSaveTest, WhatTheLoadersRefuse)
 		{"SlotUsage(2) Unit(0, 'type', 'unit-soldier', 'player', 1, 'order-count', 2, "
 		 "'orders', {{'action-still'}})",
 		 "incorrect argument"},
+		{"SlotUsage(2) Unit(0, 'type', 'unit-soldier', 'player', 1, 'order-count', 1, "
+		 "'orders', {{'action-still'}}, 'order-count', 2)",
+		 "incorrect argument"},
 		{"SlotUsage(2) Unit(0, 'type', 'unit-soldier', 'player', 1, 'orders', "
 		 "{{'action-attack', 'goal', 'U0002'}})",
 		 "Unsupported tag: U0002"},
@@ -240,6 +243,45 @@ TEST_F(UnitSaveTest, WhatTheLoadersRefuse)
 		SaveGameLoading = 0;
 		EXPECT_NE(std::string::npos, err.find(c.error)) << c.text << "\n" << err;
 	}
+	CleanUnits();
+}
+
+// Sections every call of which reads well, but whose units no played game
+// holds: each would leave the game walking a ring, a unit released while
+// others still name it, or counts that do not match the map.
+TEST_F(UnitSaveTest, WhatTheLoadedUnitsMayNotBe)
+{
+	const std::string soldier = "'type', 'unit-soldier', 'player', 1, 'tile', {1, 1}, ";
+	const std::string attack = "'orders', {{'action-attack', 'goal', 'U0000'}}";
+	const struct {
+		std::string text;
+		const char *error;
+	} cases[] = {
+		{"SlotUsage(2) Unit(0, " + soldier + "'removed', 'units-contained', {'U0001'}) Unit(1, " + soldier +
+		     "'removed', 'units-contained', {'U0000'})",
+		 "unit 0 is inside a ring of hosts"},
+		{"SlotUsage(1) Unit(0, " + soldier + "'destroyed')", "unit 0 is destroyed but on the map or in a host"},
+		{"SlotUsage(2) Unit(0, " + soldier + "'removed', 'units-contained', {'U0001'}, 'destroyed') Unit(1, " +
+		     soldier + "'removed')",
+		 "unit 0 is destroyed but on the map or in a host"},
+		{"SlotUsage(1) Unit(0, 'type', 'unit-soldier', 'player', 5, 'tile', {1, 1})",
+		 "unit 0 belongs to a player who takes no part"},
+		{"SlotUsage(2) Unit(0, " + soldier + "'refs', 1) Unit(1, " + soldier + "'order-count', 1, " + attack + ")",
+		 "unit 0 has fewer references than holders"},
+		{"SlotUsage(2) Unit(0, " + soldier + "'refs', 2) Unit(1, " + soldier + "'order-count', 1, " + attack + ")",
+		 ""},
+	};
+	const int type = Players[5].Type;
+	Players[5].Type = PlayerNobody;
+	for (const auto &c : cases) {
+		const std::string err = Load(c.text);
+		if (!*c.error) {
+			EXPECT_EQ("", err) << c.text;
+		} else {
+			EXPECT_NE(std::string::npos, err.find(c.error)) << c.text << "\n" << err;
+		}
+	}
+	Players[5].Type = type;
 	CleanUnits();
 }
 
