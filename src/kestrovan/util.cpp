@@ -42,6 +42,11 @@ int IntSqrt(int n)
 	return static_cast<int>(root);
 }
 
+int ClampToInt(int64_t value)
+{
+	return value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : static_cast<int>(value);
+}
+
 int CopyStringBounded(char *dst, size_t size, const char *src)
 {
 	if (!dst || !src) {

@@ -20,6 +20,10 @@ int NextSyncRandom();
 
 // Floor of the square root of n; 0 for n < 1.
 int IntSqrt(int n);
+// The int nearest to value: sums of unit variables, which scripts and saved
+// games may set anywhere in an int's range, are taken in 64 bits and
+// brought back with this instead of overflowing.
+int ClampToInt(int64_t value);
 
 // Result codes of the bounded copies (the errno values they mirror).
 enum {

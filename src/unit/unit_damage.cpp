@@ -200,11 +200,13 @@ void HitUnit(CUnit *attacker, CUnit *target, int damage)
 		BeginUnitDeath(*target);
 		return;
 	}
-	hp.Value -= damage;
+	// A negative damage heals; variables may stand anywhere in an int's
+	// range.
+	hp.Value = ClampToInt(int64_t(hp.Value) - damage);
 	if (UseHPForXp && byEnemy) {
 		CUnitVariable &xp = Var(*attacker, XP_INDEX);
-		xp.Value += damage;
-		xp.Max += damage;
+		xp.Value = ClampToInt(int64_t(xp.Value) + damage);
+		xp.Max = ClampToInt(int64_t(xp.Max) + damage);
 	}
 
 	const CUnitType &type = *target->Type;
