@@ -78,23 +78,21 @@ void RaiseAlarm(CUnit *attacker, CUnit &target)
 }
 
 // The attacker's owner scores a kill of an enemy; the attacker gains
-// experience and a kill.
+// experience and a kill. The counts stop at an int's ends: scripts and
+// saved games may set them anywhere in its range.
 void ScoreKill(CUnit &attacker, CUnit &target)
 {
 	CPlayer &owner = *attacker.Player;
 	const CUnitType &type = *target.Type;
-	owner.Score += type.Points;
-	if (type.Building) {
-		++owner.TotalRazings;
-	} else {
-		++owner.TotalKills;
-	}
+	owner.Score = ClampToInt(int64_t(owner.Score) + type.Points);
+	int &count = type.Building ? owner.TotalRazings : owner.TotalKills;
+	count = ClampToInt(int64_t(count) + 1);
 	CUnitVariable &xp = Var(attacker, XP_INDEX);
-	xp.Max += UseHPForXp ? target.Variable[HP_INDEX].Value : type.Points;
+	xp.Max = ClampToInt(int64_t(xp.Max) + (UseHPForXp ? target.Variable[HP_INDEX].Value : type.Points));
 	xp.Value = xp.Max;
 	CUnitVariable &kill = Var(attacker, KILL_INDEX);
-	++kill.Value;
-	++kill.Max;
+	kill.Value = ClampToInt(int64_t(kill.Value) + 1);
+	kill.Max = ClampToInt(int64_t(kill.Max) + 1);
 	kill.Enable = 1;
 }
 

@@ -137,6 +137,16 @@ TEST_F(UnitDamageTest, OnlyKillsOfEnemiesScore)
 	EXPECT_EQ(INT32_MAX, killer.Variable[XP_INDEX].Value);
 	HitUnit(&killer, &third, INT32_MIN);
 	EXPECT_EQ(INT32_MAX, third.Variable[HP_INDEX].Value);
+	Players[1].Score = Players[1].TotalKills = INT32_MAX;
+	killer.Variable[KILL_INDEX].Value = killer.Variable[KILL_INDEX].Max = INT32_MAX;
+	killer.Variable[XP_INDEX].Max = INT32_MAX - 5;
+	CUnit &fourth = Place(*post_, 5, 3, 2);
+	HitUnit(&killer, &fourth, 500);
+	ASSERT_EQ(UnitActionDie, fourth.CurrentAction());
+	EXPECT_EQ(INT32_MAX, Players[1].Score);
+	EXPECT_EQ(INT32_MAX, Players[1].TotalKills);
+	EXPECT_EQ(INT32_MAX, killer.Variable[KILL_INDEX].Value);
+	EXPECT_EQ(INT32_MAX, killer.Variable[XP_INDEX].Max);
 }
 
 TEST_F(UnitDamageTest, WornDownBuildingsAreCapturedByRepairers)
