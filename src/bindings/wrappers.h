@@ -26,6 +26,7 @@
 #include "ui/lua_action_listener.h"
 #include "unit/unit.h"
 #include "unit/unittype.h"
+#include "unit/upgrade.h"
 
 // Embedded chunks report their failures.
 #define tolua_dobuffer BoundRunChunk

@@ -3,7 +3,6 @@
 #include "kestrovan/missile.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 #include "kestrovan/iolib.h"
@@ -39,27 +38,11 @@ void SaveMissile(CFileStream &file, const Missile &m)
 	file.Flush();
 }
 
-// The unit a saved reference ("U" and the slot in hexadecimal) names, or null
-// when the text names no slot that holds a unit.
-CUnit *ReferencedUnit(const char *text)
-{
-	if (!text[0] || !text[1]) {
-		return nullptr;
-	}
-	char *end = nullptr;
-	const long slot = strtol(text + 1, &end, 16);
-	if (*end || slot < 0 || slot >= long(UnitSlotFree) || !UnitSlots[slot] ||
-	    !UnitSlots[slot]->Type) {
-		return nullptr;
-	}
-	return UnitSlots[slot];
-}
-
 // A reference of a global missile to a unit; local missiles hold none, so
 // that every host counts the same references.
 void AttachUnit(Missile &m, CUnit *&field, const char *text)
 {
-	CUnit *unit = m.Local ? nullptr : ReferencedUnit(text);
+	CUnit *unit = m.Local ? nullptr : UnitFromReference(text);
 	if (field) {
 		field->DecreaseRefs();
 	}

@@ -2,6 +2,7 @@
 #include "kestrovan/util.h"
 
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,11 @@ int NextSyncRandom()
 	return static_cast<int>(old >> 16);
 }
 
+int ClampToInt(long long value)
+{
+	return static_cast<int>(value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : value);
+}
+
 int IntSqrt(int n)
 {
 	if (n < 1) {
@@ -40,11 +46,6 @@ int IntSqrt(int n)
 		}
 	}
 	return static_cast<int>(root);
-}
-
-int ClampToInt(int64_t value)
-{
-	return value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : static_cast<int>(value);
 }
 
 int CopyStringBounded(char *dst, size_t size, const char *src)

@@ -20,10 +20,8 @@ int NextSyncRandom();
 
 // Floor of the square root of n; 0 for n < 1.
 int IntSqrt(int n);
-// The int nearest to value: sums of unit variables, which scripts and saved
-// games may set anywhere in an int's range, are taken in 64 bits and
-// brought back with this instead of overflowing.
-int ClampToInt(int64_t value);
+// value held to the range of int: sums of game counters that must not wrap.
+int ClampToInt(long long value);
 
 // Result codes of the bounded copies (the errno values they mirror).
 enum {

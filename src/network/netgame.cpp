@@ -30,6 +30,11 @@ void NetworkQuit()
 {
 }
 
+// No host of a team-mate to tell.
+void NetworkSendSelection(CUnit **, int)
+{
+}
+
 void MultiPlayerReplayStep()
 {
 }

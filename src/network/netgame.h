@@ -15,6 +15,9 @@ void NetworkWaitForPlayers();
 void NetworkReceive();
 // The local player's quit message.
 void NetworkQuit();
+class CUnit;
+// Reports the local selection to the hosts of the local player's team-mates.
+void NetworkSendSelection(CUnit **units, int count);
 // The replay steps: each runs the logged commands of this cycle when a
 // replay of its kind plays.
 void MultiPlayerReplayStep();

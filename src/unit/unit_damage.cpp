@@ -82,9 +82,16 @@ void RaiseAlarm(CUnit *attacker, CUnit &target)
 // saved games may set them anywhere in its range.
 void ScoreKill(CUnit &attacker, CUnit &target)
 {
+	attacker.Player->Score = ClampToInt(int64_t(attacker.Player->Score) + target.Type->Points);
+	CreditKill(attacker, target);
+}
+
+} // namespace
+
+void CreditKill(CUnit &attacker, const CUnit &target)
+{
 	CPlayer &owner = *attacker.Player;
 	const CUnitType &type = *target.Type;
-	owner.Score = ClampToInt(int64_t(owner.Score) + type.Points);
 	int &count = type.Building ? owner.TotalRazings : owner.TotalKills;
 	count = ClampToInt(int64_t(count) + 1);
 	CUnitVariable &xp = Var(attacker, XP_INDEX);
@@ -95,6 +102,8 @@ void ScoreKill(CUnit &attacker, CUnit &target)
 	kill.Max = ClampToInt(int64_t(kill.Max) + 1);
 	kill.Enable = 1;
 }
+
+namespace {
 
 // A local missile shows the damage over the target, for the local player
 // only: it takes no unit reference and changes no game state.

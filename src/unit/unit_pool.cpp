@@ -227,3 +227,17 @@ const char *UnitReference(const CUnit &unit, char *buf)
 	snprintf(buf, 6, "U%04X", unsigned(unit.Slot) & 0xFFFF);
 	return buf;
 }
+
+CUnit *UnitFromReference(const char *text)
+{
+	if (!text[0] || !text[1]) {
+		return nullptr;
+	}
+	char *end = nullptr;
+	const long slot = strtol(text + 1, &end, 16);
+	if (*end || slot < 0 || slot >= long(UnitSlotFree) || !UnitSlots[slot] ||
+	    !UnitSlots[slot]->Type) {
+		return nullptr;
+	}
+	return UnitSlots[slot];
+}

@@ -281,7 +281,8 @@ void HandlePadMenu(unsigned long now)
 void HandlePad(unsigned long now)
 {
 	PadButtons = ReadPad();
-	PadElapsed = now - PadLastTicks;
+	// A clock that went back reads as a long wait, and is capped as one.
+	PadElapsed = std::min(now - PadLastTicks, PadMaxElapsed);
 	SyntheticButtonDown = false;
 	SyntheticButtonUp = false;
 	if (GamePaused || !GameRunning) {

@@ -29,7 +29,11 @@ constexpr unsigned char PadEventDevice = 0x7F;
 extern uint32_t PadButtons;     // this frame's word
 extern uint32_t PadPrevButtons; // the previous frame's
 extern unsigned long PadLastTicks;
-extern unsigned long PadElapsed; // milliseconds since the previous read
+// Milliseconds since the previous read, at most PadMaxElapsed: the first
+// frame, and the first after a pause or a long load, move the pointer as
+// far as a slow frame would, not by the whole time away.
+extern unsigned long PadElapsed;
+constexpr unsigned long PadMaxElapsed = 100;
 extern int PadVelocityX;         // 1/65536 pixel per frame
 extern int PadVelocityY;
 extern int DpadAcceleration;

@@ -196,7 +196,8 @@ class TheFile(SavedGameCase):
                  "--- MODULE: players", "Player(0,", "SetThisPlayer(0)", "--- MODULE: map",
                  "LoadTileModels(", "KestrovanMap(", "--- MODULE: units", "SlotUsage(",
                  "\nUnit(", "--- MODULE: viewports", "DefineViewports(",
-                 "--- MODULE: missiles", "SetActiveTriggers(", "SetTriggers(",
+                 "--- MODULE: selection", "SetGroupId(", "Selection(", "--- MODULE: groups",
+                 "Group(0, ", "Group(9, ", "--- MODULE: missiles", "SetActiveTriggers(", "SetTriggers(",
                  "-- Lua state\n\n "]
         places = [text.find(mark) for mark in marks]
         self.assertNotIn(-1, places, list(zip(marks, places)))
@@ -343,6 +344,8 @@ DAMAGED = [
      "Unsupported tag: oil"),
     ("goal-not-in-file", lambda t: damage(t, r'"tile", \{-1, -1\},', '"goal", "U0FFF", "tile", {-1, -1},'),
      "Unsupported tag: U0FFF"),
+    ("group-10", lambda t: damage(t, r"\nGroup\(9, ", "\nGroup(10, "),
+     "the group number must be 0 to 9"),
     ("syntax-error", lambda t: t.replace("KestrovanMap(", "KestrovanMap((", 1), "Can't load the saved game"),
     ("no-game", lambda t: 'print("just a script")\n', "the file holds no map"),
 ]

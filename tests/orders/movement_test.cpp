@@ -299,13 +299,13 @@ TEST_F(MovementTest, ASelectedUnitWalkingIntoFogLeavesTheSelection)
 			Map.Field(x, 0)->Visible[0] = x < 1 ? 2 : 0; // the local player sees only (0, 0)
 		}
 		ReplayRevealMap = revealed;
-		unit.Selected = 1;
-		NumSelected = 1;
+		SelectSingleUnit(unit);
 		CommandMove(unit, 3, 0, 0);
 		Run(1);
 		EXPECT_EQ(unit.X, 1);
 		EXPECT_EQ(unit.Selected, revealed ? 1u : 0u) << revealed;
-		NumSelected = 0;
+		EXPECT_EQ(NumSelected, revealed ? 1 : 0) << revealed;
+		CleanSelectionLists();
 		ReplayRevealMap = false;
 		TearDown();
 	}

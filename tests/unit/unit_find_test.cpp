@@ -33,7 +33,7 @@ protected:
 	}
 	void TearDown() override
 	{
-		NumSelected = 0;
+		CleanSelectionLists();
 		UnitWorld::TearDown();
 	}
 	void SetStats(CUnitType &type, int hp, int attack_range)
@@ -475,8 +475,7 @@ TEST_F(UnitFindTest, IdleWorkersCycleAndSkipTheSingleSelection)
 	EXPECT_EQ(FindIdleWorker(Players[1], nullptr), a);
 	EXPECT_EQ(FindIdleWorker(Players[1], a), b);
 	EXPECT_EQ(FindIdleWorker(Players[1], b), a); // wraps round
-	NumSelected = 1;
-	Selected[0] = a;
+	SelectSingleUnit(*a);
 	EXPECT_EQ(FindIdleWorker(Players[1], nullptr), b);
 	b->CurrentOrder()->Action = UnitActionMove;
 	EXPECT_EQ(FindIdleWorker(Players[1], nullptr), nullptr);

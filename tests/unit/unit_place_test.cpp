@@ -139,16 +139,18 @@ TEST_F(UnitPlaceTest, RemovedUnitsLeaveTheSelectionAndThePointer)
 {
 	CUnit *u = MakeUnitAndPlace(2, 2, *walker_, &Players[0]);
 	CUnit *v = MakeUnitAndPlace(3, 2, *walker_, &Players[0]);
-	u->Selected = 1;
-	NumSelected = 1;
-	v->TeamSelectedMask = 1 << 2;
+	ASSERT_EQ(AddUnitToSelection(*u), 1);
+	ChangeTeamSelection(2, &v, 2, 1);
+	ASSERT_EQ(TeamNumSelected[2], 1);
 	UnitUnderCursor = u;
 	RemoveUnit(*u, nullptr);
 	RemoveUnit(*v, host_);
 	EXPECT_FALSE(u->Selected);
 	EXPECT_EQ(NumSelected, 0);
 	EXPECT_EQ(v->TeamSelectedMask, 0);
+	EXPECT_EQ(TeamNumSelected[2], 0);
 	EXPECT_EQ(UnitUnderCursor, nullptr);
+	CleanSelectionLists();
 }
 
 } // namespace

@@ -39,6 +39,7 @@ protected:
 		UseRealClock();
 		GameRunning = false;
 		PadKeyMap = 0;
+		DpadAcceleration = 1;
 		SetCallbacks(nullptr);
 	}
 	// The handler calls of one frame at ms with the pad word held, motion
@@ -91,6 +92,29 @@ TEST_F(Pad, DpadPointerAccelerates)
 	EXPECT_EQ(0, PadVelocityX);
 	Frame(20396, PadLeft);
 	EXPECT_EQ(159, InputMouseX);
+}
+
+// The first read, and the first after a pause, count at most 100 ms: with
+// an acceleration of 100 a held direction then moves the pointer 9 pixels
+// (64 x 100 x 100 / 65536), not to the screen's edge.
+TEST_F(Pad, TheFirstFrameAfterALongWaitMovesByTheCappedTime)
+{
+	DpadAcceleration = 100;
+	for (unsigned long last : {0ul, 20000ul}) {
+		PadLastTicks = last;
+		PadVelocityX = 0;
+		InputMouseX = 160;
+		Frame(80000, PadRight);
+		EXPECT_EQ(100u, PadElapsed) << last;
+		EXPECT_EQ(640000, PadVelocityX) << last;
+		EXPECT_EQ(169, InputMouseX) << last;
+		Frame(80033, 0);
+	}
+	// A clock that went back counts as a long wait.
+	PadLastTicks = 90000;
+	Frame(80066, PadRight);
+	EXPECT_EQ(100u, PadElapsed);
+	DpadAcceleration = 1;
 }
 
 TEST_F(Pad, KeyMapsInAGame)
