@@ -142,7 +142,8 @@ int AnimationLength(const CAnimationStep *first)
 	return n;
 }
 
-// "data-move" {"fast", "path", {steps}}: steps are direction codes.
+// "data-move" {"fast", n, "path", {steps}}: steps are direction codes; n,
+// the count of a blocked unit's waits, may be left out for 1.
 void ReadMoveData(lua_State *l, CUnit &unit, int table)
 {
 	unit.OrderData.Move.Fast = 0;
@@ -153,6 +154,12 @@ void ReadMoveData(lua_State *l, CUnit &unit, int table)
 		const char *key = NameAt(l, -1);
 		if (!strcmp(key, "fast")) {
 			unit.OrderData.Move.Fast = 1;
+			lua_rawgeti(l, table, j + 1);
+			if (lua_type(l, -1) == LUA_TNUMBER) {
+				unit.OrderData.Move.Fast = (unsigned char)NumberIn(l, -1, 1, 255);
+				++j;
+			}
+			lua_pop(l, 1);
 		} else if (!strcmp(key, "path")) {
 			lua_rawgeti(l, table, ++j);
 			const int path = lua_gettop(l);

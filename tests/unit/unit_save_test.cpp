@@ -118,6 +118,8 @@ TEST_F(UnitSaveTest, TheSectionReadsBackToTheSameBytes)
 	patrol->Y = 3;
 	patrol->Arg1.Int = 4;
 	patrol->Arg2 = 5;
+	// A blocked unit counts its waits in the same byte.
+	a.OrderData.Move.Fast = 9;
 	b.SeenState.ByPlayer = 0x5;
 	b.Variable[HP_INDEX].Value = 17;
 	b.Attacked = 4000000000u;
@@ -136,6 +138,7 @@ TEST_F(UnitSaveTest, TheSectionReadsBackToTheSameBytes)
 	EXPECT_NE(std::string::npos, first.find("\"host-info\", {3, 6, 2, 2},"));
 	EXPECT_NE(std::string::npos, first.find("\"stats-type\", \"unit-soldier\", \"stats\", 2,"));
 	EXPECT_NE(std::string::npos, first.find("\"data-move\", {\"fast\", \"path\", {2, 7, 0, },}"));
+	EXPECT_NE(std::string::npos, first.find("\"data-move\", {\"fast\", 9, }"));
 	EXPECT_NE(std::string::npos, first.find(" \"seen-by-player\", \"X_X_____________\",\n "));
 	EXPECT_NE(std::string::npos, first.find("\"attacked\", 4000000000,"));
 	EXPECT_NE(std::string::npos, first.find("\"patrol\", {4, 5},"));
@@ -148,6 +151,7 @@ TEST_F(UnitSaveTest, TheSectionReadsBackToTheSameBytes)
 	EXPECT_EQ(&soldier_->Stats[2], UnitSlots[corpseSlot]->Stats);
 	EXPECT_TRUE(UnitSlots[goneSlot]->Destroyed);
 	EXPECT_EQ(UnitSlots[goneSlot], UnitSlots[aSlot]->Orders.back()->Goal);
+	EXPECT_EQ(9, UnitSlots[aSlot]->OrderData.Move.Fast);
 	// The owners' books are rebuilt as they were: the units inside the hall
 	// count, the destroyed goal does not.
 	EXPECT_EQ(units[0], Players[1].TotalNumUnits);
@@ -221,6 +225,8 @@ TEST_F(UnitSaveTest, WhatTheLoadersRefuse)
 		{"SlotUsage(2) Unit(0, 'type', 'unit-soldier', 'player', 1, 'pixel', {0, 200})",
 		 "incorrect argument"},
 		{"SlotUsage(2) Unit(0, 'type', 'unit-soldier', 'player', 1, 'refs', 0)", "incorrect argument"},
+		{"SlotUsage(2) Unit(0, 'type', 'unit-soldier', 'player', 1, 'data-move', {'fast', 256})",
+		 "incorrect argument"},
 		{"SlotUsage(2) Unit(0, 'type', 'unit-soldier', 'player', 1, 'Mana', 5)", "incorrect argument"},
 		{"SlotUsage(2) Unit(0, 'type', 'unit-soldier', 'player', 1, 'colour', 5)", "Unsupported tag: colour"},
 		// Order data of another view than the current action's.
