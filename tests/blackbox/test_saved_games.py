@@ -65,7 +65,8 @@ print("hashes " .. table.concat(out, ","))
 print("fired " .. tostring(EarlyFired) .. " " .. tostring(LateFired))
 Exit(0)
 '''
-MOMENTS = [60, 150, 250, 395]
+# At 56 a fighter waits behind another, blocked.
+MOMENTS = [56, 60, 150, 250, 395]
 LATER = 60
 LATE = 440
 LAST = 470
