@@ -84,6 +84,33 @@ TEST(SaveLuaGlobals, RootDumpSkipsWhatItCannotWriteAndReadsBack)
 	lua_close(back);
 }
 
+// A chain of tables (a list made of {value, next} pairs, say) is written as
+// deep as the reader takes it back; a deeper one is left out like a table
+// holding a function, instead of overrunning the stack as it is written.
+TEST(SaveLuaGlobals, TablesTooDeepToReadBackAreLeftOut)
+{
+	lua_State *l = luaL_newstate();
+	luaL_openlibs(l);
+	ASSERT_EQ("", RunScriptProtected(l,
+		"local function chain(n) local t = {} for i = 1, n do t = {t} end return t end\n"
+		"shallow = chain(99)\ndeep = chain(100000)\ninside = {ok = 1, deep = deep}\n"));
+	char *text = SaveLuaGlobals(l, true);
+	ASSERT_NE(nullptr, text);
+	const std::string dump = text;
+	delete[] text;
+	EXPECT_NE(std::string::npos, dump.find("shallow="));
+	EXPECT_EQ(std::string::npos, dump.find("deep="));
+	EXPECT_EQ(std::string::npos, dump.find("inside="));
+	lua_close(l);
+
+	lua_State *back = luaL_newstate();
+	luaL_openlibs(back);
+	ASSERT_EQ("", RunScriptProtected(back, dump));
+	EXPECT_EQ("", RunScriptProtected(back,
+		"local n, t = 0, shallow while t[1] do n, t = n + 1, t[1] end assert(n == 99, n)"));
+	lua_close(back);
+}
+
 TEST(ScriptStringLiteral, EveryByteReadsBack)
 {
 	std::string all;
