@@ -10,6 +10,7 @@
 #include "kestrovan/mainloop.h"
 #include "kestrovan/util.h"
 #include "orders/action_services.h"
+#include "orders/commands.h"
 #include "orders/order.h"
 #include "unit/unit.h"
 #include "unit/unittype.h"
@@ -171,6 +172,12 @@ void EachSecond()
 void AdvanceQueue(CUnit &unit)
 {
 	COrder &done = *unit.Orders[0];
+	// A production order that gives way to a flush never completed: it is
+	// given back, and its data goes with it (a still unit would save the
+	// data as a path).
+	if (RefundDroppedOrder(unit, done, true)) {
+		ClearOrderData(unit.OrderData);
+	}
 	if (done.Goal) {
 		if (done.Action == UnitActionResource && unit.SubAction == 60) {
 			--done.Goal->OrderData.Resource.Active; // it was gathering inside the goal
@@ -199,7 +206,9 @@ void HandleUnitAction(CUnit &unit)
 			ActionHandlerTable[unit.CriticalOrder.Action](unit);
 			unit.CriticalOrder.Action = UnitActionStill;
 		}
-		if (unit.OrderCount > 1 &&
+		// A building under construction ends only complete, cancelled or
+		// dead, never by a flush: it would stay unfinished for good.
+		if (unit.OrderCount > 1 && unit.CurrentAction() != UnitActionBuilt &&
 		    (unit.CurrentAction() == UnitActionStill || unit.OrderFlush)) {
 			if (unit.Removed) {
 				return;
