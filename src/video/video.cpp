@@ -192,6 +192,11 @@ void CVideo::ToggleFullScreen()
 	FullScreen = (ScreenSurface->flags & SDL_FULLSCREEN) != 0;
 }
 
+void ToggleFullScreen()
+{
+	Video.ToggleFullScreen();
+}
+
 bool IsMouseGrabbed()
 {
 	return SDL_WM_GrabInput(SDL_GRAB_QUERY) == SDL_GRAB_ON;

@@ -40,6 +40,9 @@ public:
 };
 
 extern CVideo Video;
+// Switches between window and full screen; Video.FullScreen follows the
+// display.
+void ToggleFullScreen();
 extern SDL_Surface *ScreenSurface;
 // The command line chose the window mode (-F or -W).
 extern bool VideoForceFullScreen;

@@ -9,43 +9,13 @@
 #include <guichan.hpp>
 #include <guichan/sdl/sdlgraphics.hpp>
 
+#include "support/test_font.h"
 #include "support/test_screen.h"
 #include "video/font.h"
 #include "video/graphic.h"
 #include "video/video.h"
 
 namespace {
-
-// A glyph image of cols x rows cells of w x h pixels in which cell i is a
-// block of palette index 1, width(i) columns wide and h rows high; index 0
-// is the colour key. Cells get a pixel of index 7 beyond their block, which
-// takes no width.
-CGraphic *GlyphImage(int cols, int rows, int w, int h, int (*width)(int))
-{
-	SDL_Surface *s = SDL_CreateRGBSurface(SDL_SWSURFACE, cols * w, rows * h, 8, 0, 0, 0, 0);
-	SDL_Color colors[8] = {{0, 0, 0, 0}, {255, 255, 255, 0}, {}, {}, {}, {}, {}, {9, 9, 9, 0}};
-	SDL_SetColors(s, colors, 0, 8);
-	SDL_FillRect(s, nullptr, 0);
-	for (int i = 0; i < cols * rows; ++i) {
-		const int cx = (i % cols) * w, cy = (i / cols) * h;
-		const int gw = width(i);
-		SDL_Rect block = {Sint16(cx), Sint16(cy), Uint16(gw), Uint16(h)};
-		SDL_FillRect(s, &block, 1);
-		if (gw + 1 < w) {
-			SDL_Rect spacing = {Sint16(cx + gw + 1), Sint16(cy), 1, 1};
-			SDL_FillRect(s, &spacing, 7);
-		}
-	}
-	SDL_SetColorKey(s, SDL_SRCCOLORKEY | SDL_RLEACCEL, 0);
-	CGraphic *g = CGraphic::New("");
-	g->Surface = s;
-	g->Width = w;
-	g->Height = h;
-	g->ImageWidth = cols * w;
-	g->ImageHeight = rows * h;
-	g->NumFrames = cols * rows;
-	return g;
-}
 
 // The test font: 16 x 6 cells of 8 x 9, cell i (character 32 + i) i % 5 + 1
 // pixels wide.
@@ -56,7 +26,7 @@ int TestWidth(int i)
 
 CFont *TestFont()
 {
-	CFont *font = CFont::New("test", GlyphImage(16, 6, 8, 9, TestWidth));
+	CFont *font = CFont::New("test", TestGlyphImage(16, 6, 8, 9, TestWidth));
 	font->Load();
 	return font;
 }
@@ -103,7 +73,7 @@ TEST_F(FontTest, EveryCellOfAMultiRowImageIsMeasured)
 		EXPECT_EQ(TestWidth(i), font->CharWidth[i]) << "cell " << i;
 	}
 	// A font of one column of cells.
-	CFont *column = CFont::New("column", GlyphImage(1, 5, 8, 9, TestWidth));
+	CFont *column = CFont::New("column", TestGlyphImage(1, 5, 8, 9, TestWidth));
 	column->Load();
 	ASSERT_EQ(5, column->NumGlyphs());
 	for (int i = 1; i < 5; ++i) {
@@ -113,7 +83,7 @@ TEST_F(FontTest, EveryCellOfAMultiRowImageIsMeasured)
 
 TEST_F(FontTest, GlyphsWiderThanAByteAreKeptAt255)
 {
-	CFont *wide = CFont::New("wide", GlyphImage(2, 1, 600, 2, [](int i) { return i ? 599 : 1; }));
+	CFont *wide = CFont::New("wide", TestGlyphImage(2, 1, 600, 2, [](int i) { return i ? 599 : 1; }));
 	wide->Load();
 	ASSERT_EQ(2, wide->NumGlyphs());
 	EXPECT_EQ(255, wide->CharWidth[0]);
@@ -313,7 +283,7 @@ TEST_F(FontTest, TablesFindFontsAndColourSetsByName)
 	EXPECT_EQ(nullptr, CFont::Get("none"));
 	EXPECT_EQ(nullptr, CFontColor::Get("none"));
 	EXPECT_EQ(CFontColor::Get("red"), CFontColor::New("red"));
-	CFont::New("game", GlyphImage(1, 1, 4, 4, TestWidth));
+	CFont::New("game", TestGlyphImage(1, 1, 4, 4, TestWidth));
 	LoadFonts();
 	EXPECT_NE(nullptr, GameFont);
 	EXPECT_EQ(nullptr, SmallFont);
