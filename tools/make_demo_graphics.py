@@ -65,6 +65,15 @@ def battle_palette():
     return pal
 
 
+def magic_palette():
+    """The battle palette and the colours of spells, for the pictures that
+    came with the mage and the wagon (the older ones keep their bytes)."""
+    pal = battle_palette()
+    pal[30:33] = [(240, 255, 224), (128, 232, 160),  # healing light
+                  (176, 224, 255)]                   # the staff's gem
+    return pal
+
+
 def blank(w, h, index=TRANSPARENT):
     return [[index] * w for _ in range(h)]
 
@@ -127,6 +136,14 @@ def draw_person(weapon, direction, step):
         for y in range(3, 13):
             s[y][x + (1 if 5 <= y <= 10 else 0)] = 20
             s[y][x - 1] = 16 if y in (3, 12) else s[y][x - 1]
+    elif weapon == "staff":
+        x = 12 if direction < 3 else 11
+        for y in range(3, 14):
+            s[y][x] = 13
+        s[1][x] = s[2][x] = 32
+        for y in range(12, 14):    # the robe's hem over the legs
+            for x in range(5, 11):
+                s[y][x] = PLAYER + 2
     else:
         s[9][11] = 22
         s[10][12] = 22
@@ -139,6 +156,62 @@ def unit_sheet(weapon):
     for pose in range(3):
         for d in range(5):
             blit(sheet, draw_person(weapon, d, pose), d * 16, pose * 16)
+    return sheet
+
+
+def draw_wagon(direction, pose):
+    """A covered wagon facing one of five directions (north ... south); the
+    poses turn its wheels."""
+    s = blank(16, 16)
+    side = [0, 1, 2, 1, 0][direction]  # 0 end on, 1 aslant, 2 from the side
+    left, right = [(4, 11), (3, 12), (2, 13)][side]
+    for y in range(6, 11):             # the box
+        for x in range(left, right + 1):
+            s[y][x] = 6 if (x + y) % 3 else 5
+    for y in range(2, 6):              # the cover in the player's colours
+        for x in range(left + 1, right):
+            s[y][x] = PLAYER + (0 if y < 4 else 1)
+    wheels = [(left, right), (left + 1, right - 1), (left + 2, right - 2)][side]
+    for cx in wheels:
+        for y in range(10, 15):
+            s[y][cx] = 1
+        s[12 if pose == 0 else (11 if pose == 1 else 13)][cx] = 7  # a spoke
+    return s
+
+
+def wagon_sheet():
+    """5 directions across, 3 poses down, like the persons."""
+    sheet = blank(16 * 5, 16 * 3)
+    for pose in range(3):
+        for d in range(5):
+            blit(sheet, draw_wagon(d, pose), d * 16, pose * 16)
+    return sheet
+
+
+def fire_bolt():
+    """A ball of fire in five headings (north ... south), 8 x 8 each, its
+    tail behind it."""
+    sheet = blank(40, 8)
+    tails = [(0, 1), (-1, 1), (-1, 0), (-1, -1), (0, -1)]
+    for d, (tx, ty) in enumerate(tails):
+        for step, colour in ((3, 27), (2, 26)):
+            x, y = 3 + tx * step, 3 + ty * step
+            sheet[y][d * 8 + x] = colour
+            sheet[y + 1][d * 8 + x + 1] = colour
+        for y in range(3, 5):
+            for x in range(3, 5):
+                sheet[y][d * 8 + x] = 25
+    return sheet
+
+
+def healing_light():
+    """Two 8 x 8 frames of a twinkle: upright, then turned."""
+    sheet = blank(16, 8)
+    for i in range(1, 7):
+        sheet[i][3] = sheet[3][i] = 31
+        sheet[i][8 + i] = sheet[i][15 - i] = 31
+    sheet[3][3] = 30
+    sheet[3][11] = sheet[4][12] = 30
     return sheet
 
 
@@ -221,6 +294,67 @@ def building():
     return sheet
 
 
+def hall_construction():
+    """Three 32 x 32 frames of the hall going up: the site staked out, the
+    timber frame raised, the walls standing without their roof."""
+    sheet = blank(96, 32)
+    for f in range(3):
+        x0 = f * 32
+        for y in range(22, 30):
+            for x in range(3, 29):
+                sheet[y][x0 + x] = 6 if (x + y) % 5 else 13
+        for x, y in ((3, 21), (28, 21), (3, 29), (28, 29)):
+            sheet[y][x0 + x] = 13
+        if f == 0:
+            continue
+        for x in range(3, 29, 5):
+            for y in range(10, 22):
+                sheet[y][x0 + x] = 13
+        for y in (10, 16):
+            for x in range(3, 29):
+                sheet[y][x0 + x] = 13
+        if f == 1:
+            continue
+        for y in range(11, 30):
+            for x in range(4, 28):
+                if x % 5 != 3:
+                    sheet[y][x0 + x] = PLAYER if y < 14 else 7
+        for y in range(20, 30):
+            for x in range(13, 19):
+                sheet[y][x0 + x] = 1
+    return sheet
+
+
+def barracks():
+    """Two 32 x 32 frames: the finished barracks, a long stone house with a
+    flat roof and a banner, and its building site."""
+    sheet = blank(64, 32)
+    for y in range(12, 30):
+        for x in range(2, 30):
+            sheet[y][x] = 15 if (x // 4 + y // 3) % 2 else 14
+    for y in range(8, 12):
+        for x in range(1, 31):
+            sheet[y][x] = 24 if x % 3 else 23
+    for y in range(2, 8):
+        sheet[y][6] = 13
+    for y in range(2, 6):
+        for x in range(7, 12):
+            sheet[y][x] = PLAYER + (y % 2)
+    for y in range(21, 30):
+        for x in range(12, 20):
+            sheet[y][x] = 1
+    for y in range(16, 19):
+        for x in (5, 6, 25, 26):
+            sheet[y][x] = 1
+    for y in range(24, 30):
+        for x in range(32 + 2, 32 + 30):
+            sheet[y][x] = 15 if (x + y) % 4 else 13
+    for x in range(32 + 2, 32 + 30, 7):
+        for y in range(18, 24):
+            sheet[y][x] = 13
+    return sheet
+
+
 def gold_mine():
     sheet = blank(32, 32)
     for y in range(6, 30):
@@ -257,6 +391,13 @@ def main(data):
     png(f"{data}/graphics/missiles/arrow.png", 40, 8, arrow(), war)
     png(f"{data}/graphics/missiles/small-fire.png", 16, 8, fire(8), war)
     png(f"{data}/graphics/missiles/big-fire.png", 32, 16, fire(16), war)
+    png(f"{data}/graphics/units/hall-construction.png", 96, 32, hall_construction(), war)
+    png(f"{data}/graphics/units/barracks.png", 64, 32, barracks(), war)
+    magic = magic_palette()
+    png(f"{data}/graphics/units/mage.png", 80, 48, unit_sheet("staff"), magic)
+    png(f"{data}/graphics/units/wagon.png", 80, 48, wagon_sheet(), magic)
+    png(f"{data}/graphics/missiles/fire-bolt.png", 40, 8, fire_bolt(), magic)
+    png(f"{data}/graphics/missiles/healing-light.png", 16, 8, healing_light(), magic)
 
 
 if __name__ == "__main__":

@@ -14,11 +14,15 @@ DefineDefaultResourceAmounts("gold", 30000, "wood", 400, "stone", 12000)
 SetSpeeds(1)
 SetGameSpeed(30)
 
--- The sounds and missiles, then the unit types with their animations and
--- pictures.
+-- The sounds, missiles and spells, the building sites, then the unit types
+-- with their animations and pictures, and the upgrades with what every
+-- player may build and research.
 Load("scripts/sounds.lua")
 Load("scripts/missiles.lua")
+Load("scripts/spells.lua")
+Load("scripts/constructions.lua")
 Load("scripts/units.lua")
+Load("scripts/upgrades.lua")
 
 -- Preferences: the defaults, then what the user saved last time.
 preferences = {

@@ -38,3 +38,18 @@ DefineMissileType("missile-damage", {
   Class = "missile-class-hit", Size = {16, 24}, Sleep = 2, Speed = 1, DrawLevel = 60,
 })
 SetDamageMissile("missile-damage")
+
+-- A ball of fire a mage's spell sends at its target, in eight headings
+-- (five drawn, the others mirrored); the spell gives its damage.
+DefineMissileType("missile-fire-bolt", {
+  File = "missiles/fire-bolt.png", Size = {16, 16}, Frames = 5, NumDirections = 8,
+  ImpactSound = "worker-hit",
+  Class = "missile-class-point-to-point", Sleep = 1, Speed = 4, Range = 0,
+  DrawLevel = 55,
+})
+
+-- The light of a healing spell twinkles once over the healed unit.
+DefineMissileType("missile-healing-light", {
+  File = "missiles/healing-light.png", Size = {16, 16}, Frames = 2,
+  Class = "missile-class-cycle-once", Sleep = 4, DrawLevel = 60,
+})

@@ -1,8 +1,10 @@
--- The demo game's unit types: a worker, a fighter, an archer, a hall, a gold
--- mine, and what the dead leave behind. Pixel sizes are given for full-size
--- art; the engine halves them, so a 32-pixel person fills one 16-pixel field.
--- Needs the resource names "time", "gold", "wood" and "stone" and the
--- missiles of missiles.lua.
+-- The demo game's unit types: a worker, a fighter, an archer, a mage, a
+-- wagon, a hall, a barracks, a gold mine, and what the dead leave behind.
+-- Pixel sizes are given for full-size art; the engine halves them, so a
+-- 32-pixel person fills one 16-pixel field.
+-- Needs the resource names "time", "gold", "wood" and "stone", the
+-- missiles of missiles.lua, the spells of spells.lua and the constructions
+-- of constructions.lua.
 --
 -- The persons' images hold five headings (north to south, the others are
 -- mirrored) in three rows: standing, left foot, right foot.
@@ -53,6 +55,27 @@ DefineAnimations("animations-archer", {
     "sound fighter-swing", "wait 4", "frame 0", "wait 20", "unbreakable end", "wait 1"},
   Death = {"unbreakable begin", "frame 0", "wait 3", "frame 5", "wait 60",
     "unbreakable end", "wait 1"},
+})
+
+-- A mage raises its staff to cast: the attack step casts the spell.
+DefineAnimations("animations-mage", {
+  Still = {"frame 0", "wait 4", "random-goto 10 look", "goto end", "label look",
+    "random-rotate 1", "wait 8", "label end", "frame 0", "wait 1"},
+  Move = WalkCycle(5, 10),
+  Attack = {"unbreakable begin", "frame 5", "wait 8", "frame 10", "attack",
+    "wait 6", "frame 0", "wait 12", "unbreakable end", "wait 1"},
+  Death = {"unbreakable begin", "frame 0", "wait 3", "frame 5", "wait 60",
+    "unbreakable end", "wait 1"},
+})
+
+-- A wagon rolls on turning wheels; it only stands and drives.
+DefineAnimations("animations-wagon", {
+  Still = {"frame 0", "wait 4", "frame 0", "wait 1"},
+  Move = {"frame 5", "move 2", "wait 1", "frame 10", "move 2", "wait 1",
+    "frame 0", "move 2", "wait 1", "frame 5", "move 2", "wait 1",
+    "frame 10", "move 2", "wait 1", "frame 0", "move 2", "wait 1",
+    "frame 5", "move 2", "wait 1", "frame 10", "move 2", "wait 1"},
+  Death = {"unbreakable begin", "frame 0", "wait 1", "unbreakable end", "wait 1"},
 })
 
 -- A body lies for a while, then its bones, then nothing.
@@ -134,6 +157,43 @@ DefineUnitType("unit-archer", {
     "ready", "fighter-ready", "help", "basic-help", "dead", "basic-dead"},
 })
 
+-- Casts the aimed fire bolt and heals the wounded of its side on its own;
+-- its mana (a third of it at first) grows back a point a second. It does
+-- not fight with its staff.
+DefineUnitType("unit-mage", {
+  Name = "Mage",
+  Image = {"file", "units/mage.png", "size", {32, 32}},
+  Animations = "animations-mage", Icon = "icon-mage",
+  Costs = {"time", 90, "gold", 150, "wood", 20},
+  HitPoints = 35, MaxMana = 120, DrawLevel = 40, RegenerationRate = 0,
+  TileSize = {1, 1}, BoxSize = {27, 27},
+  SightRange = 6, ComputerReactionRange = 6, PersonReactionRange = 5,
+  Armor = 0, Priority = 65, Points = 80, Demand = 1,
+  Type = "land", LandUnit = true, Coward = true,
+  Corpse = "unit-dead-body",
+  CanCastSpell = {"spell-fire-bolt", "spell-healing"},
+  AutoCastActive = {"spell-healing"},
+  RightMouseAction = "spell-cast",
+  Sounds = {"selected", "fighter-selected", "acknowledge", "fighter-ack",
+    "ready", "fighter-ready", "help", "basic-help", "dead", "basic-dead"},
+})
+
+-- Carries up to four people over land and lets them off where it stops.
+DefineUnitType("unit-wagon", {
+  Name = "Wagon",
+  Image = {"file", "units/wagon.png", "size", {32, 32}},
+  Animations = "animations-wagon", Icon = "icon-wagon",
+  Costs = {"time", 80, "gold", 60, "wood", 120},
+  HitPoints = 80, DrawLevel = 40, RegenerationRate = 0,
+  TileSize = {1, 1}, BoxSize = {29, 29},
+  SightRange = 3, Armor = 4, Priority = 20, Points = 40,
+  Type = "land", LandUnit = true,
+  CanTransport = {}, MaxOnBoard = 4,
+  RightMouseAction = "move",
+  Sounds = {"selected", "worker-selected", "acknowledge", "worker-ack",
+    "help", "basic-help", "dead", "building-dead"},
+})
+
 -- What the dead leave: nobody owns it, nothing can target it, and it goes
 -- when its animation ends.
 DefineUnitType("unit-dead-body", {
@@ -168,6 +228,24 @@ DefineUnitType("unit-hall", {
   BurnPercent = 50, BurnDamageRate = 1,
   Type = "land", Building = true, BuilderOutside = true, VisibleUnderFog = true,
   CanStore = {"gold", "wood", "stone"}, Corpse = "unit-rubble",
+  Sounds = {"selected", "hall-selected", "help", "basic-help", "dead", "building-dead"},
+})
+
+-- Trains fighters and archers; built like the hall, by workers outside it.
+DefineUnitType("unit-barracks", {
+  Name = "Barracks",
+  Image = {"file", "units/barracks.png", "size", {64, 64}},
+  Animations = "animations-building", Icon = "icon-barracks",
+  Construction = "construction-barracks",
+  Costs = {"time", 200, "gold", 700, "wood", 450},
+  RepairCosts = {"gold", 1, "wood", 1},
+  HitPoints = 800, DrawLevel = 20,
+  TileSize = {2, 2}, BoxSize = {63, 63},
+  SightRange = 3, Armor = 20, Priority = 30, AnnoyComputerFactor = 35,
+  Points = 160,
+  BurnPercent = 50, BurnDamageRate = 1,
+  Type = "land", Building = true, BuilderOutside = true, VisibleUnderFog = true,
+  Corpse = "unit-rubble",
   Sounds = {"selected", "hall-selected", "help", "basic-help", "dead", "building-dead"},
 })
 

@@ -63,6 +63,14 @@ void AiNeedMoreSupply(const CUnit *, const CUnitType *)
 {
 }
 
+void AiResearchComplete(CUnit *, const CUpgrade *)
+{
+}
+
+void AiUpgradeToComplete(CUnit *, const CUnitType *)
+{
+}
+
 void AiUnitKilled(CUnit *)
 {
 }

@@ -4,6 +4,7 @@
 class CPlayer;
 class CUnit;
 class CUnitType;
+class CUpgrade;
 
 // Frames the AI scripts sleep before they start (-s); AiGetSleepCycles.
 extern int AiSleepCycles;
@@ -31,5 +32,7 @@ void AiCanNotReach(CUnit *unit, const CUnitType *type);
 void AiWorkComplete(CUnit *builder, CUnit *building);
 void AiTrainingComplete(CUnit *building, CUnit *unit);
 void AiNeedMoreSupply(const CUnit *building, const CUnitType *type);
+void AiResearchComplete(CUnit *building, const CUpgrade *upgrade);
+void AiUpgradeToComplete(CUnit *unit, const CUnitType *type);
 void AiUnitKilled(CUnit *unit);
 void AiHelpMe(const CUnit *attacker, CUnit *defender);

@@ -27,6 +27,7 @@
 #include "ui/lua_action_listener.h"
 #include "unit/unit.h"
 #include "unit/unittype.h"
+#include "unit/upgrade.h"
 #include "video/font.h"
 #include "video/graphic.h"
 #include "video/video.h"

@@ -15,6 +15,7 @@
 #include "editor/editor.h"
 #include "kestrovan/kestrovan.h"
 #include "kestrovan/mainloop.h"
+#include "kestrovan/util.h"
 #include "network/commands.h"
 #include "network/network.h"
 #include "video/events.h"
@@ -36,11 +37,6 @@ int ParseOptionNumber(const char *text)
 		return INT_MIN;
 	}
 	return static_cast<int>(value);
-}
-
-static int ClampToInt(long long value)
-{
-	return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
 }
 
 /*----------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include "kestrovan/player_services.h"
 #include "kestrovan/script.h"
+#include "kestrovan/util.h"
 #include "unit/unit.h"
 #include "unit/unittype.h"
 
@@ -53,11 +54,6 @@ void SetRelation(CPlayer &player, int other, Relation relation)
 	} else if (relation == RelEnemy) {
 		player.Enemy |= 1u << other;
 	}
-}
-
-int Saturate(long long value)
-{
-	return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, value)));
 }
 
 } // namespace
@@ -219,7 +215,7 @@ void PlayersEachSecond(int index)
 	// the last ten seconds times six is the revenue per minute.
 	if ((GameCycle / 30) % 10 == 0) {
 		for (int r = 0; r < MaxCosts; ++r) {
-			player.Revenue[r] = Saturate((static_cast<long long>(player.Resources[r]) -
+			player.Revenue[r] = ClampToInt((static_cast<long long>(player.Resources[r]) -
 				player.LastResources[r]) * 6);
 			player.LastResources[r] = player.Resources[r];
 		}
@@ -233,14 +229,14 @@ void CPlayer::AddCostsPercent(const int *costs, int percent)
 {
 	for (int i = 1; i < MaxCosts; ++i) {
 		// Product first; the division truncates toward zero.
-		Resources[i] = Saturate(Resources[i] + static_cast<long long>(costs[i]) * percent / 100);
+		Resources[i] = ClampToInt(Resources[i] + static_cast<long long>(costs[i]) * percent / 100);
 	}
 }
 
 void CPlayer::SubCosts(const int *costs)
 {
 	for (int i = 1; i < MaxCosts; ++i) {
-		Resources[i] = Saturate(static_cast<long long>(Resources[i]) - costs[i]);
+		Resources[i] = ClampToInt(static_cast<long long>(Resources[i]) - costs[i]);
 	}
 }
 

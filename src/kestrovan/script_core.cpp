@@ -75,11 +75,6 @@ static bool AllArgumentsAre(lua_State *l, int type)
 	return true;
 }
 
-static int ClampToInt(long long value)
-{
-	return static_cast<int>(std::min<long long>(INT_MAX, std::max<long long>(INT_MIN, value)));
-}
-
 int FindResourceByName(const std::string &name)
 {
 	// Slots not defined yet hold "" and never match.

@@ -2,6 +2,7 @@
 #include "kestrovan/util.h"
 
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,11 @@ int NextSyncRandom()
 	const uint32_t old = SyncRandSeed;
 	SyncRandSeed = old * 1221679585u + 1u;
 	return static_cast<int>(old >> 16);
+}
+
+int ClampToInt(long long value)
+{
+	return static_cast<int>(value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : value);
 }
 
 int IntSqrt(int n)

@@ -20,6 +20,8 @@ int NextSyncRandom();
 
 // Floor of the square root of n; 0 for n < 1.
 int IntSqrt(int n);
+// value held to the range of int: sums of game counters that must not wrap.
+int ClampToInt(long long value);
 
 // Result codes of the bounded copies (the errno values they mirror).
 enum {

@@ -130,6 +130,13 @@ public:
 	void DamageWall(int x, int y, int damage);
 	// The wall leaves the field: no wall, block or human flags, Value 0.
 	void RemoveWall(int x, int y);
+	// A wall (human or orc) is built on field (x, y): its tile, the wall and
+	// block flags (and human), and the wall type's hit points (low 8 bits) as
+	// its Value; 0 without a wall type of that kind.
+	void SetWall(int x, int y, bool human);
+	// The wood (material FieldWood) or rock (FieldRock) of field (x, y) is
+	// gone: the removed tile, no material or block flags, Value 0.
+	void ClearWoodOrRock(int material, int x, int y);
 
 	// Sets every field's SeenTile to its Tile, then, once the tileset has its
 	// tile-type table, fixes the real and the seen wall tiles column by

@@ -4,6 +4,7 @@
 
 #include "kestrovan/player.h"
 #include "ui/interface.h"
+#include "unit/unittype.h"
 
 // For now a wall keeps the frame its tile gave it.
 void CMap::FixWallTile(int, int)
@@ -42,6 +43,34 @@ void CMap::RemoveWall(int x, int y)
 	mf.Flags &= ~(FieldWall | FieldBlocked | FieldHuman);
 	mf.Value = 0;
 	FixWallTile(x, y);
+	if (ThisPlayer && GetFieldVisibility(*ThisPlayer, x, y) >= 2) {
+		MarkSeenTile(x, y);
+	}
+}
+
+void CMap::SetWall(int x, int y, bool human)
+{
+	CMapField &mf = *Field(x, y);
+	const int slot = human ? Tileset.HumanWallTable[0] : Tileset.OrcWallTable[0];
+	if (slot > 0 && slot < int(Tileset.Table.size())) {
+		mf.Tile = Tileset.Table[slot];
+	}
+	mf.Flags |= FieldWall | FieldBlocked | (human ? FieldHuman : 0);
+	const CUnitType *type = human ? UnitTypeHumanWall : UnitTypeOrcWall;
+	mf.Value = type && !type->Variable.empty() ? (type->Variable[HP_INDEX].Max & 0xFF) : 0;
+	FixWallTile(x, y);
+	if (ThisPlayer && GetFieldVisibility(*ThisPlayer, x, y) >= 2) {
+		MarkSeenTile(x, y);
+	}
+}
+
+void CMap::ClearWoodOrRock(int material, int x, int y)
+{
+	CMapField &mf = *Field(x, y);
+	const bool wood = material == FieldWood;
+	mf.Tile = static_cast<unsigned short>(wood ? Tileset.RemovedTree : Tileset.RemovedRock);
+	mf.Flags &= ~((wood ? FieldWood : FieldRock) | FieldBlocked);
+	mf.Value = 0;
 	if (ThisPlayer && GetFieldVisibility(*ThisPlayer, x, y) >= 2) {
 		MarkSeenTile(x, y);
 	}

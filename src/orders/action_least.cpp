@@ -38,15 +38,6 @@ void HandleActionNotWritten(CUnit &)
 		EndOrder(unit, action);                                                            \
 	}
 
-LEAST_HANDLER(HandleActionSpellCast, UnitActionSpellCast)
-LEAST_HANDLER(HandleActionTrain, UnitActionTrain)
-LEAST_HANDLER(HandleActionUpgradeTo, UnitActionUpgradeTo)
-LEAST_HANDLER(HandleActionResearch, UnitActionResearch)
-LEAST_HANDLER(HandleActionBuilt, UnitActionBuilt)
-LEAST_HANDLER(HandleActionBoard, UnitActionBoard)
-LEAST_HANDLER(HandleActionUnload, UnitActionUnload)
-LEAST_HANDLER(HandleActionBuild, UnitActionBuild)
 LEAST_HANDLER(HandleActionRepair, UnitActionRepair)
 LEAST_HANDLER(HandleActionResource, UnitActionResource)
 LEAST_HANDLER(HandleActionReturnGoods, UnitActionReturnGoods)
-LEAST_HANDLER(HandleActionTransformInto, UnitActionTransformInto)

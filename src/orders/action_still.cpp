@@ -1,5 +1,6 @@
 // The idle orders, still and stand-ground: the unit plays its Still
-// animation, may wander, and fights back. A unit that can walk goes for an
+// animation, may wander, casts the spells it casts on its own, repairs on
+// its own when set to, and fights back. A unit that can walk goes for an
 // enemy in its reaction range and comes back to its tile afterwards; a unit
 // that cannot (a tower, a passenger firing from its transporter, a unit
 // standing ground) fires at what is within its attack range.
@@ -8,6 +9,7 @@
 #include <algorithm>
 
 #include "kestrovan/util.h"
+#include "kestrovan/limits.h"
 #include "map/map.h"
 #include "orders/action_services.h"
 #include "orders/commands.h"
@@ -15,6 +17,7 @@
 #include "unit/animation.h"
 #include "unit/animation_run.h"
 #include "unit/unit.h"
+#include "unit/unit_cache.h"
 #include "unit/unit_find.h"
 #include "unit/unit_place.h"
 #include "unit/unittype.h"
@@ -69,6 +72,50 @@ bool Wander(CUnit &unit)
 	}
 	MarkUnitFieldFlags(unit);
 	return true;
+}
+
+// The first spell the unit casts on its own that finds a target is
+// ordered; true then.
+bool AutoCast(CUnit &unit)
+{
+	if (unit.Removed) {
+		return false;
+	}
+	const size_t n = std::min(unit.AutoCastSpell.size(), SpellTypes.size());
+	for (size_t i = 0; i < n; ++i) {
+		if (unit.AutoCastSpell[i] && TryAutoCastSpell(unit, *SpellTypes[i])) {
+			return true;
+		}
+	}
+	return false;
+}
+
+// A unit set to repair on its own goes for the first damaged unit of its
+// team within its type's auto-repair range; true then.
+bool AutoRepair(CUnit &unit)
+{
+	const CUnitType &type = *unit.Type;
+	const int r = AUTOREPAIRRANGE_INDEX < int(type.Variable.size())
+		? type.Variable[AUTOREPAIRRANGE_INDEX].Value : 0;
+	if (!unit.AutoRepair || unit.Removed || r == 0) {
+		return false;
+	}
+	CUnit *table[UnitMax];
+	const int n = UnitCacheSelect(unit.X - r, unit.Y - r, unit.X + type.TileWidth + r,
+	                              unit.Y + type.TileHeight + r, table);
+	for (int i = 0; i < n; ++i) {
+		CUnit &other = *table[i];
+		if (&other == &unit || other.Variable.empty()) {
+			continue; // a unit does not repair itself
+		}
+		const CUnitVariable &hp = other.Variable[HP_INDEX];
+		if (unit.IsTeamed(other) && other.Type->RepairHP && hp.Value < hp.Max &&
+		    other.IsVisibleAsGoal(*unit.Player)) {
+			CommandRepair(unit, -1, -1, &other, 1);
+			return true;
+		}
+	}
+	return false;
 }
 
 // A unit that walks goes for the best enemy in its reaction range and is
@@ -127,7 +174,7 @@ void ActionStillGeneric(CUnit &unit, bool standGround)
 	if (unit.AnimState.Unbreakable) {
 		return;
 	}
-	if (Wander(unit)) {
+	if (Wander(unit) || AutoCast(unit) || AutoRepair(unit)) {
 		return;
 	}
 	if (unit.Wait) {

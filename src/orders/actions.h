@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class CUnit;
+class CUnitType;
 
 // Synchronised: every unit's state is mixed in each cycle; the low 16 bits
 // go with the network packets for the synchronisation check.
@@ -47,6 +48,15 @@ void HandleActionTransformInto(CUnit &unit);
 // Takes a unit out of the game at once: off the map, lost by its owner, its
 // orders dropped and the object released, with no death to play.
 void FinishUnitDeath(CUnit &unit);
+
+// The construction frame a building under construction shows for its
+// progress becomes its current one, and its Frame that frame's number
+// (complemented for a mirrored frame).
+void UpdateConstructionFrame(CUnit &unit);
+// The unit becomes a unit of type in place, centred on its old box, its
+// variables scaled to the new maxima; false (nothing changed) when the new
+// type does not fit there.
+bool TransformUnitIntoType(CUnit &unit, CUnitType &type);
 
 // Plays the unit's Attack animation, whose attack step fires; a type
 // without one fires at once. Used by the attack and the idle orders.

@@ -109,10 +109,12 @@ void GiveOrder(CUnit &unit, bool standing, int flush, int action, Fill fill)
 	ClearSavedOrder(unit);
 }
 
+// The order data goes with the work: a still unit's data reads as a path.
 void ResetCurrentToStill(CUnit &unit)
 {
 	unit.CurrentOrder()->ResetToStill();
 	unit.SubAction = 0;
+	ClearOrderData(unit.OrderData);
 }
 
 // The upgrade the current research order works on, its costs refunded.
@@ -121,7 +123,7 @@ void RefundResearch(CUnit &unit)
 	const CUpgrade *upgrade = static_cast<const CUpgrade *>(unit.CurrentOrder()->Arg1.Ptr);
 	if (upgrade && unit.Player) {
 		ClearUpgradeResearch(unit.Player->Index, *upgrade);
-		unit.Player->AddCostsPercent(UpgradeCosts(*upgrade), 100);
+		unit.Player->AddCostsPercent(upgrade->Costs, 100);
 	}
 }
 
@@ -267,6 +269,9 @@ void CommandUnload(CUnit &unit, int x, int y, CUnit *what, int flush)
 
 void CommandBuild(CUnit &unit, int x, int y, CUnitType &what, int flush)
 {
+	if (x < 0 || y < 0) {
+		return; // no building can stand there
+	}
 	GiveOrder(unit, unit.Type->Building, flush, UnitActionBuild, [&](COrder &o) {
 		o.X = x;
 		o.Y = y;
@@ -432,7 +437,7 @@ void CommandResearch(CUnit &unit, CUpgrade &what, int flush)
 		ClearSavedOrder(unit);
 		return;
 	}
-	if (unit.Player->MissingCosts(UpgradeCosts(what))) {
+	if (unit.Player->MissingCosts(what.Costs)) {
 		return;
 	}
 	if (flush && unit.CurrentAction() == UnitActionResearch) {
@@ -445,7 +450,7 @@ void CommandResearch(CUnit &unit, CUpgrade &what, int flush)
 	}
 	order->Action = UnitActionResearch;
 	order->Arg1.Ptr = &what;
-	unit.Player->SubCosts(UpgradeCosts(what));
+	unit.Player->SubCosts(what.Costs);
 	ClearSavedOrder(unit);
 }
 
@@ -481,8 +486,7 @@ void CommandSpellCast(CUnit &unit, int x, int y, CUnit *dest, SpellType &spell, 
 
 void CommandAutoSpellCast(CUnit &unit, int spellid, int on)
 {
-	if (Refuses(unit) || spellid < 0 || spellid >= (int)unit.AutoCastSpell.size() ||
-	    spellid >= (int)SpellTypes.size()) {
+	if (Refuses(unit) || !SpellTypeBySlot(spellid) || spellid >= (int)unit.AutoCastSpell.size()) {
 		return;
 	}
 	unit.AutoCastSpell[spellid] = (char)on;

@@ -6,6 +6,7 @@
 #include <vector>
 
 struct lua_State;
+class CUnit;
 class CUnitType;
 
 class CBuildRestriction
@@ -14,6 +15,11 @@ public:
 	virtual ~CBuildRestriction() = default;
 	// Resolves the rule's type names; before each game.
 	virtual void Init() {}
+	// Whether a building of type may have its top-left field at (x, y)
+	// under this rule. An on-top rule that holds sets ontop to the unit the
+	// building would stand on. A rule whose type name named no unit type
+	// never holds.
+	virtual bool Check(const CUnitType &type, int x, int y, CUnit *&ontop) const = 0;
 };
 
 // One alternative: every rule in it must hold.
@@ -22,6 +28,7 @@ class CBuildRestrictionAnd : public CBuildRestriction
 public:
 	~CBuildRestrictionAnd() override;
 	void Init() override;
+	bool Check(const CUnitType &type, int x, int y, CUnit *&ontop) const override;
 
 	std::vector<CBuildRestriction *> And; // owned, in definition order
 };
@@ -31,6 +38,7 @@ class CBuildRestrictionAddOn : public CBuildRestriction
 {
 public:
 	void Init() override;
+	bool Check(const CUnitType &type, int x, int y, CUnit *&ontop) const override;
 
 	int OffsetX = 0; // the parent stands at (x - OffsetX, y - OffsetY)
 	int OffsetY = 0;
@@ -43,6 +51,7 @@ class CBuildRestrictionOnTop : public CBuildRestriction
 {
 public:
 	void Init() override;
+	bool Check(const CUnitType &type, int x, int y, CUnit *&ontop) const override;
 
 	std::string ParentName;
 	CUnitType *Parent = nullptr; // derived from ParentName
@@ -65,6 +74,7 @@ class CBuildRestrictionDistance : public CBuildRestriction
 {
 public:
 	void Init() override;
+	bool Check(const CUnitType &type, int x, int y, CUnit *&ontop) const override;
 
 	int Distance = 0; // in fields
 	// One of the comparisons above. A rule without a recognised comparison

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include <SDL.h>
@@ -76,6 +77,13 @@ union CUnitOrderData {
 		char Path[28];         // direction codes, next step at Length - 1
 	} Move;
 };
+
+// Every byte of the order data zero. An empty initializer would set only
+// the union's first member and leave the other bytes as they were.
+inline void ClearOrderData(CUnitOrderData &data)
+{
+	std::memset(&data, 0, sizeof data);
+}
 
 // One unit on or off the map. Fields are labelled by kind of state:
 // sync = game state every host computes alike (saved), derived = rebuilt
@@ -181,7 +189,7 @@ public:
 	COrder CriticalOrder;              // sync: runs once ahead of the queue
 	std::vector<char> AutoCastSpell;   // sync: by spell; empty: cannot cast
 	unsigned AutoRepair : 1;           // sync
-	CUnitOrderData OrderData = {};     // sync: per-action data
+	CUnitOrderData OrderData;          // sync: per-action data, zero at first
 	CUnit *Goal = nullptr;             // sync: linked unit (teleporter exit)
 
 	CUnit()
@@ -189,6 +197,7 @@ public:
 	      Constructed(0), Active(0), Boarded(0), Blink(0), Moving(0), ReCast(0),
 	      AutoRepair(0)
 	{
+		ClearOrderData(OrderData);
 	}
 };
 

@@ -81,9 +81,16 @@ void RaiseAlarm(CUnit *attacker, CUnit &target)
 // experience and a kill.
 void ScoreKill(CUnit &attacker, CUnit &target)
 {
+	attacker.Player->Score += target.Type->Points;
+	CreditKill(attacker, target);
+}
+
+} // namespace
+
+void CreditKill(CUnit &attacker, const CUnit &target)
+{
 	CPlayer &owner = *attacker.Player;
 	const CUnitType &type = *target.Type;
-	owner.Score += type.Points;
 	if (type.Building) {
 		++owner.TotalRazings;
 	} else {
@@ -97,6 +104,8 @@ void ScoreKill(CUnit &attacker, CUnit &target)
 	++kill.Max;
 	kill.Enable = 1;
 }
+
+namespace {
 
 // A local missile shows the damage over the target, for the local player
 // only: it takes no unit reference and changes no game state.

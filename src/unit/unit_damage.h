@@ -20,6 +20,9 @@ extern int HelpMeLastX, HelpMeLastY;
 // scores the kill, captures, shows the damage number, sets buildings on
 // fire and makes an idle target fight back or step away.
 void HitUnit(CUnit *attacker, CUnit *target, int damage);
+// The attacker's owner counts the target as killed (razed, for a
+// building); the attacker gains its experience and a kill. No score.
+void CreditKill(CUnit &attacker, const CUnit &target);
 // The unit starts to die: off the map and its owner's books at once, then
 // back as its corpse or its death animation until the die action releases it.
 void BeginUnitDeath(CUnit &unit);

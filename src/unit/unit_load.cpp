@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "kestrovan/construct.h"
 #include "kestrovan/player.h"
 #include "kestrovan/script.h"
 #include "kestrovan/script_core.h"
@@ -198,8 +199,16 @@ void ReadOrderData(lua_State *l, CUnit &unit, const char *which, int table)
 		} else if (!strcmp(which, "data-built") && !strcmp(key, "progress")) {
 			data.Built.Progress = int(NumberIn(l, value, 0, IntMax));
 		} else if (!strcmp(which, "data-built") && !strcmp(key, "frame")) {
-			// Constructions have no frame list of their own yet.
-			NumberIn(l, value, 0, 0);
+			// The frame by its place in the type's construction; a type
+			// without one has none, and files of that time wrote 0.
+			const int index = int(NumberIn(l, value, 0, IntMax));
+			const CConstruction *construction = unit.Type->Construction;
+			if (construction && construction->Frames) {
+				data.Built.Frame = ConstructionFrameByIndex(*construction, index);
+				if (!data.Built.Frame) {
+					LuaError(l, "incorrect argument");
+				}
+			}
 		} else if (!strcmp(which, "data-built") && !strcmp(key, "cancel")) {
 			data.Built.Cancel = 1;
 			takesValue = false;

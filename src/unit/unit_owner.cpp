@@ -8,6 +8,7 @@
 #include "kestrovan/player.h"
 #include "kestrovan/script_core.h"
 #include "kestrovan/mainloop.h"
+#include "unit/build_place.h"
 #include "unit/build_restriction.h"
 #include "unit/unit.h"
 #include "unit/unit_damage.h"
@@ -66,19 +67,6 @@ static int BestIncome(const CPlayer &player, int res)
 	return best;
 }
 
-// The first on-top rule of the type's building rules, or null.
-static const CBuildRestrictionOnTop *OnTopRule(const CUnitType &type)
-{
-	for (const CBuildRestrictionAnd *alternative : type.BuildingRules) {
-		for (const CBuildRestriction *rule : alternative->And) {
-			if (const auto *ontop = dynamic_cast<const CBuildRestrictionOnTop *>(rule)) {
-				return ontop;
-			}
-		}
-	}
-	return nullptr;
-}
-
 void RemoveUnitFromPlayer(CUnit &unit)
 {
 	CPlayer &player = *unit.Player;
@@ -121,7 +109,7 @@ void RemoveUnitFromPlayer(CUnit &unit)
 	// A resource building that stood on another one gives the ground back
 	// when it dies (it has left the map by now; a change of owner keeps it
 	// standing and replaces nothing). A rule naming no type replaces nothing.
-	const CBuildRestrictionOnTop *ontop = OnTopRule(type);
+	const CBuildRestrictionOnTop *ontop = OnTopDetails(unit, nullptr);
 	if (unit.Removed && ontop && ontop->ReplaceOnDie && ontop->Parent && type.GivesResource &&
 	    unit.ResourcesHeld) {
 		if (CUnit *ground = MakeUnitAndPlace(unit.X, unit.Y, *ontop->Parent, &Players[PlayerNumNeutral])) {

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "kestrovan/construct.h"
 #include "kestrovan/iolib.h"
 #include "kestrovan/player.h"
 #include "kestrovan/script_core.h"
@@ -23,6 +24,16 @@ namespace {
 std::string Quoted(const std::string &text)
 {
 	return ScriptStringLiteral(text);
+}
+
+// The construction frame of a building under construction by its place in
+// its type's construction; 0 without one.
+int BuiltFrameIndex(const CUnit &unit)
+{
+	const CConstruction *construction = unit.Type->Construction;
+	const int index =
+		construction ? ConstructionFrameIndex(*construction, unit.OrderData.Built.Frame) : -1;
+	return index < 0 ? 0 : index;
 }
 
 void SaveOrderData(const CUnit &unit, CFileStream &file)
@@ -50,9 +61,9 @@ void SaveOrderData(const CUnit &unit, CFileStream &file)
 		if (data.Built.Worker) {
 			file.Printf("\"worker\", \"%s\", ", UnitReference(*data.Built.Worker, ref));
 		}
-		// Constructions have no frame list of their own yet: the frame is
-		// the first.
-		file.Printf("\"progress\", %d, \"frame\", %d,", data.Built.Progress, 0);
+		// The frame by its place in the type's construction.
+		file.Printf("\"progress\", %d, \"frame\", %d,", data.Built.Progress,
+		            BuiltFrameIndex(unit));
 		if (data.Built.Cancel) {
 			file.Printf(" \"cancel\",");
 		}

@@ -85,6 +85,10 @@ local playerCases = {
    "invalid type in array element assignment." .. detail("v", "number", "CUnit")},
   {"class without constructors called", function() CPlayer() end,
    "Attempt to call a non-callable object."},
+  {"upgrade lookup called with a dot", function() return CUpgrade.Get("upgrade-x") end,
+   "error in function 'Get'." .. detail("f", {1, "string"}, "CUpgrade")},
+  {"upgrade cost index above range", function() return CUpgrade:New("upgrade-bound").Costs[7] end,
+   "array indexing out of range."},
   {"player number above range", function() Players[2].Index = 16 end,
    "player number out of range."},
   {"player number negative", function() Players[2].Index = -1 end,
@@ -115,6 +119,15 @@ unit.X = 9
 same("unit field", unit.X, 9)
 same("no such unit type", UnitTypeByIdent("unit-none"), nil)
 same("no such unit type by lookup", UnitTypes["unit-none"], nil)
+same("no such upgrade", CUpgrade:Get("upgrade-bound-later"), nil)
+local made = CUpgrade:New("upgrade-bound-later")
+same("a new upgrade is found", CUpgrade:Get("upgrade-bound-later"), made)
+same("made once", CUpgrade:New("upgrade-bound-later"), made)
+same("found through the lookup table", Upgrades["upgrade-bound-later"], made)
+made.Costs[0] = 90
+made.Costs[6] = 5
+same("upgrade costs", made.Costs[0] + made.Costs[6], 95)
+same("no icon yet", made.Icon, nil)
 ThisPlayer = nil
 same("this player cleared", ThisPlayer, nil)
 ThisPlayer = Players[0]

@@ -23,6 +23,7 @@
 #include "kestrovan/player.h"
 #include "map/map.h"
 #include "unit/unit.h"
+#include "unit/upgrade.h"
 #include "support/test_screen.h"
 #include "support/test_support.h"
 #include "ui/interface.h"
@@ -72,6 +73,9 @@ TEST(Bindings, MisuseRaisesTheWrappersMessagesAndConstantsHoldTheirValues)
 	EXPECT_EQ(unit.X, 9);
 	EXPECT_EQ(Players[3].Name, "Third");
 	EXPECT_EQ(ThisPlayer, &Players[0]);
+	ASSERT_NE(CUpgrade::Get("upgrade-bound-later"), nullptr);
+	EXPECT_EQ(CUpgrade::Get("upgrade-bound-later")->Costs[0], 90);
+	CleanUpgrades();
 	CleanPlayers();
 	// A read-only member assigned from a script keeps the engine's value.
 	EXPECT_EQ(Map.Info.MapWidth, 0);

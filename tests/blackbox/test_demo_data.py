@@ -1,8 +1,13 @@
-"""The engine runs the project's own demo data set and ends cleanly."""
+"""The engine runs the project's own demo data set and ends cleanly; its
+pictures are the generator's, and its production is defined."""
+import filecmp
 import os
+import subprocess
+import sys
+import tempfile
 import unittest
 
-from kvtest import DATA, EngineTestCase, engine_env, run_engine
+from kvtest import DATA, SOURCE, EngineTestCase, engine_env, run_engine
 
 
 class DemoData(EngineTestCase):
@@ -32,6 +37,39 @@ class DemoData(EngineTestCase):
         self.assertEqual(0, result.returncode, result.stderr)
         with open(path) as f:
             self.assertIn('PlayerName="changed \\"by hand\\""\n', f.read())
+
+    def test_the_pictures_are_the_generators_to_the_byte(self):
+        out = tempfile.mkdtemp(prefix="kestrovan-graphics-", dir=self.cwd)
+        subprocess.run([sys.executable, os.path.join(SOURCE, "tools", "make_demo_graphics.py"), out],
+                       check=True)
+        made = sorted(os.path.relpath(os.path.join(d, f), out)
+                      for d, _, files in os.walk(out) for f in files)
+        self.assertIn(os.path.join("graphics", "units", "hall-construction.png"), made)
+        for name in made:
+            with self.subTest(name=name):
+                self.assertTrue(filecmp.cmp(os.path.join(out, name), os.path.join(DATA, name),
+                                            shallow=False))
+        # The hall's building site: three frames of 32 x 32 pixels side by side.
+        size = subprocess.run(["identify", "-format", "%wx%h",
+                               os.path.join(DATA, "graphics", "units", "hall-construction.png")],
+                              capture_output=True, text=True, check=True).stdout
+        self.assertEqual("96x32", size)
+
+    def test_the_demo_defines_buildings_upgrades_and_what_they_need(self):
+        result = self.run_demo_menu('''
+for _, ident in ipairs({"upgrade-sharp-swords", "upgrade-long-swords"}) do
+  local u = Upgrades[ident]
+  print(ident .. " " .. u.Costs[0] .. " " .. u.Costs[1] .. " " .. u.Costs[2])
+end
+print("barracks " .. GetUnitTypeName("unit-barracks"))
+Load("scripts/menus/demo.lua")
+print("game " .. RunDemoGame(5))
+''')
+        self.assertEqual(0, result.returncode, result.stdout + result.stderr)
+        self.assertEqual("", result.stderr)
+        for line in ["upgrade-sharp-swords 200 400 100", "upgrade-long-swords 250 600 200",
+                     "barracks Barracks", "game 1"]:
+            self.assertIn(line, result.stdout.splitlines())
 
 
 if __name__ == "__main__":

@@ -9,8 +9,11 @@ RESOURCES = 'DefineDefaultResourceNames("time", "gold", "wood", "stone")\n'
 
 class UnitTypeScripts(EngineTestCase):
     def test_demo_unit_types_load(self):
-        units = os.path.join(DATA, "scripts", "units.lua")
-        start = RESOURCES + 'dofile(%r)\n' % units + """
+        # The mage casts the spells of spells.lua, which send the missiles
+        # of missiles.lua.
+        scripts = [os.path.join(DATA, "scripts", name)
+                   for name in ("missiles.lua", "spells.lua", "units.lua")]
+        start = RESOURCES + "".join('dofile(%r)\n' % f for f in scripts) + """
 for _, t in ipairs(UnitTypeArray()) do
   print("type " .. GetUnitTypeIdent(t) .. " " .. GetUnitTypeName(t))
 end
@@ -19,9 +22,10 @@ end
         self.assertEqual(0, result.returncode, result.stdout + result.stderr)
         self.assertEqual(
             ["type unit-worker Worker", "type unit-fighter Fighter",
-             "type unit-archer Archer", "type unit-dead-body Dead Body",
+             "type unit-archer Archer", "type unit-mage Mage", "type unit-wagon Wagon",
+             "type unit-dead-body Dead Body",
              "type unit-rubble Rubble", "type unit-hall Hall",
-             "type unit-gold-mine Gold Mine"],
+             "type unit-barracks Barracks", "type unit-gold-mine Gold Mine"],
             [line for line in result.stdout.splitlines() if line.startswith("type ")])
 
     def test_bad_definitions_end_the_program_with_their_message(self):

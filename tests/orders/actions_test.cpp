@@ -329,7 +329,7 @@ TEST_F(ActionsTest, HashMixesActionStateSubActionAndRefs)
 TEST_F(ActionsTest, LeastHandlersEndTheirOrders)
 {
 	CUnit &unit = Make(1, 1);
-	for (int action : {UnitActionBoard, UnitActionAttack, UnitActionTrain, UnitActionRepair}) {
+	for (int action : {UnitActionResearch, UnitActionAttack, UnitActionTrain, UnitActionRepair}) {
 		unit.CurrentOrder()->Action = action;
 		unit.SubAction = 4;
 		GameCycle = 1;

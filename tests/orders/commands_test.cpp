@@ -73,7 +73,7 @@ protected:
 TEST_F(CommandsTest, EveryOrderCommandOnEveryKindOfUnit)
 {
 	using Give = std::function<void(CUnit &, CUnit &target, int flush)>;
-	SpellType spell;
+	SpellType spell(0, "spell-test");
 	struct Case
 	{
 		const char *Name;
@@ -296,7 +296,7 @@ TEST_F(CommandsTest, UpgradeToAndItsCancelling)
 TEST_F(CommandsTest, AutoCastAndAutoRepairSwitches)
 {
 	CUnit &unit = MakeKind("movable");
-	SpellType spell;
+	SpellType spell(0, "spell-test");
 	SpellTypes.push_back(&spell);
 	unit.AutoCastSpell.assign(1, 0);
 	for (int id : {-1, 1, 99}) {

@@ -5,6 +5,7 @@
 #include "unit/unit_save.h"
 
 
+#include "kestrovan/construct.h"
 #include "kestrovan/iolib.h"
 #include "kestrovan/script.h"
 #include "orders/combat_world.h"
@@ -241,6 +242,31 @@ TEST_F(UnitSaveTest, WhatTheLoadersRefuse)
 		EXPECT_NE(std::string::npos, err.find(c.error)) << c.text << "\n" << err;
 	}
 	CleanUnits();
+}
+
+TEST_F(UnitSaveTest, TheConstructionFrameIsSavedByItsPlaceInTheConstruction)
+{
+	CConstruction construction;
+	construction.Frames = new CConstructionFrame{0, ConstructionFileConstruction, 0, nullptr};
+	construction.Frames->Next = new CConstructionFrame{50, ConstructionFileMain, 3, nullptr};
+	hall_->Construction = &construction;
+	CUnit &site = Place(*hall_, 3, 3, 1);
+	site.CurrentOrder()->Action = UnitActionBuilt;
+	site.Constructed = 1;
+	site.OrderData.Built.Progress = 4000;
+	site.OrderData.Built.Frame = construction.Frames->Next;
+	const std::string saved = Save();
+	EXPECT_NE(std::string::npos, saved.find("\"data-built\", {\"progress\", 4000, \"frame\", 1,}"))
+		<< saved;
+	ASSERT_EQ("", Load(saved));
+	EXPECT_EQ(construction.Frames->Next, Units[0]->OrderData.Built.Frame);
+	EXPECT_EQ(saved, Save());
+	// A step the construction does not have is refused.
+	std::string beyond = saved;
+	beyond.replace(beyond.find("\"frame\", 1,}"), 12, "\"frame\", 2,}");
+	EXPECT_NE(std::string::npos, Load(beyond).find("incorrect argument"));
+	CleanUnits();
+	hall_->Construction = nullptr;
 }
 
 } // namespace

@@ -32,10 +32,7 @@ protected:
 
 	void TearDown() override
 	{
-		for (SpellType *spell : SpellTypes) {
-			delete spell;
-		}
-		SpellTypes.clear();
+		CleanSpellTypes();
 		CleanUnitTypes();
 		InitDefinedVariables();
 		for (int i = 0; i < MaxCosts; ++i) {
@@ -78,9 +75,7 @@ protected:
 	// A spell with that identifier in the next slot.
 	SpellType *AddSpell(const std::string &ident, bool autocast)
 	{
-		auto *spell = new SpellType;
-		spell->Ident = ident;
-		spell->Slot = static_cast<int>(SpellTypes.size());
+		auto *spell = new SpellType(static_cast<int>(SpellTypes.size()), ident);
 		spell->AutoCast = autocast ? new AutoCastInfo : nullptr;
 		SpellTypes.push_back(spell);
 		ResizeUnitTypeSpellArrays(static_cast<int>(SpellTypes.size()));
