@@ -7,6 +7,7 @@
 #include <climits>
 
 #include "editor/editor.h"
+#include "kestrovan/construct.h"
 #include "kestrovan/player.h"
 #include "kestrovan/selection.h"
 #include "map/map.h"
@@ -220,6 +221,7 @@ struct DrawnState {
 	const CUnitType *Type;
 	int State;                // 1 being built, 2 upgrading, 0 other
 	bool Constructed;
+	const CConstructionFrame *CFrame; // the construction's step shown
 };
 
 bool DrawnStateOf(const CUnit &unit, DrawnState &s)
@@ -237,6 +239,7 @@ bool DrawnStateOf(const CUnit &unit, DrawnState &s)
 			s.Type = unit.CurrentOrder()->Type;
 		}
 		s.Constructed = unit.Constructed;
+		s.CFrame = s.State == 1 ? unit.OrderData.Built.Frame : nullptr;
 		return true;
 	}
 	const CUnitSeenState &seen = unit.SeenState;
@@ -249,6 +252,7 @@ bool DrawnStateOf(const CUnit &unit, DrawnState &s)
 	s.Type = seen.Type;
 	s.State = seen.State == 1 || seen.State == 2 ? seen.State : 0;
 	s.Constructed = seen.Constructed;
+	s.CFrame = seen.CFrame;
 	return true;
 }
 
@@ -265,6 +269,66 @@ CPlayerColorGraphic *UnitSprite(const CUnit &unit, const CUnitType &type)
 		}
 	}
 	return type.Sprite;
+}
+
+// A frame of a picture that has only east-facing frames: a negative frame
+// f is frame -f-1 mirrored.
+void DrawPlainFrame(const CGraphic &image, int frame, int x, int y)
+{
+	if (frame < 0) {
+		image.DrawFrameClipX(-frame - 1, x, y);
+	} else {
+		image.DrawFrameClip(frame, x, y);
+	}
+}
+
+// The shadow of a building going up: its construction site's or, once
+// the step shows the building itself, the building's.
+void DrawConstructionShadow(const CUnitType &type, const CConstructionFrame &cframe, int x, int y)
+{
+	if (cframe.File == ConstructionFileMain) {
+		if (type.ShadowSprite) {
+			DrawPlainFrame(*type.ShadowSprite, cframe.Frame,
+			               x - (type.ShadowWidth - type.TileWidth * TilePixelWidth) / 2 +
+			                   type.ShadowOffsetX + type.OffsetX,
+			               y - (type.ShadowHeight - type.TileHeight * TilePixelHeight) / 2 +
+			                   type.ShadowOffsetY + type.OffsetY);
+		}
+	} else if (const CConstruction *site = type.Construction) {
+		if (site->ShadowSprite) {
+			DrawPlainFrame(*site->ShadowSprite, cframe.Frame,
+			               x - (site->Width - type.TileWidth * TilePixelWidth) / 2 + type.OffsetX,
+			               y - (site->Height - type.TileHeight * TilePixelHeight) / 2 + type.OffsetY);
+		}
+	}
+}
+
+// The body of a building going up, centred on its fields.
+void DrawConstruction(const CUnitType &type, const CConstructionFrame &cframe, int player, int x,
+                      int y)
+{
+	const int cx = x + type.TileWidth * TilePixelWidth / 2;
+	const int cy = y + type.TileHeight * TilePixelHeight / 2;
+	const int frame = cframe.Frame;
+	if (cframe.File == ConstructionFileMain) {
+		if (type.Sprite) {
+			// The building's own picture is never mirrored here.
+			type.Sprite->DrawPlayerColorFrameClip(player, frame < 0 ? -frame - 1 : frame,
+			                                      cx + type.OffsetX - type.Width / 2,
+			                                      cy + type.OffsetY - type.Height / 2);
+		}
+		return;
+	}
+	const CConstruction *site = type.Construction;
+	if (!site || !site->Sprite) {
+		return;
+	}
+	const int sx = cx - site->Width / 2, sy = cy - site->Height / 2;
+	if (frame < 0) {
+		site->Sprite->DrawPlayerColorFrameClipX(player, -frame - 1, sx, sy);
+	} else {
+		site->Sprite->DrawPlayerColorFrameClip(player, frame, sx, sy);
+	}
 }
 
 // The maximum of a variable of the unit's statistics, 0 without one.
@@ -368,13 +432,21 @@ void DrawUnit(const CUnit &unit)
 		return;
 	}
 	const CUnitType &type = *s.Type;
-	DrawShadow(&unit, nullptr, s.Frame, s.X, s.Y);
+	const bool building = s.State == 1 && s.Constructed;
+	if (building && s.CFrame) {
+		DrawConstructionShadow(type, *s.CFrame, s.X, s.Y);
+	} else {
+		DrawShadow(&unit, nullptr, s.Frame, s.X, s.Y);
+	}
 	DrawUnitSelection(unit);
 
 	const CPlayer &colors = unit.RescuedFrom ? *unit.RescuedFrom : *unit.Player;
 	CPlayerColorGraphic *sprite = UnitSprite(unit, type);
-	if (s.State == 1 && !s.Constructed) {
-		// Just begun: nothing stands there yet.
+	if (s.State == 1) {
+		// Just begun, nothing stands there yet; then the site's steps.
+		if (building && s.CFrame) {
+			DrawConstruction(type, *s.CFrame, colors.Index, s.X, s.Y);
+		}
 	} else if (s.State == 2) {
 		DrawUnitType(type, type.Sprite, colors.Index, s.Frame < 0 ? -2 : 1, s.X, s.Y);
 	} else {

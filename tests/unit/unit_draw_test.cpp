@@ -12,10 +12,12 @@
 #include "support/test_font.h"
 #include "support/test_screen.h"
 #include "video/video_support.h"
+#include "ui/input.h"
 #include "ui/interface.h"
 #include "unit/decoration.h"
 #include "unit/unit_draw.h"
 #include "unit/unit_world.h"
+#include "video/cursor.h"
 #include "video/font.h"
 #include "video/video.h"
 
@@ -354,4 +356,58 @@ TEST_F(UnitDrawTest, OrdersAreLinesFromTheUnitToEachGoal)
 	EXPECT_EQ(g, TestPixel(40, 42));
 	order.Action = UnitActionStill;
 	order.X = order.Y = -1;
+}
+
+namespace {
+
+// Whether a preview square's blend of the field's black leans to red or
+// to green.
+bool Reddish(Uint16 p)
+{
+	return ((p >> 11) & 31) * 2 > ((p >> 5) & 63);
+}
+
+bool Greenish(Uint16 p)
+{
+	return ((p >> 5) & 63) > ((p >> 11) & 31) * 2;
+}
+
+} // namespace
+
+TEST_F(UnitDrawTest, ThePreviewOfABuildingColoursTheFieldsItWouldTake)
+{
+	Place(2, 2); // sees the fields around it
+	CUnit *blocker = Place(4, 4);
+	TestTypeShape shape;
+	shape.Width = shape.Height = 2;
+	shape.Building = true;
+	CUnitType &hall = MakeType(shape);
+	CursorBuilding = &hall;
+	UI.MouseViewport = &vp;
+	CursorOn = CursorOnMap;
+	CursorX = CursorY = 50; // snapped to field (3, 3)
+	DrawCursor();
+	EXPECT_TRUE(Greenish(TestPixel(3 * 16 + 8, 3 * 16 + 8)));
+	EXPECT_TRUE(Greenish(TestPixel(4 * 16 + 8, 3 * 16 + 8)));
+	EXPECT_TRUE(Greenish(TestPixel(3 * 16 + 8, 4 * 16 + 8)));
+	EXPECT_TRUE(Reddish(TestPixel(4 * 16 + 8, 4 * 16 + 8))); // the blocker's field
+	EXPECT_EQ(0, TestPixel(5 * 16 + 8, 3 * 16 + 8));
+	// Fields never explored are refused.
+	FillTestScreen(0);
+	CursorX = CursorY = 8 * 16 + 1;
+	DrawCursor();
+	EXPECT_TRUE(Reddish(TestPixel(8 * 16 + 8, 8 * 16 + 8)));
+	// Only the fields the viewport shows get a square.
+	FillTestScreen(0);
+	vp.ViewWidth = 4;
+	CursorX = CursorY = 50;
+	DrawCursor();
+	EXPECT_TRUE(Greenish(TestPixel(3 * 16 + 8, 3 * 16 + 8)));
+	EXPECT_EQ(0, TestPixel(4 * 16 + 8, 3 * 16 + 8));
+	EXPECT_EQ(0, TestPixel(4 * 16 + 8, 4 * 16 + 8));
+	vp.ViewWidth = 10;
+	blocker->Selected = 0;
+	CursorBuilding = nullptr;
+	UI.MouseViewport = nullptr;
+	CursorOn = -1;
 }
