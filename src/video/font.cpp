@@ -84,7 +84,6 @@ CFont *CFont::New(const std::string &ident, CGraphic *graphic)
 	font->G = graphic;
 	// The widths belong to the image: a new image is measured when loaded.
 	font->CharWidth.clear();
-	font->PaletteSet = false;
 	return font;
 }
 
@@ -183,7 +182,6 @@ void CFont::Load()
 	if (s && (s->flags & SDL_RLEACCEL)) {
 		SDL_SetColorKey(s, s->flags & SDL_SRCCOLORKEY, s->format->colorkey);
 	}
-	PaletteSet = false;
 	MeasureWidths();
 }
 

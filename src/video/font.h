@@ -70,11 +70,6 @@ public:
 	// than 255 pixels is kept at 255.
 	std::vector<unsigned char> CharWidth;
 	CGraphic *G = nullptr; // the glyph image; the font holds one reference
-
-	// Display-only: the colours the image's palette holds now, valid once
-	// PaletteSet is true.
-	mutable CColor PaletteColors[MaxFontColors];
-	mutable bool PaletteSet = false;
 };
 
 // Every font by name, and in creation order.

@@ -122,6 +122,22 @@ int WalkText(const CFont &font, const std::string &text, TextColors &colors, Gly
 	return x;
 }
 
+// The image's palette begins with the colour set's colours. Fonts may share
+// one image, so the palette itself is asked, not what a font last set.
+static bool PaletteHolds(const SDL_Palette &palette, const CFontColor &color)
+{
+	if (palette.ncolors < MaxFontColors) {
+		return false;
+	}
+	for (int i = 0; i < MaxFontColors; ++i) {
+		const SDL_Color &c = palette.colors[i];
+		if (c.r != color.Colors[i].R || c.g != color.Colors[i].G || c.b != color.Colors[i].B) {
+			return false;
+		}
+	}
+	return true;
+}
+
 // Draws the left width columns of glyph cell `cell` at (x, y) in the colours
 // of color (the image's own without one).
 void DrawGlyph(const CFont &font, int cell, int width, int x, int y, const CFontColor *color,
@@ -132,8 +148,7 @@ void DrawGlyph(const CFont &font, int cell, int width, int x, int y, const CFont
 	if (!s || width <= 0) {
 		return;
 	}
-	if (color && s->format->palette &&
-	    (!font.PaletteSet || memcmp(font.PaletteColors, color->Colors, sizeof(color->Colors)))) {
+	if (color && s->format->palette && !PaletteHolds(*s->format->palette, *color)) {
 		SDL_Color colors[MaxFontColors];
 		for (int i = 0; i < MaxFontColors; ++i) {
 			colors[i].r = color->Colors[i].R;
@@ -142,8 +157,6 @@ void DrawGlyph(const CFont &font, int cell, int width, int x, int y, const CFont
 			colors[i].unused = color->Colors[i].A;
 		}
 		SDL_SetColors(s, colors, 0, MaxFontColors);
-		memcpy(font.PaletteColors, color->Colors, sizeof(color->Colors));
-		font.PaletteSet = true;
 	}
 	const int perRow = g.ImageWidth / g.Width;
 	const int gx = (cell % perRow) * g.Width, gy = (cell / perRow) * g.Height;

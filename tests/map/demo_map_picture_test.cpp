@@ -10,8 +10,9 @@
 #include "kestrovan/kestrovan.h"
 #include "kestrovan/player.h"
 #include "kestrovan/script.h"
-#include "support/test_screen.h"
 #include "support/test_support.h"
+#include "video/video_support.h"
+#include "video/font.h"
 #include "video/png.h"
 
 namespace {
@@ -45,7 +46,7 @@ std::string MagickRGB(const std::string &file)
 
 TEST(DemoMapPicture, TheViewportShowsTheStoredPicture)
 {
-	OpenTestScreen();
+	EnsureScreen(); // with the named colours
 	const std::string savedLib = KestrovanLibPath;
 	KestrovanLibPath = KESTROVAN_SOURCE_DIR "/data";
 	ShotFile = MakeTempDir() + "/demo.png";
@@ -55,9 +56,10 @@ TEST(DemoMapPicture, TheViewportShowsTheStoredPicture)
 	  Load("scripts/kestrovan.lua")
 	  function SinglePlayerTriggers()
 	    local frames = 0
-	    AddTrigger(function() frames = frames + 1 return frames == 3 end,
+	    AddTrigger(function() frames = frames + 1 return frames == 20 end,
 	      function() TestSaveScreen() StopGame(GameVictory) end)
 	  end)"));
+	LoadFonts(); // as the start-up does after the start script
 	StartMap("maps/demo.kvp");
 
 	const std::string stored = KESTROVAN_SOURCE_DIR "/tests/map/fixtures/demo_map.png";
