@@ -1,7 +1,7 @@
-// The demo map drawn headless in the game's viewport matches a stored
-// picture of our own (tests/map/fixtures/demo_map.png). Setting
-// KESTROVAN_UPDATE_PICTURES=1 writes the stored picture anew.
-#include <cstdlib>
+// The demo game drawn headless matches stored pictures of our own: the map
+// as the main command shows it (tests/map/fixtures/demo_map.png, which the
+// test under a real X server looks for too), and the same scene with units
+// of both players selected. KESTROVAN_UPDATE_PICTURES=1 writes them anew.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -10,65 +10,96 @@
 #include "kestrovan/kestrovan.h"
 #include "kestrovan/player.h"
 #include "kestrovan/script.h"
+#include "kestrovan/selection.h"
+#include "support/test_pictures.h"
 #include "support/test_support.h"
-#include "video/video_support.h"
+#include "unit/unit.h"
+#include "unit/unittype.h"
 #include "video/font.h"
-#include "video/png.h"
+#include "video/video_support.h"
 
 namespace {
 
-std::string ShotFile;
+std::string StoredPicture;
+std::string Difference;
+bool SelectFirst = false;
 
-// Called by the test's trigger while the game runs: the screen as the last
-// frame left it.
-int TestSaveScreen(lua_State *)
+// Selects what the local player has of workers and fighters, puts them in
+// group 1, and lets player 1 team-select its own fighter.
+void SelectBothSides()
 {
-	SaveScreenshotPNG(ShotFile.c_str());
+	CUnit *enemyFighter = nullptr;
+	for (int i = 0; i < NumUnits; ++i) {
+		CUnit &unit = *Units[i];
+		const std::string &ident = unit.Type->Ident;
+		if (unit.Player == ThisPlayer && (ident == "unit-worker" || ident == "unit-fighter")) {
+			AddUnitToSelection(unit);
+		} else if (unit.Player->Index == 1 && ident == "unit-fighter") {
+			enemyFighter = &unit;
+		}
+	}
+	// Marked as in group 1 (the demo's types are not selectable by
+	// rectangle, so the group functions would take only one of them).
+	for (int i = 0; i < NumSelected; ++i) {
+		Selected[i]->GroupId |= 1 << 1;
+	}
+	if (enemyFighter) {
+		ChangeTeamSelection(1, &enemyFighter, 0, 1);
+	}
+}
+
+// Called by the test's triggers while the game runs.
+int TestSelect(lua_State *)
+{
+	if (SelectFirst) {
+		SelectBothSides();
+	}
 	return 0;
 }
 
-std::string MagickRGB(const std::string &file)
+int TestCompareScreen(lua_State *)
 {
-	std::string out;
-	FILE *p = popen(("convert '" + file + "' -depth 8 rgb:-").c_str(), "r");
-	char buf[4096];
-	size_t n;
-	while (p && (n = fread(buf, 1, sizeof(buf), p)) > 0) {
-		out.append(buf, n);
-	}
-	if (p) {
-		pclose(p);
-	}
-	return out;
+	Difference = CompareScreenWithPicture(StoredPicture);
+	return 0;
+}
+
+std::string PlayDemoAndCompare(const std::string &stored, bool select)
+{
+	EnsureScreen(); // with the named colours
+	const std::string savedLib = KestrovanLibPath;
+	KestrovanLibPath = KESTROVAN_SOURCE_DIR "/data";
+	StoredPicture = stored;
+	SelectFirst = select;
+	Difference = "the game never got to its 20th frame";
+	lua_State *l = EnsureScriptHost();
+	lua_register(l, "TestSelect", TestSelect);
+	lua_register(l, "TestCompareScreen", TestCompareScreen);
+	EXPECT_EQ("", RunScriptProtected(l, R"(
+	  Load("scripts/kestrovan.lua")
+	  function SinglePlayerTriggers()
+	    local frames = 0
+	    AddTrigger(function() return frames == 1 end, function() TestSelect() end)
+	    AddTrigger(function() frames = frames + 1 return frames == 20 end,
+	      function() TestCompareScreen() StopGame(GameVictory) end)
+	  end)"));
+	LoadFonts(); // as the start-up does after the start script
+	StartMap("maps/demo.kvp");
+	ClearSelection();
+	KestrovanLibPath = savedLib;
+	CleanPlayers();
+	return Difference;
 }
 
 } // namespace
 
 TEST(DemoMapPicture, TheViewportShowsTheStoredPicture)
 {
-	EnsureScreen(); // with the named colours
-	const std::string savedLib = KestrovanLibPath;
-	KestrovanLibPath = KESTROVAN_SOURCE_DIR "/data";
-	ShotFile = MakeTempDir() + "/demo.png";
-	lua_State *l = EnsureScriptHost();
-	lua_register(l, "TestSaveScreen", TestSaveScreen);
-	ASSERT_EQ("", RunScriptProtected(l, R"(
-	  Load("scripts/kestrovan.lua")
-	  function SinglePlayerTriggers()
-	    local frames = 0
-	    AddTrigger(function() frames = frames + 1 return frames == 20 end,
-	      function() TestSaveScreen() StopGame(GameVictory) end)
-	  end)"));
-	LoadFonts(); // as the start-up does after the start script
-	StartMap("maps/demo.kvp");
+	EXPECT_EQ("", PlayDemoAndCompare("tests/map/fixtures/demo_map.png", false));
+}
 
-	const std::string stored = KESTROVAN_SOURCE_DIR "/tests/map/fixtures/demo_map.png";
-	if (getenv("KESTROVAN_UPDATE_PICTURES")) {
-		ASSERT_EQ(0, std::system(("cp '" + ShotFile + "' '" + stored + "'").c_str()));
-	}
-	const std::string shot = MagickRGB(ShotFile), expected = MagickRGB(stored);
-	ASSERT_EQ(320u * 240 * 3, shot.size());
-	EXPECT_TRUE(shot == expected) << "the drawn demo map differs from " << stored;
-	KestrovanLibPath = savedLib;
-	CleanPlayers();
+TEST(DemoMapPicture, SelectedUnitsOfBothSidesShowTheirMarks)
+{
+	// Green corners and the group number 1 on the local player's workers
+	// and fighter, red ones on the enemy fighter its owner selected.
+	EXPECT_EQ("", PlayDemoAndCompare("tests/map/fixtures/demo_selection.png", true));
 }
