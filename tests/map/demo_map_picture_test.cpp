@@ -1,7 +1,9 @@
 // The demo game drawn headless matches stored pictures of our own: the map
 // as the main command shows it (tests/map/fixtures/demo_map.png, which the
-// test under a real X server looks for too), and the same scene with units
-// of both players selected. KESTROVAN_UPDATE_PICTURES=1 writes them anew.
+// test under a real X server looks for too), the same scene with units of
+// both players selected, and the demo font in every colour set.
+// KESTROVAN_UPDATE_PICTURES=1 writes them anew.
+#include <algorithm>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include "kestrovan/script.h"
 #include "kestrovan/selection.h"
 #include "support/test_pictures.h"
+#include "support/test_screen.h"
 #include "support/test_support.h"
 #include "unit/unit.h"
 #include "unit/unittype.h"
@@ -102,4 +105,49 @@ TEST(DemoMapPicture, SelectedUnitsOfBothSidesShowTheirMarks)
 	// Green corners and the group number 1 on the local player's workers
 	// and fighter, red ones on the enemy fighter its owner selected.
 	EXPECT_EQ("", PlayDemoAndCompare("tests/map/fixtures/demo_selection.png", true));
+}
+
+TEST(DemoMapPicture, TheDemoFontInEveryColourSet)
+{
+	EnsureScreen();
+	const std::string savedLib = KestrovanLibPath;
+	KestrovanLibPath = KESTROVAN_SOURCE_DIR "/data";
+	lua_State *l = EnsureScriptHost();
+	ASSERT_EQ("", RunScriptProtected(l, R"(Load("scripts/kestrovan.lua"))"));
+	LoadFonts();
+	KestrovanLibPath = savedLib;
+	ASSERT_TRUE(GameFont);
+	ASSERT_EQ(96, GameFont->NumGlyphs());
+	// Every character is drawn within the width it is measured at: its
+	// last inked column (the black shadow's, on grey) is the last one
+	// measured.
+	const Uint16 grey = 0x8410;
+	for (int c = 33; c < 128; ++c) {
+		FillTestScreen(grey);
+		const std::string text(1, char(c));
+		const int w = DrawText(0, 0, GameFont, c == '~' ? "~~" : text);
+		int last = -1;
+		for (const auto &[x, y, pixel] : PixelsNotEqual(grey)) {
+			last = std::max(last, x);
+		}
+		EXPECT_EQ(GameFont->CharWidth[c - 32], last + 1) << "character " << c;
+		EXPECT_EQ(last + 2, w) << "character " << c;
+	}
+	// The 96 characters in every colour set, three lines each, and a
+	// negative number in reverse text.
+	FillTestScreen(grey);
+	int y = 0;
+	for (const CFontColor *set : AllFontColors) {
+		for (int line = 0; line < 3; ++line) {
+			std::string text = "~" + set->Ident + "~";
+			for (int c = 32 + 32 * line; c < 64 + 32 * line; ++c) {
+				text += c == '~' ? std::string("~~") : std::string(1, char(c));
+			}
+			DrawText(2, y, GameFont, text);
+			y += 9;
+		}
+	}
+	DrawReverseNumber(2, y, GameFont, -1234567);
+	EXPECT_EQ("", CompareScreenWithPicture("tests/map/fixtures/demo_font.png"));
+	CleanFonts();
 }
