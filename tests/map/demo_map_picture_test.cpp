@@ -13,9 +13,11 @@
 #include "kestrovan/player.h"
 #include "kestrovan/script.h"
 #include "kestrovan/selection.h"
+#include "orders/commands.h"
 #include "support/test_pictures.h"
 #include "support/test_screen.h"
 #include "support/test_support.h"
+#include "ui/interface.h"
 #include "unit/unit.h"
 #include "unit/unittype.h"
 #include "video/font.h"
@@ -26,17 +28,23 @@ namespace {
 std::string StoredPicture;
 std::string Difference;
 bool SelectFirst = false;
+int ShotFrame = 20;
 
 // Selects what the local player has of workers and fighters, puts them in
-// group 1, and lets player 1 team-select its own fighter.
+// group 1, lets player 1 team-select its own fighter, has the second worker
+// begin a barracks below the paths' cross and shows the orders.
 void SelectBothSides()
 {
 	CUnit *enemyFighter = nullptr;
+	CUnit *builder = nullptr;
 	for (int i = 0; i < NumUnits; ++i) {
 		CUnit &unit = *Units[i];
 		const std::string &ident = unit.Type->Ident;
 		if (unit.Player == ThisPlayer && (ident == "unit-worker" || ident == "unit-fighter")) {
 			AddUnitToSelection(unit);
+			if (ident == "unit-worker") {
+				builder = &unit;
+			}
 		} else if (unit.Player->Index == 1 && ident == "unit-fighter") {
 			enemyFighter = &unit;
 		}
@@ -49,6 +57,10 @@ void SelectBothSides()
 	if (enemyFighter) {
 		ChangeTeamSelection(1, &enemyFighter, 0, 1);
 	}
+	if (builder) {
+		CommandBuild(*builder, 5, 6, *UnitTypeByIdent("unit-barracks"), 1);
+	}
+	Preference.ShowOrders = -1;
 }
 
 // Called by the test's triggers while the game runs.
@@ -60,34 +72,43 @@ int TestSelect(lua_State *)
 	return 0;
 }
 
+int TestShotFrame(lua_State *l)
+{
+	lua_pushnumber(l, ShotFrame);
+	return 1;
+}
+
 int TestCompareScreen(lua_State *)
 {
 	Difference = CompareScreenWithPicture(StoredPicture);
 	return 0;
 }
 
-std::string PlayDemoAndCompare(const std::string &stored, bool select)
+std::string PlayDemoAndCompare(const std::string &stored, bool select, int frame)
 {
 	EnsureScreen(); // with the named colours
 	const std::string savedLib = KestrovanLibPath;
 	KestrovanLibPath = KESTROVAN_SOURCE_DIR "/data";
 	StoredPicture = stored;
 	SelectFirst = select;
-	Difference = "the game never got to its 20th frame";
+	ShotFrame = frame;
+	Difference = "the game never got to the frame of the picture";
 	lua_State *l = EnsureScriptHost();
 	lua_register(l, "TestSelect", TestSelect);
 	lua_register(l, "TestCompareScreen", TestCompareScreen);
+	lua_register(l, "TestShotFrame", TestShotFrame);
 	EXPECT_EQ("", RunScriptProtected(l, R"(
 	  Load("scripts/kestrovan.lua")
 	  function SinglePlayerTriggers()
 	    local frames = 0
 	    AddTrigger(function() return frames == 1 end, function() TestSelect() end)
-	    AddTrigger(function() frames = frames + 1 return frames == 20 end,
+	    AddTrigger(function() frames = frames + 1 return frames == TestShotFrame() end,
 	      function() TestCompareScreen() StopGame(GameVictory) end)
 	  end)"));
 	LoadFonts(); // as the start-up does after the start script
 	StartMap("maps/demo.kvp");
 	ClearSelection();
+	Preference.ShowOrders = 0;
 	KestrovanLibPath = savedLib;
 	CleanPlayers();
 	return Difference;
@@ -97,14 +118,16 @@ std::string PlayDemoAndCompare(const std::string &stored, bool select)
 
 TEST(DemoMapPicture, TheViewportShowsTheStoredPicture)
 {
-	EXPECT_EQ("", PlayDemoAndCompare("tests/map/fixtures/demo_map.png", false));
+	EXPECT_EQ("", PlayDemoAndCompare("tests/map/fixtures/demo_map.png", false, 20));
 }
 
 TEST(DemoMapPicture, SelectedUnitsOfBothSidesShowTheirMarks)
 {
 	// Green corners and the group number 1 on the local player's workers
-	// and fighter, red ones on the enemy fighter its owner selected.
-	EXPECT_EQ("", PlayDemoAndCompare("tests/map/fixtures/demo_selection.png", true));
+	// and fighter, red ones on the enemy fighter its owner selected, the
+	// selected units' order lines, a barracks going up and the fighters'
+	// damage numbers.
+	EXPECT_EQ("", PlayDemoAndCompare("tests/map/fixtures/demo_selection.png", true, 90));
 }
 
 TEST(DemoMapPicture, TheDemoFontInEveryColourSet)
