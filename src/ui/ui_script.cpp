@@ -14,19 +14,6 @@
 
 namespace {
 
-// {x, y} as two numbers, the value at the top of the stack.
-void ReadPair(lua_State *l, int *out)
-{
-	if (!lua_istable(l, -1) || lua_objlen(l, -1) != 2) {
-		LuaError(l, "incorrect argument");
-	}
-	for (int i = 0; i < 2; ++i) {
-		lua_rawgeti(l, -1, i + 1);
-		out[i] = ScriptToNumber(l, -1);
-		lua_pop(l, 1);
-	}
-}
-
 // DefineCursor({Name = ..., Race = ..., File = ..., HotSpot = {x, y},
 // Size = {w, h}, Rate = ms}): a cursor of that name and race, updated in
 // place when it exists. Race "any" is every race.
@@ -49,9 +36,9 @@ int VsfDefineCursor(lua_State *l)
 		} else if (TableKeyIs(l, "File")) {
 			file = ScriptToString(l, -1);
 		} else if (TableKeyIs(l, "HotSpot")) {
-			ReadPair(l, hot);
+			ReadScriptNumbers(l, 2, hot);
 		} else if (TableKeyIs(l, "Size")) {
-			ReadPair(l, size);
+			ReadScriptNumbers(l, 2, size);
 		} else if (TableKeyIs(l, "Rate")) {
 			rate = ScriptToNumber(l, -1);
 		} else {

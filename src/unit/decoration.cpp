@@ -52,19 +52,6 @@ int HalvedSize(int n)
 	return HalveAwayFromZero(n);
 }
 
-// {x, y} of a sprite definition, the value at the top of the stack.
-void ReadPair(lua_State *l, int *out)
-{
-	if (!lua_istable(l, -1) || lua_objlen(l, -1) != 2) {
-		LuaError(l, "incorrect argument");
-	}
-	for (int i = 0; i < 2; ++i) {
-		lua_rawgeti(l, -1, i + 1);
-		out[i] = ScriptToNumber(l, -1);
-		lua_pop(l, 1);
-	}
-}
-
 // DefineSprites({Name = ..., File = ..., Offset = {x, y}, Size = {w, h}}, ...)
 int VsfDefineSprites(lua_State *l)
 {
@@ -83,12 +70,12 @@ int VsfDefineSprites(lua_State *l)
 				sprite.File = ScriptToString(l, -1);
 			} else if (TableKeyIs(l, "Offset")) {
 				int offset[2];
-				ReadPair(l, offset);
+				ReadScriptNumbers(l, 2, offset);
 				sprite.HotX = offset[0];
 				sprite.HotY = offset[1];
 			} else if (TableKeyIs(l, "Size")) {
 				int size[2];
-				ReadPair(l, size);
+				ReadScriptNumbers(l, 2, size);
 				sprite.Width = HalvedSize(size[0]);
 				sprite.Height = HalvedSize(size[1]);
 			} else {
