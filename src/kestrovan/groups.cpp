@@ -84,7 +84,7 @@ void AddToUnitGroup(CUnit **units, int count, int n)
 	const bool alone = count == 1 && group.Count == 0;
 	for (int i = 0; i < count && group.Count < limit; ++i) {
 		CUnit *unit = units[i];
-		if (!unit || unit->Destroyed || (unit->GroupId & (1 << n)) || !ThisPlayer ||
+		if (!unit || IsDeadOrDying(*unit) || (unit->GroupId & (1 << n)) || !ThisPlayer ||
 		    !ThisPlayer->IsTeamed(*unit->Player)) {
 			continue;
 		}
@@ -129,8 +129,10 @@ namespace {
 
 // Group(n, count, {"U0001", ...}): saved group n. Its list decides which
 // units the group holds and which carry its bit: at most count references
-// are read, never more than a group holds, and those that name no live unit
-// or a unit listed already are passed over.
+// are read, never more than a group holds, and those that name no live unit,
+// a dying one or a unit listed already are passed over. A dying unit has
+// left its player and every group for good: kept here, it would stay in the
+// group after its release.
 int VsfGroup(lua_State *l)
 {
 	LuaCheckArgs(l, 3);
@@ -150,7 +152,8 @@ int VsfGroup(lua_State *l)
 	CUnit *units[UnitMax];
 	const int count = ScriptUnitReferences(l, 3, ScriptToNumber(l, 2), units);
 	for (int i = 0; i < count; ++i) {
-		if (units[i] && UnitListFind(group.Units, group.Count, units[i]) < 0) {
+		if (units[i] && !IsDeadOrDying(*units[i]) &&
+		    UnitListFind(group.Units, group.Count, units[i]) < 0) {
 			AppendToGroup(group, *units[i], n);
 		}
 	}

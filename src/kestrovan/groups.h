@@ -4,7 +4,8 @@
 // Ownership: the groups hold plain pointers, not counted references. A unit
 // leaves every group when it leaves its player (RemoveUnitFromPlayer, on
 // death and on a change of owner), which comes before its object can go
-// back to the pool.
+// back to the pool; so no group takes a dying unit, which has left its
+// player already.
 // Invariant: bit n of a unit's GroupId is set exactly while group n holds
 // the unit, and a group holds a unit at most once.
 #pragma once
@@ -27,8 +28,9 @@ CUnit **UnitGroupUnits(int n);
 // Every unit of group n leaves it.
 void ClearUnitGroup(int n);
 // Adds the units to group n while it has room (SelectionLimit()): the own
-// and team-mates' units that may be picked by rectangle, or a lone other
-// unit given alone to an empty group, which then takes no more units.
+// and team-mates' units, not dying, that may be picked by rectangle, or a
+// lone other unit given alone to an empty group, which then takes no more
+// units.
 void AddToUnitGroup(CUnit **units, int count, int n);
 // Group n becomes the units, as AddToUnitGroup takes them.
 void SetUnitGroup(CUnit **units, int count, int n);

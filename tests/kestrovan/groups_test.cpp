@@ -7,16 +7,16 @@
 #include "kestrovan/iolib.h"
 #include "kestrovan/script.h"
 #include "kestrovan/selection_world.h"
+#include "orders/actions.h"
 #include "orders/commands.h"
 #include "unit/unit_damage.h"
+#include "unit/unit_place.h"
 #include "support/test_support.h"
 
 namespace {
 
 class GroupsTest : public SelectionWorld
 {
-protected:
-	std::string Group(int n) const { return Names(UnitGroupUnits(n), UnitGroupCount(n)); }
 };
 
 TEST_F(GroupsTest, StoringAddingAndRecalling)
@@ -70,6 +70,47 @@ TEST_F(GroupsTest, AUnitThatDiesOrChangesOwnerLeavesEveryGroup)
 	ChangeUnitOwner(*s[0], Players[1]);
 	EXPECT_EQ("s2", Group(1));
 	ExpectListsAndFlagsAgree();
+}
+
+// A unit aboard a transporter stays in its groups, is not recalled from
+// there, and leaves them when it dies with the transporter.
+TEST_F(GroupsTest, AUnitAboardStaysInItsGroupsUntilItDies)
+{
+	CUnit *pair[] = {s[0], s[1]};
+	SetUnitGroup(pair, 2, 1);
+	ReplaceSelection(pair, 2);
+	RemoveUnit(*s[1], hall);
+	EXPECT_EQ("s0", SelectedNames());
+	EXPECT_EQ(1, SelectUnitGroup(1));
+	EXPECT_EQ("s0 s1", Group(1));
+	BeginUnitDeath(*hall);
+	EXPECT_EQ("s0", Group(1));
+	ExpectListsAndFlagsAgree();
+}
+
+// A unit that dies leaving a corpse is off its owner's books but on the map,
+// where the selection may still take it: a group it joined then would keep
+// it past its release.
+TEST_F(GroupsTest, AGroupTakesNoDyingUnit)
+{
+	soldier_->CorpseType = &MakeType({});
+	CommandDismiss(*s[1]);
+	ASSERT_FALSE(s[1]->Removed);
+	CUnit *three[] = {s[0], s[1], s[2]};
+	ReplaceSelection(three, 3);
+	EXPECT_EQ("s0 s1 s2", SelectedNames());
+	SetUnitGroup(Selected, NumSelected, 2);
+	EXPECT_EQ("s0 s2", Group(2));
+	SelectSingleUnit(*s[1]);
+	SetUnitGroup(Selected, NumSelected, 3);
+	EXPECT_EQ("", Group(3));
+	EXPECT_EQ(0, s[1]->GroupId);
+	ExpectListsAndFlagsAgree();
+	for (int i = 0; i < 3 && !s[1]->Destroyed; ++i) {
+		HandleActionDie(*s[1]); // the corpse, then its release
+	}
+	ASSERT_TRUE(s[1]->Destroyed);
+	EXPECT_EQ(0, SelectUnitGroup(3));
 }
 
 // A recalled group of one unit that explodes when clicked often enough: the
@@ -168,8 +209,8 @@ TEST_F(SectionTest, TheSectionsReadBackToTheSameBytes)
 	ASSERT_EQ("", Load(text));
 	EXPECT_EQ(id, SelectionGroupId);
 	EXPECT_EQ("s2 mate s7", SelectedNames());
-	EXPECT_EQ("s0 s1 f0", Names(UnitGroupUnits(0), UnitGroupCount(0)));
-	EXPECT_EQ("s1 s11", Names(UnitGroupUnits(9), UnitGroupCount(9)));
+	EXPECT_EQ("s0 s1 f0", Group(0));
+	EXPECT_EQ("s1 s11", Group(9));
 	ExpectListsAndFlagsAgree();
 	EXPECT_EQ(text, Save());
 }
@@ -212,7 +253,7 @@ TEST_F(SectionTest, DamagedCallsKeepTheListsWithinTheirUnitsAndTheirRoom)
 		Forget();
 		EXPECT_EQ("", Load(c.Call)) << c.What;
 		EXPECT_EQ(c.Selection, SelectedNames()) << c.What;
-		EXPECT_EQ(c.Group6, Names(UnitGroupUnits(6), UnitGroupCount(6))) << c.What;
+		EXPECT_EQ(c.Group6, Group(6)) << c.What;
 		ExpectListsAndFlagsAgree();
 	}
 
@@ -231,6 +272,23 @@ TEST_F(SectionTest, DamagedCallsKeepTheListsWithinTheirUnitsAndTheirRoom)
 		EXPECT_FALSE(err.empty()) << r.first;
 		EXPECT_NE(std::string::npos, err.find(r.second)) << r.first << ": " << err;
 	}
+}
+
+// A dying unit has left its owner's books, and with them every group:
+// nothing would take it out of a group again before it is released.
+TEST_F(SectionTest, ASavedGroupTakesNoDyingUnit)
+{
+	CommandDismiss(*s[3]);
+	ASSERT_TRUE(IsDeadOrDying(*s[3]));
+	ASSERT_EQ("", Load("Group(6, 1, {\"" + Ref(s[3]) + "\"}) Group(7, 2, {\"" + Ref(s[3]) +
+	                       "\", \"" + Ref(s[0]) + "\"})"));
+	EXPECT_EQ("", Group(6));
+	EXPECT_EQ("s0", Group(7));
+	EXPECT_EQ(0, s[3]->GroupId);
+	HandleActionDie(*s[3]); // released
+	EXPECT_EQ(0, SelectUnitGroup(6));
+	AddToUnitGroup(s.data(), 2, 6);
+	EXPECT_EQ("s0 s1", Group(6));
 }
 
 } // namespace

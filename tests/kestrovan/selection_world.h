@@ -127,6 +127,7 @@ protected:
 		return unit ? "?" : "null";
 	}
 	std::string SelectedNames() const { return Names(Selected, NumSelected); }
+	std::string Group(int n) const { return Names(UnitGroupUnits(n), UnitGroupCount(n)); }
 
 	// The flags and masks agree with the lists, and units selected together
 	// share their selection group id.
