@@ -74,6 +74,8 @@ extern const volatile uint16_t *GP2XRegisters;
 
 void InitVideo();
 void InitVideoSdl();
+// The named colours (ColorRed ...) as pixels of the screen's format.
+void MapNamedColors();
 void MapGP2XRegisters();
 int InitMmuHack();
 void UnloadMmuHack();

@@ -11,6 +11,7 @@
 #include "map/map_draw.h"
 #include "map/viewport.h"
 #include "map_fixture.h"
+#include "support/test_graphic.h"
 #include "support/test_screen.h"
 #include "video/graphic.h"
 #include "video/video.h"
@@ -35,12 +36,7 @@ CGraphic *FogImage()
 		SDL_FillRect(s, &pixel, FrameColor(f));
 	}
 	SDL_SetColorKey(s, SDL_SRCCOLORKEY, key);
-	CGraphic *g = CGraphic::New("");
-	g->Surface = s;
-	g->Width = g->Height = 16;
-	g->ImageWidth = g->ImageHeight = 64;
-	g->NumFrames = 16;
-	return g;
+	return GraphicOfSurface(s, 16, 16);
 }
 
 // What a field of the view shows after the fog is drawn: its look and the

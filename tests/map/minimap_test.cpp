@@ -4,6 +4,7 @@
 
 #include "kestrovan/mainloop.h"
 #include "map/minimap.h"
+#include "support/test_graphic.h"
 #include "support/test_screen.h"
 #include "video/video_support.h"
 #include "ui/interface.h"
@@ -35,13 +36,7 @@ CGraphic *TileImage(int tiles)
 		SDL_Rect sample = {Sint16(16 * t + 7), 6, 1, 1};
 		SDL_FillRect(s, &sample, SamplePixel(t));
 	}
-	CGraphic *g = CGraphic::New("");
-	g->Surface = s;
-	g->Width = g->Height = 16;
-	g->ImageWidth = 16 * tiles;
-	g->ImageHeight = 16;
-	g->NumFrames = tiles;
-	return g;
+	return GraphicOfSurface(s, 16, 16);
 }
 
 Uint16 MinimapPixel(int i, int j)

@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-#include "video/graphic.h"
+#include "support/test_graphic.h"
 
 // A glyph image of cols x rows cells of w x h pixels in which cell i is a
 // block of palette index 1, width(i) columns wide and h rows high; index 0
@@ -26,12 +26,5 @@ inline CGraphic *TestGlyphImage(int cols, int rows, int w, int h, int (*width)(i
 		}
 	}
 	SDL_SetColorKey(s, SDL_SRCCOLORKEY | SDL_RLEACCEL, 0);
-	CGraphic *g = CGraphic::New("");
-	g->Surface = s;
-	g->Width = w;
-	g->Height = h;
-	g->ImageWidth = cols * w;
-	g->ImageHeight = rows * h;
-	g->NumFrames = cols * rows;
-	return g;
+	return GraphicOfSurface(s, w, h);
 }

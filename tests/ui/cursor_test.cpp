@@ -6,6 +6,7 @@
 
 #include "kestrovan/script.h"
 #include "map/map.h"
+#include "support/test_graphic.h"
 #include "support/test_screen.h"
 #include "support/test_support.h"
 #include "ui/input.h"
@@ -24,13 +25,7 @@ CGraphic *CursorImage(int frames)
 		SDL_Rect r = {Sint16(4 * f), 0, 4, 4};
 		SDL_FillRect(s, &r, f + 1);
 	}
-	CGraphic *g = CGraphic::New("");
-	g->Surface = s;
-	g->Width = g->Height = 4;
-	g->ImageWidth = 4 * frames;
-	g->ImageHeight = 4;
-	g->NumFrames = frames;
-	return g;
+	return GraphicOfSurface(s, 4, 4);
 }
 
 struct CursorTest : testing::Test {
