@@ -334,3 +334,23 @@ TEST_F(FontTest, TheWidgetToolkitDrawsAndMeasuresWithTheFont)
 	EXPECT_EQ(3, font->getStringIndexAt("'%'", 100));
 	EXPECT_EQ(2, font->getStringIndexAt("\xC3\xA9\xC3\xA9", 5));
 }
+
+TEST_F(FontTest, FontsSharingOneGlyphImageKeepTheirOwnColours)
+{
+	// Two fonts on the one cached image of the demo font: each text is
+	// drawn in its own colours whatever the other font drew last.
+	const std::string file = KESTROVAN_SOURCE_DIR "/data/graphics/ui/font.png";
+	CFont *a = CFont::New("a", CGraphic::New(file, 6, 8));
+	CFont *b = CFont::New("b", CGraphic::New(file, 6, 8));
+	ASSERT_EQ(a->G, b->G);
+	a->Load();
+	b->Load();
+	const Uint16 white = Pixel(255, 255, 255), red = Pixel(255, 0, 0);
+	// "A" has ink in its first column, two rows down.
+	DrawText(0, 0, a, "~red~A");
+	DrawText(10, 0, b, "~white~A");
+	DrawText(20, 0, a, "~red~A");
+	EXPECT_EQ(red, TestPixel(0, 2));
+	EXPECT_EQ(white, TestPixel(10, 2));
+	EXPECT_EQ(red, TestPixel(20, 2));
+}
