@@ -664,6 +664,14 @@ bool CheckLoadedUnits(std::string *error)
 			*error = "unit " + std::to_string(unit.Slot) + " is inside another but on the map";
 			return false;
 		}
+		// The worker of a building site is let out of it when the building
+		// is complete: one elsewhere would be placed a second time.
+		const CUnit *worker =
+			unit.CurrentAction() == UnitActionBuilt ? unit.OrderData.Built.Worker : nullptr;
+		if (worker && worker->Container != &unit) {
+			*error = "unit " + std::to_string(unit.Slot) + " names a worker that is not inside it";
+			return false;
+		}
 	}
 	return true;
 }

@@ -8,6 +8,7 @@
 #include "kestrovan/construct.h"
 #include "kestrovan/iolib.h"
 #include "kestrovan/script.h"
+#include "kestrovan/spells.h"
 #include "orders/combat_world.h"
 #include "orders/commands.h"
 #include "orders/order.h"
@@ -157,6 +158,30 @@ TEST_F(UnitSaveTest, TheSectionReadsBackToTheSameBytes)
 	EXPECT_EQ(soldiers, Players[1].UnitTypesCount[soldier_->Slot]);
 }
 
+TEST_F(UnitSaveTest, ASpellCastOfAnyRangeReadsBack)
+{
+	// Unlimited, and twice the range around a target that died.
+	SpellTypes.push_back(new SpellType(0, "spell-far"));
+	SpellTypes[0]->Range = InfiniteSpellRange;
+	SpellTypes[0]->Target = SpellTargetPosition;
+	CUnit &a = Place(*soldier_, 1, 1, 1);
+	CUnit &b = Place(*soldier_, 4, 4, 1);
+	CUnit &gone = Place(*soldier_, 8, 1, 2);
+	RemoveUnit(gone, nullptr);
+	RemoveUnitFromPlayer(gone);
+	UnitClearOrders(gone);
+	ReleaseUnit(gone);
+	CommandSpellCast(a, 5, 5, nullptr, *SpellTypes[0], 1);
+	CommandSpellCast(b, 0, 0, &gone, *SpellTypes[0], 1);
+	const std::string first = Save();
+	const std::string loaded = Load(first);
+	const std::string again = loaded.empty() ? Save() : "";
+	CleanUnits();
+	CleanSpellTypes();
+	ASSERT_EQ("", loaded);
+	EXPECT_EQ(first, again);
+}
+
 TEST_F(UnitSaveTest, SlotUsageRebuildsThePoolAndItsFreeList)
 {
 	ASSERT_EQ("", RunScriptProtected(L, "SlotUsage(3, {FreeCycle = 900, Slot = 1})"));
@@ -267,6 +292,29 @@ TEST_F(UnitSaveTest, TheConstructionFrameIsSavedByItsPlaceInTheConstruction)
 	EXPECT_NE(std::string::npos, Load(beyond).find("incorrect argument"));
 	CleanUnits();
 	hall_->Construction = nullptr;
+}
+
+TEST_F(UnitSaveTest, ABuildingSiteNamesOnlyAWorkerInsideIt)
+{
+	CUnit &site = Place(*hall_, 3, 3, 1);
+	site.CurrentOrder()->Action = UnitActionBuilt;
+	site.Constructed = 1;
+	CUnit &worker = Place(*soldier_, 1, 1, 1);
+	RemoveUnit(worker, &site);
+	site.OrderData.Built.Worker = &worker;
+	const std::string inside = Save();
+	ASSERT_EQ("", Load(inside));
+	EXPECT_EQ(inside, Save());
+	// The worker named stands on the map: it would be placed a second time
+	// when the building is complete.
+	CUnit &walker = Place(*soldier_, 7, 7, 1);
+	std::string outside = Save();
+	char ref[6];
+	const size_t at = outside.find("\"worker\", \"U");
+	ASSERT_NE(std::string::npos, at);
+	outside.replace(at + 11, 5, UnitReference(walker, ref));
+	EXPECT_NE(std::string::npos, Load(outside).find("not inside it")) << outside;
+	CleanUnits();
 }
 
 } // namespace
