@@ -8,6 +8,7 @@
 
 #include "kestrovan/limits.h"
 #include "kestrovan/mainloop.h"
+#include "kestrovan/util.h"
 #include "orders/action_services.h"
 #include "orders/commands.h"
 #include "orders/order.h"
@@ -114,7 +115,8 @@ void Regenerate(CUnit &unit)
 	}
 	for (CUnitVariable &var : unit.Variable) {
 		if (var.Enable && var.Increase) {
-			var.Value = std::clamp(var.Value + var.Increase, 0, std::max(var.Max, 0));
+			const int64_t value = int64_t(var.Value) + var.Increase;
+			var.Value = ClampToInt(std::clamp<int64_t>(value, 0, std::max(var.Max, 0)));
 		}
 	}
 }
