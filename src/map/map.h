@@ -205,9 +205,6 @@ extern bool RevealMapOnStart;
 // A replay asked for the whole map to be shown.
 extern bool ReplayRevealMap;
 
-// The minimap draws field (x, y) again after its tile changed.
-void UpdateMinimapField(int x, int y);
-
 // False off the map; else true when the field has none of the mask's flags.
 bool CanMoveToMask(int x, int y, int mask);
 // Every field of the type's footprint at (x, y) passes the type's movement

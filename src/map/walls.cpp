@@ -5,6 +5,7 @@
 
 #include "kestrovan/player.h"
 #include "map/map.h"
+#include "ui/interface.h"
 #include "unit/unit_variables.h"
 #include "unit/unittype.h"
 
@@ -57,11 +58,6 @@ bool SeenByThisPlayer(const CMap &map, int x, int y)
 }
 
 } // namespace
-
-// The minimap draws no fields yet.
-void UpdateMinimapField(int, int)
-{
-}
 
 // The wall frame of field (x, y) from the neighbours of its kind: real
 // (seen 0) from the flags, remembered (seen 1) from the seen tiles' kinds.
@@ -117,7 +113,7 @@ void CMap::SetWallTile(int x, int y, int seen)
 	}
 	tile = g;
 	if (!seen) {
-		UpdateMinimapField(x, y);
+		UI.Minimap.UpdateField(x, y);
 		if (SeenByThisPlayer(*this, x, y)) {
 			MarkSeenTile(x, y);
 		}
@@ -192,7 +188,7 @@ void CMap::MarkSeenTile(int x, int y)
 			FixSeenWallNeighbors(x, y);
 		}
 	}
-	UpdateMinimapField(x, y);
+	UI.Minimap.UpdateField(x, y);
 }
 
 void CMap::DamageWall(int x, int y, int damage)
@@ -217,7 +213,7 @@ void CMap::RemoveWall(int x, int y)
 	CMapField &mf = *Field(x, y);
 	mf.Flags &= ~WallFlags;
 	mf.Value = 0;
-	UpdateMinimapField(x, y);
+	UI.Minimap.UpdateField(x, y);
 	FixWallTile(x, y); // no wall flag left: the tile keeps its last frame
 	FixWallNeighbors(x, y);
 	if (SeenByThisPlayer(*this, x, y)) {
@@ -242,7 +238,7 @@ void CMap::SetWall(int x, int y, bool human)
 	}
 	mf.Flags |= FieldWall | FieldBlocked | (human ? FieldHuman : 0);
 	mf.Value = static_cast<unsigned char>(WallHitPoints(*type));
-	UpdateMinimapField(x, y);
+	UI.Minimap.UpdateField(x, y);
 	FixWallTile(x, y);
 	FixWallNeighbors(x, y);
 	if (SeenByThisPlayer(*this, x, y)) {

@@ -5,6 +5,7 @@
 
 #include "kestrovan/player.h"
 #include "map/map.h"
+#include "ui/interface.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ bool CMap::FixOneTile(int material, int seen, int x, int y)
 		mf.Tile = static_cast<unsigned short>(m.Removed);
 		mf.Flags &= ~m.Clear;
 		mf.Value = 0;
-		UpdateMinimapField(x, y);
+		UI.Minimap.UpdateField(x, y);
 	} else {
 		mf.Tile = static_cast<unsigned short>(t);
 	}
@@ -178,7 +179,7 @@ void CMap::ClearWoodOrRock(int material, int x, int y)
 	mf.Tile = static_cast<unsigned short>(m.Removed);
 	mf.Flags &= ~m.Clear;
 	mf.Value = 0;
-	UpdateMinimapField(x, y);
+	UI.Minimap.UpdateField(x, y);
 	FixNeighbors(material, 0, x, y);
 	if (SeenByThisPlayer(*this, x, y)) {
 		MarkSeenTile(x, y);
