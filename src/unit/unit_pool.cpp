@@ -197,10 +197,12 @@ void CUnit::DecreaseRefs()
 void UnitClearOrders(CUnit &unit)
 {
 	for (size_t i = unit.Orders.size(); i-- > 0;) {
-		ReleaseOrderGoal(*unit.Orders[i]);
 		if (i > 0) {
+			ReleaseOrderGoal(*unit.Orders[i]);
 			delete unit.Orders[i];
 			unit.Orders.pop_back();
+		} else {
+			ReleaseCurrentOrderGoal(unit);
 		}
 	}
 	unit.OrderCount = 1;

@@ -11,6 +11,7 @@
 #include "orders/harvest.h"
 #include "orders/order.h"
 #include "orders/production_world.h"
+#include "unit/unit_damage.h"
 
 namespace {
 
@@ -182,6 +183,24 @@ TEST_F(HarvestTest, AFullMineKeepsTheNextWorkerAtTheDoor)
 	EXPECT_EQ(1, mine.OrderData.Resource.Active);
 	ASSERT_TRUE(RunUntil([&] { return in.Container != &mine; }, 100));
 	ASSERT_TRUE(RunUntil([&] { return out.Container == &mine; }, 20));
+}
+
+TEST_F(HarvestTest, AWorkerKilledWhileGatheringOutsideLeavesTheSiteOpen)
+{
+	gold_->HarvestFromOutside = 1;
+	mine_->MaxOnBoard = 1;
+	Place(*hall_, 2, 2, 0);
+	CUnit &mine = Mine(6, 2, 1000);
+	CUnit &a = Place(*worker_, 5, 5, 0);
+	CUnit &b = Place(*worker_, 9, 5, 0);
+	CommandResource(a, mine, 1);
+	ASSERT_TRUE(RunUntil([&] { return a.SubAction == HarvestGathering; }, 100));
+	EXPECT_EQ(1, mine.OrderData.Resource.Active);
+	BeginUnitDeath(a);
+	EXPECT_EQ(0, mine.OrderData.Resource.Active);
+	CommandResource(b, mine, 1);
+	ASSERT_TRUE(RunUntil([&] { return b.SubAction == HarvestGathering; }, 100));
+	EXPECT_EQ(1, mine.OrderData.Resource.Active);
 }
 
 TEST_F(HarvestTest, AWorkerWithNoOtherMineInReachStopsAfterItsDelivery)
