@@ -244,7 +244,8 @@ bool UnitRaisesBuildingCount(const CUnit &unit);
 void UpdateForNewUnit(const CUnit &unit, int upgrade);
 // Gives the object back to the pool once no references are left.
 void ReleaseUnit(CUnit &unit);
-// Drops every order and the goals of the new and saved orders.
+// Drops every order and the goals of the new and saved orders; the data of
+// the current order goes with it unless that was still.
 void UnitClearOrders(CUnit &unit);
 // Frees every unit and the free list.
 void CleanUnits();

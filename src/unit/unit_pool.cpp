@@ -208,6 +208,11 @@ void UnitClearOrders(CUnit &unit)
 	unit.OrderCount = 1;
 	ReleaseOrderGoal(unit.NewOrder);
 	ReleaseOrderGoal(unit.SavedOrder);
+	// The data of the work dropped is no path: a still or dying unit saves
+	// its data as one. A still unit keeps its own (a site's workers).
+	if (unit.Orders[0]->Action != UnitActionStill) {
+		ClearOrderData(unit.OrderData);
+	}
 	unit.Orders[0]->Action = UnitActionStill;
 	unit.SubAction = 0;
 	unit.State = 0;

@@ -12,6 +12,7 @@
 #include "orders/order.h"
 #include "orders/production_world.h"
 #include "unit/unit_damage.h"
+#include "unit/unit_save.h"
 
 namespace {
 
@@ -201,6 +202,24 @@ TEST_F(HarvestTest, AWorkerKilledWhileGatheringOutsideLeavesTheSiteOpen)
 	CommandResource(b, mine, 1);
 	ASSERT_TRUE(RunUntil([&] { return b.SubAction == HarvestGathering; }, 100));
 	EXPECT_EQ(1, mine.OrderData.Resource.Active);
+}
+
+TEST_F(HarvestTest, AWoodcutterKilledWhileGatheringSavesNoPath)
+{
+	// No wait between portions: the count runs below zero, and its bytes
+	// read as a path would be 255 steps long.
+	wood_->WaitAtResource = 0;
+	wood_->ResourceStep = 1;
+	Trees({{10, 10}});
+	Place(*hall_, 2, 2, 0);
+	CUnit &worker = Place(*worker_, 5, 5, 0);
+	CommandResourceLoc(worker, 10, 10, 1);
+	ASSERT_TRUE(RunUntil([&] { return worker.SubAction == HarvestGathering; }, 200));
+	Run(5);
+	ASSERT_LT(worker.OrderData.ResWorker.TimeToHarvest, 0);
+	BeginUnitDeath(worker);
+	const std::string saved = WrittenText(SaveUnits);
+	EXPECT_EQ(std::string::npos, saved.find("\"path\"")) << saved;
 }
 
 TEST_F(HarvestTest, AWorkerWithNoOtherMineInReachStopsAfterItsDelivery)
