@@ -69,7 +69,10 @@ union CUnitOrderData {
 	} Built;
 	struct {
 		int TimeToHarvest;   // cycles left until the next portion
-		bool DoneHarvesting; // a load is complete
+		// A load is complete: 0 or 1. A byte, not a bool: starting and
+		// resting in a depot the stages keep the last path's bytes here,
+		// and a save reads them.
+		unsigned char DoneHarvesting;
 	} ResWorker;
 	struct {
 		int Cycles;          // repair: cycles worked since the last step

@@ -222,6 +222,19 @@ TEST_F(HarvestTest, AWoodcutterKilledWhileGatheringSavesNoPath)
 	EXPECT_EQ(std::string::npos, saved.find("\"path\"")) << saved;
 }
 
+TEST_F(HarvestTest, AWorkerRestingInTheDepotSavesWhatItsLastWalkLeft)
+{
+	Place(*hall_, 2, 2, 0);
+	CUnit &mine = Mine(12, 12, 1000);
+	CUnit &worker = Place(*worker_, 10, 10, 0);
+	CommandResource(worker, mine, 1);
+	ASSERT_TRUE(RunUntil([&] { return worker.SubAction == HarvestInDepot; }, 600));
+	// The walk home left a step where the gathering data keeps its flag.
+	ASSERT_GT(worker.OrderData.Move.Path[2], 1);
+	const std::string saved = WrittenText(SaveUnits);
+	EXPECT_NE(std::string::npos, saved.find("\"data-res-worker\"")) << saved;
+}
+
 TEST_F(HarvestTest, AWorkerWithNoOtherMineInReachStopsAfterItsDelivery)
 {
 	gold_->ResourceStep = 10;
