@@ -423,8 +423,10 @@ bool WalkToDepot(CUnit &worker, const ResourceInfo &info)
 		worker.Wait = RetryWait;
 		return false;
 	}
+	// A depot that changed owner on the way is lost as one out of sight.
 	CUnit *depot = order.Goal;
-	const bool seen = depot && depot->IsVisibleAsGoal(*worker.Player);
+	const bool seen =
+		depot && depot->IsVisibleAsGoal(*worker.Player) && DepotServes(*depot, worker);
 	if (d >= 0 && seen) {
 		return false; // on the way
 	}

@@ -235,6 +235,23 @@ TEST_F(HarvestTest, AWorkerRestingInTheDepotSavesWhatItsLastWalkLeft)
 	EXPECT_NE(std::string::npos, saved.find("\"data-res-worker\"")) << saved;
 }
 
+TEST_F(HarvestTest, ADepotTakenOverOnTheWayTakesNoDelivery)
+{
+	CUnit &hall = Place(*hall_, 2, 2, 0);
+	CUnit &mine = Mine(6, 2, 1000);
+	CUnit &worker = Place(*worker_, 5, 5, 0);
+	CommandResource(worker, mine, 1);
+	ASSERT_TRUE(RunUntil([&] { return worker.SubAction == HarvestToDepot; }, 400));
+	ASSERT_TRUE(hall.IsVisibleAsGoal(Players[0]));
+	ChangeUnitOwner(hall, Players[1]);
+	Run(100);
+	EXPECT_EQ(nullptr, worker.Container);
+	EXPECT_EQ(UnitActionStill, worker.CurrentAction());
+	EXPECT_EQ(100, worker.ResourcesHeld);
+	EXPECT_EQ(5000, Gold());
+	EXPECT_EQ(1u, hall.Refs);
+}
+
 TEST_F(HarvestTest, AWorkerWithNoOtherMineInReachStopsAfterItsDelivery)
 {
 	gold_->ResourceStep = 10;
