@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "map/map.h"
 #include "orders/harvest.h"
@@ -415,6 +416,25 @@ TEST_F(RepairTest, APersonsWorkerWithoutTheWoodKeepsAskingForIt)
 	Players[0].AiEnabled = 0;
 }
 
+TEST_F(RepairTest, AGoalThatAnEnemyTakesOverIsNoLongerMended)
+{
+	// Player 1's worker and hall; player 2 is its enemy.
+	Players[1].Resources[1] = Players[1].Resources[2] = 5000;
+	CUnit &hall = Place(*hall_, 8, 8, 1);
+	hall.Variable[HP_INDEX].Value = 100;
+	CUnit &worker = Place(*worker_, 7, 7, 1);
+	CommandRepair(worker, -1, -1, &hall, 1);
+	ASSERT_TRUE(RunUntil([&] { return worker.SubAction == RepairWorking; }, 100));
+	Cycle();
+	ASSERT_EQ(104, HP(hall));
+	ChangeUnitOwner(hall, Players[2]);
+	Run(5);
+	// It stops, and may well go for the enemy's hall instead.
+	EXPECT_NE(UnitActionRepair, worker.CurrentAction());
+	EXPECT_GE(104, HP(hall));
+	EXPECT_EQ(4999, Players[1].Resources[1]);
+}
+
 TEST_F(RepairTest, RepairingAConstructionAddsItsCyclesToTheProgress)
 {
 	CUnit &hall = StartHall(4, 4);
@@ -429,6 +449,19 @@ TEST_F(RepairTest, RepairingAConstructionAddsItsCyclesToTheProgress)
 	ASSERT_TRUE(RunUntil([&] { return Complete(hall); }, 100));
 	Run(2);
 	EXPECT_EQ(UnitActionStill, helper.CurrentAction());
+}
+
+TEST_F(RepairTest, ASavedCountOfRepairCyclesOfAnySizeHelpsAConstruction)
+{
+	// The helper acts before the hall in each cycle.
+	CUnit &helper = Place(*worker_, 7, 4, 0);
+	CUnit &hall = StartHall(4, 4);
+	CommandRepair(helper, -1, -1, &hall, 1);
+	ASSERT_TRUE(RunUntil([&] { return helper.SubAction == RepairWorking; }, 100));
+	helper.OrderData.Repair.Cycles = std::numeric_limits<int>::max();
+	SpeedBuild = std::numeric_limits<int>::max();
+	Cycle();
+	EXPECT_TRUE(Complete(hall));
 }
 
 } // namespace
