@@ -166,6 +166,38 @@ TEST_F(HarvestTest, AnExhaustedMineDiesAndSendsEveryWorkerOn)
 	first.DecreaseRefs();
 }
 
+TEST_F(HarvestTest, LoadsAndCountsOfAnySizeAreGatheredOnWithoutOverflow)
+{
+	// As a script or a saved game may leave them, inside the mine.
+	const int low = std::numeric_limits<int>::min();
+	const struct {
+		int held, timeToHarvest, mineHolds, heldAfter;
+	} cases[] = {
+		{low, 0, 1000, low + 100},  // the whole load is taken
+		{0, low, 1000, 100},        // at once
+		{0, 0, -5, 0},              // empty: nothing, and the mine is used up
+	};
+	for (const auto &c : cases) {
+		Place(*hall_, 2, 2, 0);
+		CUnit &mine = Mine(8, 2, 1000);
+		mine.IncreaseRefs();
+		CUnit &worker = Place(*worker_, 5, 2, 0);
+		CommandResource(worker, mine, 1);
+		ASSERT_TRUE(RunUntil([&] { return worker.Container == &mine; }, 100));
+		worker.ResourcesHeld = c.held;
+		worker.OrderData.ResWorker.TimeToHarvest = c.timeToHarvest;
+		mine.ResourcesHeld = c.mineHolds;
+		Run(2);
+		EXPECT_EQ(c.heldAfter, worker.ResourcesHeld) << c.held;
+		EXPECT_EQ(c.mineHolds < 0, IsDeadOrDying(mine) || mine.Destroyed) << c.held;
+		for (CUnit *u : {&worker, &mine}) {
+			FinishUnitDeath(*u);
+		}
+		mine.DecreaseRefs();
+		Run(2);
+	}
+}
+
 TEST_F(HarvestTest, AFullMineKeepsTheNextWorkerAtTheDoor)
 {
 	mine_->MaxOnBoard = 1;
