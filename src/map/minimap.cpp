@@ -182,14 +182,18 @@ void CMinimap::Create()
 	Destroy();
 	NumMinimapEvents = 0;
 	const int m = std::max(Map.Info.MapWidth, Map.Info.MapHeight);
-	// Without a map or an area there is no minimap, and no scale of 0.
-	if (m <= 0 || W <= 0 || H <= 0 || !Map.Fields) {
+	// Without a map or an area there is no minimap, and no scale of 0; nor
+	// is there one wider or taller than any image.
+	if (m <= 0 || W <= 0 || H <= 0 || W > MaxImageSide || H > MaxImageSide || !Map.Fields) {
 		return;
 	}
 	MinimapScaleX = (W * 48 + m - 1) / m;
 	MinimapScaleY = (H * 48 + m - 1) / m;
-	XOffset = (W - Map.Info.MapWidth * MinimapScaleX / 48) / 2;
-	YOffset = (H - Map.Info.MapHeight * MinimapScaleY / 48) / 2;
+	// The scale rounds up, so the map may come out a few pixels larger than
+	// the area: it is cut at the far side, never moved before the first
+	// pixel.
+	XOffset = std::max((W - Map.Info.MapWidth * MinimapScaleX / 48) / 2, 0);
+	YOffset = std::max((H - Map.Info.MapHeight * MinimapScaleY / 48) / 2, 0);
 	for (int i = 0; i <= 256; ++i) {
 		Map2MinimapX[i] = i * MinimapScaleX / 48;
 		Map2MinimapY[i] = i * MinimapScaleY / 48;
