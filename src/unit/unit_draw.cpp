@@ -398,9 +398,11 @@ void DrawDecorations(const CUnit &unit, const CUnitType &type, int x, int y)
 		if (!DecorationShows(*deco, unit, var)) {
 			continue;
 		}
-		deco->Draw(x + deco->OffsetX + type.TileWidth * TilePixelWidth * deco->OffsetXPercent / 100,
-		           y + deco->OffsetY + type.TileHeight * TilePixelHeight * deco->OffsetYPercent / 100,
-		           type, var);
+		// Offsets and percentages may be any int: summed in 64 bits.
+		const long long across = static_cast<long long>(type.TileWidth) * TilePixelWidth * deco->OffsetXPercent / 100;
+		const long long down = static_cast<long long>(type.TileHeight) * TilePixelHeight * deco->OffsetYPercent / 100;
+		deco->Draw(DecorationPosition(static_cast<long long>(x) + deco->OffsetX + across),
+		           DecorationPosition(static_cast<long long>(y) + deco->OffsetY + down), type, var);
 	}
 }
 

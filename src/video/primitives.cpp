@@ -7,6 +7,7 @@
 // write outside the surface itself.
 #include "video/primitives.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "video/video.h"
@@ -37,20 +38,15 @@ Uint32 Blend32(Uint32 c, Uint32 p, int alpha)
 
 bool ClipSpan(int &s, int &n, int low, int high)
 {
-	if (s < low) {
-		if (low - s >= n) {
-			return false;
-		}
-		n -= low - s;
-		s = low;
+	// In 64 bits: a span may start and reach anywhere an int can.
+	const long long first = std::max<long long>(s, low);
+	const long long last = std::min<long long>(static_cast<long long>(s) + n - 1, high);
+	if (last < first) {
+		return false;
 	}
-	if (s + n > high + 1) {
-		if (s > high) {
-			return false;
-		}
-		n = high - s + 1;
-	}
-	return n > 0;
+	s = static_cast<int>(first);
+	n = static_cast<int>(last - first + 1);
+	return true;
 }
 
 namespace {
