@@ -340,12 +340,19 @@ int StatsMax(const CUnit &unit, int index)
 	return unit.Stats->Variables[index].Max;
 }
 
+// The radius in pixels of a range of fields around a unit of the type,
+// plus extra pixels; ranges may be any int a script gives.
+int RangeRadius(const CUnitType &type, int range, int extra)
+{
+	const long long r = static_cast<long long>(TilePixelWidth) * (static_cast<long long>(range) + type.TileWidth - 1) + extra;
+	return static_cast<int>(std::clamp<long long>(r, INT_MIN, INT_MAX));
+}
+
 // The sight, reaction and attack ranges of a unit selected alone.
 void DrawRangeCircles(const CUnit &unit, const CUnitType &type, int cx, int cy)
 {
-	const int w = TilePixelWidth;
 	if (Preference.ShowSightRange) {
-		DrawCircle(ColorGreen, cx, cy, w * (type.TileWidth + StatsMax(unit, SIGHTRANGE_INDEX) - 1) - 1);
+		DrawCircle(ColorGreen, cx, cy, RangeRadius(type, StatsMax(unit, SIGHTRANGE_INDEX), -1));
 	}
 	if (!type.CanAttack) {
 		return;
@@ -353,13 +360,13 @@ void DrawRangeCircles(const CUnit &unit, const CUnitType &type, int cx, int cy)
 	if (Preference.ShowReactionRange) {
 		const int range = unit.Player->Type == PlayerPerson ? type.ReactRangePerson : type.ReactRangeComputer;
 		if (range) {
-			DrawCircle(ColorBlue, cx, cy, w * (range + type.TileWidth - 1));
+			DrawCircle(ColorBlue, cx, cy, RangeRadius(type, range, 0));
 		}
 	}
 	if (Preference.ShowAttackRange) {
 		const int range = StatsMax(unit, ATTACKRANGE_INDEX);
 		if (range) {
-			DrawCircle(ColorRed, cx, cy, w * (range + type.TileWidth - 1) + 1);
+			DrawCircle(ColorRed, cx, cy, RangeRadius(type, range, 1));
 		}
 	}
 }

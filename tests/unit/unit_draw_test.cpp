@@ -292,6 +292,24 @@ TEST_F(UnitDrawTest, AnyIntAScriptGivesADecorationDrawsWithinInts)
 	CleanDecorations();
 }
 
+TEST_F(UnitDrawTest, AUnitSelectedAloneShowsItsSightRangeOfAnySize)
+{
+	Preference.ShowSightRange = true;
+	DrawSelection = DrawSelectionNone;
+	CUnit *unit = Place(4, 4);
+	AddUnitToSelection(*unit);
+	// Sight 3 from a one-field unit: 16 * 3 - 1 pixels around its centre.
+	DrawUnit(*unit);
+	EXPECT_EQ(ColorGreen, TestPixel(72 + 47, 72));
+	FillTestScreen(0);
+	for (CUnitStats &stats : type->Stats) {
+		stats.Variables[SIGHTRANGE_INDEX].Max = INT_MAX;
+	}
+	DrawUnit(*unit);
+	EXPECT_TRUE(PixelsNotEqual(0).empty());
+	Preference.ShowSightRange = false;
+}
+
 TEST_F(UnitDrawTest, TheDisplayLeavesTheUnitsVariablesAlone)
 {
 	AddBar();
