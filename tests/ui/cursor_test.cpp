@@ -56,6 +56,13 @@ TEST_F(CursorTest, DefineCursorUpdatesACursorOfTheSameNameAndRace)
 	ASSERT_EQ("", RunScriptProtected(l, "DefineCursor({Name = 'x', File = 'd.png', Size = {45, 16}})"));
 	EXPECT_EQ(23, AllCursors[2]->G->Width); // halved, rounded up
 	EXPECT_EQ(8, AllCursors[2]->G->Height);
+	// A hot spot beyond any image is kept at the largest image side.
+	ASSERT_EQ("", RunScriptProtected(l, "DefineCursor({Name = 'x', File = 'd.png', HotSpot = {-1e10, 1e10}})"));
+	EXPECT_EQ(-MaxImageSide, AllCursors[2]->HotX);
+	EXPECT_EQ(MaxImageSide, AllCursors[2]->HotY);
+	GameCursor = AllCursors[2];
+	DrawCursor();
+	EXPECT_TRUE(PixelsNotEqual(0).empty());
 	const std::pair<const char *, const char *> errors[] = {
 		{"DefineCursor({Name = 'x', Colour = 1})", "Unsupported tag: Colour"},
 		{"DefineCursor({Name = 'x', HotSpot = {1}})", "incorrect argument"},
