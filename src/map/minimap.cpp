@@ -64,15 +64,19 @@ SDL_Surface *TerrainSurface(int w, int h)
 	return s;
 }
 
-// The minimap pixels inside the margins, per axis.
+// The minimap pixels inside the margins, per axis. The tables and
+// pictures have the size the area had at Create, whatever a script makes
+// of it later.
 int MapPixelsX()
 {
-	return std::min(Map2MinimapX[std::min(Map.Info.MapWidth, 256)], UI.Minimap.W - UI.Minimap.XOffset);
+	return std::min(Map2MinimapX[std::min(Map.Info.MapWidth, 256)],
+	                static_cast<int>(Minimap2MapX.size()) - UI.Minimap.XOffset);
 }
 
 int MapPixelsY()
 {
-	return std::min(Map2MinimapY[std::min(Map.Info.MapHeight, 256)], UI.Minimap.H - UI.Minimap.YOffset);
+	return std::min(Map2MinimapY[std::min(Map.Info.MapHeight, 256)],
+	                static_cast<int>(Minimap2MapY.size()) - UI.Minimap.YOffset);
 }
 
 // Copies into minimap pixel (i, j) of the terrain picture the pixel of the

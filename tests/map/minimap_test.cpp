@@ -152,7 +152,7 @@ TEST_F(MinimapTest, WithoutAnAreaThereIsNoMinimapAndNoScaleOfZero)
 	UI.Minimap.UpdateField(1, 1);
 }
 
-TEST_F(MinimapTest, AMapThatRoundsPastTheAreaIsCutAtTheFarSide)
+TEST_F(MinimapTest, TheMapStaysWithinThePicturesMadeForTheArea)
 {
 	// 65 pixels for 256 fields: 13/48 a field makes 69 pixels, which once
 	// gave a margin of -2 and tables written before their start.
@@ -163,6 +163,12 @@ TEST_F(MinimapTest, AMapThatRoundsPastTheAreaIsCutAtTheFarSide)
 	EXPECT_EQ(0, Minimap2MapX[0]);
 	EXPECT_EQ(236, Minimap2MapX[64]);
 	UI.Minimap.WithTerrain = true;
+	UI.Minimap.Update();
+	EXPECT_EQ(SamplePixel(0), MinimapPixel(0, 0));
+	// A script that makes the area larger later draws into the pictures
+	// made for the old one, within them.
+	UI.Minimap.W = UI.Minimap.H = 200;
+	UI.Minimap.UpdateTerrain();
 	UI.Minimap.Update();
 	EXPECT_EQ(SamplePixel(0), MinimapPixel(0, 0));
 }
