@@ -276,7 +276,7 @@ CPlayerColorGraphic *UnitSprite(const CUnit &unit, const CUnitType &type)
 void DrawPlainFrame(const CGraphic &image, int frame, int x, int y)
 {
 	if (frame < 0) {
-		image.DrawFrameClipX(-frame - 1, x, y);
+		image.DrawFrameClipX(-(frame + 1), x, y);
 	} else {
 		image.DrawFrameClip(frame, x, y);
 	}
@@ -313,7 +313,7 @@ void DrawConstruction(const CUnitType &type, const CConstructionFrame &cframe, i
 	if (cframe.File == ConstructionFileMain) {
 		if (type.Sprite) {
 			// The building's own picture is never mirrored here.
-			type.Sprite->DrawPlayerColorFrameClip(player, frame < 0 ? -frame - 1 : frame,
+			type.Sprite->DrawPlayerColorFrameClip(player, frame < 0 ? -(frame + 1) : frame,
 			                                      cx + type.OffsetX - type.Width / 2,
 			                                      cy + type.OffsetY - type.Height / 2);
 		}
@@ -325,7 +325,7 @@ void DrawConstruction(const CUnitType &type, const CConstructionFrame &cframe, i
 	}
 	const int sx = cx - site->Width / 2, sy = cy - site->Height / 2;
 	if (frame < 0) {
-		site->Sprite->DrawPlayerColorFrameClipX(player, -frame - 1, sx, sy);
+		site->Sprite->DrawPlayerColorFrameClipX(player, -(frame + 1), sx, sy);
 	} else {
 		site->Sprite->DrawPlayerColorFrameClip(player, frame, sx, sy);
 	}
