@@ -280,11 +280,16 @@ void SavePlayers(CFileStream &file)
 }
 
 // Player(slot, key, value, ...): one player of a saved game; "ai-enabled"
-// and "ai-disabled" stand alone.
+// and "ai-disabled" stand alone. A saved game's players come before its
+// units: a player whose units stand in its table is refused, as emptying the
+// table under them would leave their places in it dangling.
 int VsfPlayer(lua_State *l)
 {
 	const int args = lua_gettop(l);
 	CPlayer &p = *VsfGetPlayer(l, 1);
+	if (p.TotalNumUnits) {
+		LuaErrorFormat(l, "Player: player %d has units already", int(&p - Players));
+	}
 	p.Index = int(&p - Players);
 	if (p.Index >= NumPlayers) {
 		NumPlayers = p.Index + 1;
