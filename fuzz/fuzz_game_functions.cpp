@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -211,14 +212,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 		FuzzPrintLine("-- the game runs");
 		RunCycles(CyclesPerPause);
 	}
-	// The game as it stands, saved and loaded back.
+	// The game as it stands, saved and loaded back: a game that saved
+	// must load, or it is lost.
 	if (Map.Fields && ThisPlayer && SaveGame("fuzz.sav") == 0) {
 		FuzzPrintLine("-- saved and loaded back");
 		EndGameCleanup();
 		CleanPlayers();
-		if (LoadGame(SaveDirectory() + "fuzz.sav.gz") == 0) {
-			RunCycles(CyclesPerPause);
+		if (LoadGame(SaveDirectory() + "fuzz.sav.gz") != 0) {
+			fprintf(stderr, "fuzz: the saved game does not load back\n");
+			abort();
 		}
+		RunCycles(CyclesPerPause);
 	}
 	EndGameCleanup();
 	CleanGame();
