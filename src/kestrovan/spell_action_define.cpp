@@ -25,6 +25,7 @@ struct ActionKey
 	void (*Read)(lua_State *l, A &action);
 };
 
+// A number value; ReadKeys has held it against the bound.
 int Number(lua_State *l)
 {
 	return ScriptToNumber(l, -1);
@@ -70,7 +71,7 @@ void ReadLocation(lua_State *l, MissileLocation &location)
 			bool known = false;
 			for (const auto &number : numbers) {
 				if (!strcmp(key, number.Name)) {
-					location.*number.Field = ScriptToNumber(l, -1);
+					location.*number.Field = SpellNumber(l, key);
 					known = true;
 				}
 			}
@@ -148,6 +149,9 @@ void ReadKeys(lua_State *l, A &action, const ActionKey<A> (&keys)[N], const char
 		}
 		if (key->TakesValue) {
 			lua_rawgeti(l, -1, j + 1); // nil when missing: every reader refuses it
+			if (lua_type(l, -1) == LUA_TNUMBER) {
+				SpellNumber(l, name);
+			}
 		} else {
 			lua_pushnil(l);
 		}
@@ -199,7 +203,7 @@ void ReadAdjustmentKey(lua_State *l, const char *key, VariableAdjustment &a)
 	}
 	for (const auto &number : numbers) {
 		if (!strcmp(key, number.Name)) {
-			a.*number.Field = ScriptToNumber(l, -1);
+			a.*number.Field = SpellNumber(l, key);
 			if (number.Set) {
 				a.*number.Set = true;
 			}
@@ -211,11 +215,11 @@ void ReadAdjustmentKey(lua_State *l, const char *key, VariableAdjustment &a)
 
 // The value of one variable (on top of the stack): a number sets Enable,
 // Value and Max at once; a table gives the changes key by key.
-void ReadAdjustment(lua_State *l, VariableAdjustment &a)
+void ReadAdjustment(lua_State *l, const char *name, VariableAdjustment &a)
 {
 	a.Named = true;
 	if (lua_type(l, -1) == LUA_TNUMBER) {
-		const int n = ScriptToNumber(l, -1);
+		const int n = SpellNumber(l, name);
 		a.SetEnable = a.SetValue = a.SetMax = true;
 		a.Enable = n != 0;
 		a.Value = a.Max = n;
@@ -247,7 +251,7 @@ void ReadAdjustVariable(lua_State *l, AdjustVariable &action)
 		if (index < 0) {
 			LuaErrorFormat(l, "in adjust-variable : Bad variable index : '%s'", name);
 		}
-		ReadAdjustment(l, action.Var[index]);
+		ReadAdjustment(l, name, action.Var[index]);
 	}
 	lua_pop(l, 1);
 }

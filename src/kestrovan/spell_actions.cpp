@@ -10,6 +10,7 @@
 #include "kestrovan/mainloop.h"
 #include "kestrovan/missile.h"
 #include "kestrovan/player.h"
+#include "kestrovan/spell_script.h"
 #include "kestrovan/util.h"
 #include "map/map.h"
 #include "orders/order.h"
@@ -45,32 +46,25 @@ int ValueOf(CUnit &unit, int index)
 	return var ? var->Value : 0;
 }
 
-void TakeMana(CUnit &caster, int amount)
-{
-	if (CUnitVariable *mana = Var(caster, MANA_INDEX)) {
-		mana->Value -= amount;
-	}
-}
-
 // Hit points: a negative amount hits (the caster gets the credit), a
 // positive one heals up to the maximum.
-void AdjustHitPoints(CUnit &caster, CUnit &unit, int amount)
+void AdjustHitPoints(CUnit &caster, CUnit &unit, int64_t amount)
 {
 	CUnitVariable *hp = Var(unit, HP_INDEX);
 	if (!hp || amount == 0) {
 		return;
 	}
 	if (amount < 0) {
-		HitUnit(&caster, &unit, -amount);
+		HitUnit(&caster, &unit, ClampToInt(-amount));
 	} else {
-		hp->Value = std::min(hp->Value + amount, hp->Max);
+		hp->Value = ClampToInt(std::min<int64_t>(hp->Value + amount, hp->Max));
 	}
 }
 
-void AdjustMana(CUnit &unit, int amount)
+void AdjustMana(CUnit &unit, int64_t amount)
 {
 	if (CUnitVariable *mana = Var(unit, MANA_INDEX)) {
-		mana->Value = std::clamp(mana->Value + amount, 0, std::max(mana->Max, 0));
+		mana->Value = ClampToInt(std::clamp<int64_t>(mana->Value + amount, 0, std::max(mana->Max, 0)));
 	}
 }
 
@@ -89,7 +83,31 @@ void ScoreTaking(CUnit &caster, const CUnit &target)
 	}
 }
 
+// Takes a unit off the map and its owner's books for good, without orders,
+// as a death would; who rides inside goes with it. The caller releases it.
+void TakeOutOfGame(CUnit &unit)
+{
+	DestroyAllInside(unit);
+	RemoveUnit(unit, nullptr);
+	RemoveUnitFromPlayer(unit);
+	UnitClearOrders(unit);
+}
+
+// A capture with sacrifice uses its caster up; CastSpell releases it.
+void UseUpCaster(CUnit &caster)
+{
+	TakeOutOfGame(caster);
+	MarkCasterSacrificed(caster);
+}
+
 } // namespace
+
+void TakeCasterMana(CUnit &caster, int64_t amount)
+{
+	if (CUnitVariable *mana = Var(caster, MANA_INDEX)) {
+		mana->Value = ClampToInt(mana->Value - amount);
+	}
+}
 
 void MissileLocationPoint(const MissileLocation &location, const CUnit &caster, const CUnit *target,
                           int x, int y, int *px, int *py)
@@ -165,9 +183,11 @@ int AreaBombardment::Cast(CUnit &caster, const SpellType &, CUnit *, int x, int 
 		const int px = TileCentreX(dx), py = TileCentreY(dy);
 		for (int i = 0; i < Shards; ++i) {
 			::Missile *missile = CreateMissile(*this->Missile, px + StartOffsetX, py + StartOffsetY, px, py);
-			missile->Delay = this->Missile->Speed
-				? i * this->Missile->Sleep * TilePixelWidth * 2 / this->Missile->Speed
-				: i * this->Missile->Sleep * this->Missile->SpriteFrames;
+			const MissileType &type = *this->Missile;
+			const int64_t delay = type.Speed
+				? int64_t(i) * type.Sleep * TilePixelWidth * 2 / type.Speed
+				: int64_t(i) * type.Sleep * type.SpriteFrames;
+			missile->Delay = int(std::min<int64_t>(delay, SpellNumberBound));
 			caster.IncreaseRefs();
 			missile->SourceUnit = &caster;
 			missile->Damage = Damage;
@@ -225,19 +245,14 @@ int AdjustVariable::Cast(CUnit &caster, const SpellType &, CUnit *target, int, i
 		if (a.SetMax) {
 			var->Max = a.Max;
 		}
-		var->Max += a.AddMax;
+		var->Max = ClampToInt(int64_t(var->Max) + a.AddMax);
 		const int increase = (a.SetIncrease ? a.Increase : var->Increase) + a.AddIncrease;
 		var->Increase = static_cast<signed char>(std::clamp(increase, -128, 127));
 		if (a.SetValue) {
 			var->Value = a.Value;
 		}
-		var->Value += a.AddValue + var->Increase * a.IncreaseTime;
-		if (var->Value <= 0) {
-			var->Value = 0;
-		}
-		if (var->Value > var->Max) {
-			var->Value = var->Max;
-		}
+		const int64_t value = int64_t(var->Value) + a.AddValue + int64_t(var->Increase) * a.IncreaseTime;
+		var->Value = value <= 0 ? 0 : ClampToInt(std::min<int64_t>(value, var->Max));
 	}
 	return 0;
 }
@@ -278,7 +293,7 @@ int Summon::Cast(CUnit &caster, const SpellType &spell, CUnit *, int x, int y)
 	if (TTL) {
 		unit->TTL = GameCycle + TTL;
 	}
-	TakeMana(caster, spell.ManaCost);
+	TakeCasterMana(caster, spell.ManaCost);
 	return 1;
 }
 
@@ -316,20 +331,14 @@ int Capture::Cast(CUnit &caster, const SpellType &, CUnit *target, int, int)
 	if (DamagePercent && hasMax && int64_t(value) * 100 / hp->Max > DamagePercent && value > Damage) {
 		HitUnit(&caster, target, Damage);
 		if (Sacrifice) {
-			RemoveUnit(caster, nullptr);
-			RemoveUnitFromPlayer(caster);
-			UnitClearOrders(caster);
-			MarkCasterSacrificed(caster);
+			UseUpCaster(caster);
 		}
 		return 1;
 	}
 	ScoreTaking(caster, *target);
 	ChangeUnitOwner(*target, *caster.Player);
 	if (Sacrifice) {
-		RemoveUnit(caster, nullptr);
-		RemoveUnitFromPlayer(caster);
-		UnitClearOrders(caster);
-		MarkCasterSacrificed(caster);
+		UseUpCaster(caster);
 	}
 	// The mana, without sacrifice, is charged once by CastSpell.
 	UnitClearOrders(*target);
@@ -350,13 +359,12 @@ int Polymorph::Cast(CUnit &caster, const SpellType &spell, CUnit *target, int x,
 		return 0;
 	}
 	ScoreTaking(caster, *target);
-	TakeMana(caster, spell.ManaCost);
+	TakeCasterMana(caster, spell.ManaCost);
 	CPlayer &owner = PlayerNeutral ? Players[PlayerNumNeutral] : *target->Player;
 	if (CUnit *unit = MakeUnitAndPlace(x, y, *NewForm, &owner)) {
 		UpdateForNewUnit(*unit, 0);
 	}
-	RemoveUnitFromPlayer(*target);
-	UnitClearOrders(*target);
+	TakeOutOfGame(*target);
 	ReleaseUnit(*target);
 	return 1;
 }
@@ -366,31 +374,34 @@ int AdjustVitals::Cast(CUnit &caster, const SpellType &spell, CUnit *target, int
 	if (!target) {
 		return 0;
 	}
+	// In 64 bits: a gap and its casts may exceed what an int holds.
 	const CUnitVariable *hp = Var(*target, HP_INDEX);
 	const CUnitVariable *mana = Var(*target, MANA_INDEX);
-	const int hpValue = hp ? hp->Value : 0, hpMax = hp ? hp->Max : 0;
-	const int manaValue = mana ? mana->Value : 0;
+	const int64_t hpValue = hp ? hp->Value : 0, hpMax = hp ? hp->Max : 0;
+	const int64_t manaValue = mana ? mana->Value : 0;
 	const bool hasStats = target->Stats && MANA_INDEX < int(target->Stats->Variables.size());
-	const int manaMax = hasStats ? target->Stats->Variables[MANA_INDEX].Max : (mana ? mana->Max : 0);
-	const int dHP = HP > 0 ? hpMax - hpValue : hpValue;
-	const int dMana = Mana > 0 ? manaMax - manaValue : manaValue;
+	const int64_t manaMax = hasStats ? target->Stats->Variables[MANA_INDEX].Max : (mana ? mana->Max : 0);
+	const int64_t dHP = HP > 0 ? hpMax - hpValue : hpValue;
+	const int64_t dMana = Mana > 0 ? manaMax - manaValue : manaValue;
 
 	// How often the action casts itself: enough to fill the gap ...
-	int n = 0;
+	int64_t n = 0;
 	if (HP) {
-		n = std::max(dHP / std::abs(HP) + (HP < 0 && dHP % HP > 0 ? 1 : 0), 0);
+		n = dHP / std::abs(HP) + (HP < 0 && dHP % HP > 0 ? 1 : 0);
 	}
 	if (Mana) {
 		n = std::max(n, dMana / std::abs(Mana) + (Mana < 0 && dMana % Mana > 0 ? 1 : 0));
 	}
-	// ... as far as the caster can pay and the action allows.
+	// ... as far as the caster can pay and the action allows, and never
+	// less than not at all.
 	if (spell.ManaCost) {
-		n = std::min(n, ValueOf(caster, MANA_INDEX) / spell.ManaCost);
+		n = std::min<int64_t>(n, ValueOf(caster, MANA_INDEX) / spell.ManaCost);
 	}
 	if (MaxMultiCast) {
-		n = std::min(n, MaxMultiCast);
+		n = std::min<int64_t>(n, MaxMultiCast);
 	}
-	TakeMana(caster, spell.ManaCost * n);
+	n = std::max<int64_t>(n, 0);
+	TakeCasterMana(caster, spell.ManaCost * n);
 	AdjustHitPoints(caster, *target, HP * n);
 	AdjustMana(*target, Mana * n);
 	return 0;

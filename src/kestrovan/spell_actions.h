@@ -3,6 +3,7 @@
 // (spell_actions.cpp). Positions are map tiles; missile points are pixels.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "kestrovan/spells.h"
@@ -32,6 +33,9 @@ struct VariableAdjustment
 	int IncreaseTime = 0;        // Value grows by Increase this many times
 	bool TargetIsCaster = false; // applies to the caster, not the target
 };
+
+// The caster's mana less amount, kept within the int range.
+void TakeCasterMana(CUnit &caster, int64_t amount);
 
 // The pixel a missile location stands for.
 void MissileLocationPoint(const MissileLocation &location, const CUnit &caster, const CUnit *target,

@@ -8,6 +8,7 @@
 
 #include "kestrovan/limits.h"
 #include "kestrovan/player.h"
+#include "kestrovan/spell_actions.h"
 #include "kestrovan/util.h"
 #include "map/map.h"
 #include "orders/commands.h"
@@ -15,6 +16,7 @@
 #include "sound/sound.h"
 #include "unit/unit.h"
 #include "unit/unit_cache.h"
+#include "unit/unit_relations.h"
 #include "unit/unittype.h"
 #include "unit/unit_variables.h"
 #include "unit/unit_variables_update.h"
@@ -62,13 +64,6 @@ bool FlagsPass(const ConditionInfo &condition, const CUnitType &type)
 bool IsDying(const CUnit &unit)
 {
 	return unit.CurrentAction() == UnitActionDie;
-}
-
-void SubMana(CUnit &unit, int amount)
-{
-	if (MANA_INDEX < int(unit.Variable.size())) {
-		unit.Variable[MANA_INDEX].Value -= amount;
-	}
 }
 
 } // namespace
@@ -158,13 +153,13 @@ int CastSpell(CUnit &caster, const SpellType *spell, CUnit *target, int x, int y
 	bool again = true;
 	bool managed = false;
 	for (SpellActionType *action : spell->Actions) {
-		// What an earlier action took out of the game takes no part in the
-		// later ones.
-		if (caster.Destroyed) {
+		// What an earlier action killed, used up or took out of the game
+		// takes no part in the later ones: it has left its owner's books.
+		if (IsDeadOrDying(caster) || SacrificedCaster == &caster) {
 			again = false;
 			break;
 		}
-		if (target && target->Destroyed) {
+		if (target && IsDeadOrDying(*target)) {
 			target = nullptr;
 		}
 		again = action->Cast(caster, *spell, target, x, y) != 0 && again;
@@ -172,17 +167,14 @@ int CastSpell(CUnit &caster, const SpellType *spell, CUnit *target, int x, int y
 	}
 	// One charge per cast, unless an action took what it used itself.
 	if (!managed) {
-		SubMana(caster, spell->ManaCost);
+		TakeCasterMana(caster, spell->ManaCost);
 	}
 	if (SacrificedCaster == &caster) {
 		SacrificedCaster = nullptr;
 		ReleaseUnit(caster);
 		return 0;
 	}
-	if (!spell->RepeatCast || !again || caster.Destroyed) {
-		return 0;
-	}
-	if (target && target->Destroyed) {
+	if (!spell->RepeatCast || !again || IsDeadOrDying(caster) || (target && IsDeadOrDying(*target))) {
 		return 0;
 	}
 	return SpellCastable(caster, *spell, target, x, y) ? 1 : 0;
@@ -226,9 +218,16 @@ bool TryAutoCastSpell(CUnit &caster, SpellType &spell)
 		target = &caster;
 		break;
 	case SpellTargetUnit: {
+		// A caster that cannot walk picks only what the spell reaches from
+		// where it stands; the square holds more (its corners, and all of
+		// a search range wider than the spell's).
+		const bool rooted = !CanMove(caster);
+		auto reached = [&](const CUnit &target) {
+			return !rooted || MapDistanceBetweenUnits(caster, target) <= spell.Range;
+		};
 		int candidates = 0;
 		for (int i = 0; i < n; ++i) {
-			if (table[i] != &caster && passes(*table[i])) {
+			if (table[i] != &caster && reached(*table[i]) && passes(*table[i])) {
 				table[candidates++] = table[i];
 			}
 		}

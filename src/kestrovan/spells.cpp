@@ -3,6 +3,7 @@
 // script, before any unit exists, and live until CleanSpellTypes.
 #include "kestrovan/spells.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "kestrovan/script.h"
@@ -58,6 +59,22 @@ void CheckSpellTable(lua_State *l, int index)
 	}
 }
 
+int SpellNumberIn(lua_State *l, const char *key, int low, int high)
+{
+	const int number = ScriptToNumber(l, -1);
+	const double value = lua_tonumber(l, -1);
+	if (!(value >= low && value <= high)) {
+		lua_pushvalue(l, -1); // a copy to turn into text
+		LuaErrorFormat(l, "%s out of range: %s", key, lua_tostring(l, -1));
+	}
+	return number;
+}
+
+int SpellNumber(lua_State *l, const char *key)
+{
+	return SpellNumberIn(l, key, -SpellNumberBound, SpellNumberBound);
+}
+
 const char *SpellEntryString(lua_State *l, int i)
 {
 	lua_rawgeti(l, -1, i);
@@ -96,9 +113,10 @@ void ReadVariableConditionKey(lua_State *l, const char *key, VariableCondition &
 		record.ConditionApplyOnCaster = ScriptToBoolean(l, -1) != 0;
 		return;
 	}
+	// Only compared, never summed: any int will do.
 	for (const auto &number : numbers) {
 		if (!strcmp(key, number.Name)) {
-			record.*number.Field = ScriptToNumber(l, -1);
+			record.*number.Field = SpellNumberIn(l, key, INT32_MIN, INT32_MAX);
 			return;
 		}
 	}
@@ -155,7 +173,7 @@ void ParseAutoCast(lua_State *l, AutoCastInfo &autocast)
 		const char *key = SpellEntryString(l, j);
 		lua_rawgeti(l, -1, j + 1);
 		if (!strcmp(key, "range")) {
-			autocast.Range = ScriptToNumber(l, -1);
+			autocast.Range = SpellNumber(l, key);
 		} else if (!strcmp(key, "combat")) {
 			autocast.Combat = ParseSpellConditionFlag(l, ScriptToString(l, -1));
 		} else if (!strcmp(key, "condition")) {
@@ -184,6 +202,10 @@ struct SpellKey
 void ReadRange(lua_State *l, SpellType &spell)
 {
 	if (lua_type(l, -1) == LUA_TNUMBER) {
+		const double range = lua_tonumber(l, -1);
+		if (!(range >= 0 && range <= InfiniteSpellRange)) {
+			LuaError(l, "Invalid range");
+		}
 		spell.Range = ScriptToNumber(l, -1);
 	} else if (lua_type(l, -1) != LUA_TSTRING) {
 		LuaError(l, "incorrect argument");
@@ -239,7 +261,7 @@ void ReadSound(lua_State *l, SpellType &spell)
 
 const SpellKey SpellKeys[] = {
 	{"showname", true, [](lua_State *l, SpellType &s) { s.Name = ScriptToString(l, -1); }},
-	{"manacost", true, [](lua_State *l, SpellType &s) { s.ManaCost = ScriptToNumber(l, -1); }},
+	{"manacost", true, [](lua_State *l, SpellType &s) { s.ManaCost = SpellNumber(l, "manacost"); }},
 	{"range", true, ReadRange},
 	{"repeat-cast", false, [](lua_State *, SpellType &s) { s.RepeatCast = 1; }},
 	{"target", true, ReadTarget},

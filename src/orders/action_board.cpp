@@ -69,8 +69,9 @@ void WaitBeside(CUnit &unit)
 	COrder &order = *unit.CurrentOrder();
 	if (unit.Wait) {
 		--unit.Wait;
-	} else if (!order.Goal) {
-		// The transporter is gone: there is nothing left to wait for.
+	} else if (!order.Goal || IsDeadOrDying(*order.Goal)) {
+		// The transporter is gone or dying (its corpse carries nobody):
+		// there is nothing left to wait for.
 		EndBoard(unit);
 		return;
 	} else if (!CanTransport(*order.Goal, unit)) {

@@ -65,7 +65,9 @@ bool Approach(CUnit &unit, const SpellType &spell)
 	} else if (!goal && MapDistanceToUnit(order.X, order.Y, unit) <= order.Range) {
 		UnitHeadingFromDeltaXY(unit, order.X + spell.Range - unit.X, order.Y + spell.Range - unit.Y);
 		unit.SubAction = CastCasting;
-	} else if (result == PathFinderUnreachable) {
+	} else if (result == PathFinderUnreachable || !CanMove(unit)) {
+		// Out of reach, or out of the range of a caster that cannot walk
+		// (a tower whose target left its range or died): it gives up.
 		EndCast(unit);
 	}
 	return false;

@@ -7,6 +7,7 @@
 #include "orders/actions.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "kestrovan/util.h"
 #include "kestrovan/limits.h"
@@ -95,14 +96,16 @@ bool AutoCast(CUnit &unit)
 bool AutoRepair(CUnit &unit)
 {
 	const CUnitType &type = *unit.Type;
-	const int r = AUTOREPAIRRANGE_INDEX < int(type.Variable.size())
+	const int64_t r = AUTOREPAIRRANGE_INDEX < int(type.Variable.size())
 		? type.Variable[AUTOREPAIRRANGE_INDEX].Value : 0;
 	if (!unit.AutoRepair || unit.Removed || r == 0) {
 		return false;
 	}
+	// A type may give any range: the corners are taken in 64 bits.
 	CUnit *table[UnitMax];
-	const int n = UnitCacheSelect(unit.X - r, unit.Y - r, unit.X + type.TileWidth + r,
-	                              unit.Y + type.TileHeight + r, table);
+	const int n = UnitCacheSelect(ClampToInt(unit.X - r), ClampToInt(unit.Y - r),
+	                              ClampToInt(unit.X + type.TileWidth + r),
+	                              ClampToInt(unit.Y + type.TileHeight + r), table);
 	for (int i = 0; i < n; ++i) {
 		CUnit &other = *table[i];
 		if (&other == &unit || other.Variable.empty()) {

@@ -98,12 +98,14 @@ void UnloadHere(CUnit &unit)
 	COrder &order = *unit.CurrentOrder();
 	int failures = 0;
 	if (CUnit *passenger = order.Goal) {
-		order.Goal = nullptr;
-		// Only a unit aboard this transporter is let off.
+		// Only a unit aboard this transporter is let off. One that finds no
+		// field stays the order's goal: the next look lets it off, not
+		// every passenger.
 		if (!passenger->Destroyed && passenger->Container == &unit && !DropOne(unit, *passenger)) {
 			++failures;
+		} else {
+			ReleaseOrderGoal(order);
 		}
-		passenger->DecreaseRefs();
 	} else {
 		// Dropping changes the ring: the passengers are listed first.
 		CUnit *aboard[UnitMax];

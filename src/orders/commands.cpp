@@ -4,6 +4,7 @@
 // number that indexes a table is checked first and bad ones are ignored.
 #include "orders/commands.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "kestrovan/limits.h"
@@ -474,8 +475,10 @@ void CommandSpellCast(CUnit &unit, int x, int y, CUnit *dest, SpellType &spell, 
 		o.X = x;
 		o.Y = y;
 		if (dest && dest->Destroyed) {
-			o.X = dest->X - range;
-			o.Y = dest->Y - range;
+			// The area around the dead target, from a corner kept on the map
+			// (a saved order's tile lies on it).
+			o.X = std::max(dest->X - range, 0);
+			o.Y = std::max(dest->Y - range, 0);
 			o.Range = 2 * range;
 		} else if (dest) {
 			o.X = o.Y = -1;

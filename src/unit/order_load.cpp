@@ -51,7 +51,8 @@ void VsfParseOrder(lua_State *l, COrder &order)
 		lua_rawgeti(l, table, ++j);
 		const int value = lua_gettop(l);
 		if (!strcmp(key, "range")) {
-			order.Range = int(NumberIn(l, value, 0, 65535));
+			// A spell's range may be unlimited.
+			order.Range = int(NumberIn(l, value, 0, IntMax));
 		} else if (!strcmp(key, "min-range")) {
 			order.MinRange = int(NumberIn(l, value, 0, 65535));
 		} else if (!strcmp(key, "width")) {

@@ -190,7 +190,7 @@ public:
 	std::vector<char> AutoCastSpell;   // sync: by spell; empty: cannot cast
 	unsigned AutoRepair : 1;           // sync
 	CUnitOrderData OrderData;          // sync: per-action data, zero at first
-	CUnit *Goal = nullptr;             // sync: linked unit (teleporter exit)
+	CUnit *Goal = nullptr;             // sync: linked unit (teleporter exit), counted
 
 	CUnit()
 	    : Burning(0), Destroyed(0), Removed(0), Selected(0),

@@ -282,6 +282,7 @@ void BeginUnitDeath(CUnit &unit)
 			UnitClearOrders(exit);
 			ReleaseUnit(exit);
 		}
+		exit.DecreaseRefs(); // the link's own reference
 	}
 	// A resource building that dies unfinished keeps what its builder held.
 	if (type.GivesResource && unit.CurrentAction() == UnitActionBuilt && unit.OrderData.Built.Worker) {

@@ -142,9 +142,20 @@ void ReleaseUnit(CUnit &unit)
 		assert(!"unit released twice");
 		return;
 	}
+	// The unit's link (a caster's portal) ends with it: the linked unit is
+	// released in its turn once nothing else holds it.
+	if (CUnit *linked = unit.Goal) {
+		unit.Goal = nullptr;
+		linked->DecreaseRefs();
+	}
 	if (!unit.Destroyed) {
 		unit.Destroyed = 1;
 		if (unit.Container) {
+			// A passenger that dies aboard frees its seat.
+			if (unit.Boarded) {
+				--unit.Container->BoardCount;
+				unit.Boarded = 0;
+			}
 			MapUnmarkUnitSight(unit);
 			RemoveUnitFromContainer(unit);
 		}
@@ -177,7 +188,7 @@ void CUnit::DecreaseRefs()
 	if (SaveGameLoading) {
 		return;
 	}
-	assert(Refs > 0);
+	assert(Type && Refs > 0); // a released object holds its free cycle here
 	--Refs;
 	if (Destroyed && Refs == 0) {
 		ReleaseUnit(*this);

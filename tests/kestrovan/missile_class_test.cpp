@@ -180,7 +180,8 @@ TEST_F(MissileClassTest, ASplashCoversAtMostTheMapAndPassesOverWhatItReleased)
 	exitType.CanAttack = false;
 	CUnit &gate = Place(gateType, 5, 5, 2);
 	CUnit &exit = Place(exitType, 6, 5, 2);
-	gate.Goal = &exit;
+	gate.Goal = &exit; // the link holds a reference
+	exit.IncreaseRefs();
 	CUnit &far = Place(*post_, 9, 0, 2);
 	Fire(bomb, 5, 5, 5, 5, source_).Damage = 100;
 	MissileActions();

@@ -269,7 +269,7 @@ TEST_F(SpellActionsTest, SummonFromACorpseNeedsOneNearby)
 	EXPECT_EQ(90, Mana(wizard));
 }
 
-TEST_F(SpellActionsTest, APortalIsMadeOnceAndMovedAfterwards)
+TEST_F(SpellActionsTest, APortalIsMadeOnceMovedAfterwardsAndLetGoWithItsCaster)
 {
 	SpellType &spell = NewSpell(SpellTargetPosition, 0, 8);
 	AddAction<SpawnPortal>(spell).PortalType = soldier_;
@@ -293,6 +293,24 @@ TEST_F(SpellActionsTest, APortalIsMadeOnceAndMovedAfterwards)
 	ASSERT_NE(nullptr, wizard.Goal);
 	EXPECT_NE(&portal, wizard.Goal);
 	EXPECT_EQ(3, wizard.Goal->X);
+
+	// A caster that dies lets its portal go: the portal stays, and its object
+	// returns to the pool once the portal dies in its turn.
+	CUnit &second = *wizard.Goal;
+	BeginUnitDeath(wizard);
+	FinishUnitDeath(wizard);
+	EXPECT_FALSE(second.Destroyed);
+	EXPECT_EQ(1u, second.Refs);
+	FinishUnitDeath(second);
+	EXPECT_EQ(nullptr, second.Type); // on the free list
+	// A caster that is a gate takes its portal along when it dies.
+	caster_->Teleporter = true;
+	CUnit &gate = Wizard(3, 3);
+	CastSpell(gate, &spell, nullptr, 9, 9);
+	ASSERT_NE(nullptr, gate.Goal);
+	CUnit &exit = *gate.Goal;
+	BeginUnitDeath(gate);
+	EXPECT_EQ(nullptr, exit.Type);
 }
 
 TEST_F(SpellActionsTest, CaptureWearsAStrongTargetDownAndTakesAWeakOne)
@@ -382,6 +400,84 @@ TEST_F(SpellActionsTest, PolymorphReplacesTheTargetWhenTheNewFormFits)
 	EXPECT_EQ(&Players[PlayerNumNeutral], UnitOnMapTile(10, 10)->Player);
 }
 
+TEST_F(SpellActionsTest, WhoRidesInAUnitTakenOutOfTheGameGoesWithIt)
+{
+	TestTypeShape small;
+	CUnitType &sheep = MakeType(small);
+	SpellType &change = NewSpell(SpellTargetUnit, 0, 6);
+	AddAction<Polymorph>(change).NewForm = &sheep;
+	SpellType &take = NewSpell(SpellTargetUnit, 0, 6);
+	AddAction<Capture>(take).Sacrifice = 1;
+	CUnit &wizard = Wizard();
+	CUnit &wagon = Enemy(6, 6);
+	CUnit &rider = Enemy(7, 7);
+	RemoveUnit(rider, &wagon);
+	const int units = Players[2].TotalNumUnits;
+	CastSpell(wizard, &change, &wagon, 0, 0);
+	EXPECT_TRUE(wagon.Destroyed);
+	EXPECT_TRUE(rider.Destroyed);
+	EXPECT_EQ(nullptr, rider.Container);
+	EXPECT_EQ(units - 1, Players[2].TotalNumUnits); // two gone, a sheep came
+
+	// A caster used up by its capture.
+	CUnit &carrier = Wizard(2, 10);
+	CUnit &passenger = Friend(3, 10);
+	RemoveUnit(passenger, &carrier);
+	CastSpell(carrier, &take, &Enemy(4, 10), 0, 0);
+	EXPECT_TRUE(carrier.Destroyed);
+	EXPECT_TRUE(passenger.Destroyed);
+	EXPECT_EQ(nullptr, passenger.Container);
+}
+
+TEST_F(SpellActionsTest, LaterActionsOfACastLeaveTheDeadAndTheUsedUpAlone)
+{
+	TestTypeShape shape;
+	CUnitType &body = MakeType(shape);
+	CUnitType &sheep = MakeType(shape);
+	soldier_->CorpseType = caster_->CorpseType = &body; // the dying stay on the map
+	// The first action kills the target; the second would take it.
+	SpellType &spell = NewSpell(SpellTargetUnit, 0, 6);
+	AddAction<AdjustVitals>(spell).HP = -100;
+	AddAction<Polymorph>(spell).NewForm = &sheep;
+	AddAction<Capture>(spell);
+	CUnit &wizard = Wizard();
+	CUnit &enemy = Enemy(5, 5);
+	const int units = Players[1].TotalNumUnits;
+	CastSpell(wizard, &spell, &enemy, 0, 0);
+	EXPECT_EQ(UnitActionDie, enemy.CurrentAction());
+	EXPECT_FALSE(enemy.Destroyed);
+	EXPECT_EQ(&Players[2], enemy.Player);
+	for (int i = 0; i < NumUnits; ++i) {
+		EXPECT_NE(&sheep, Units[i]->Type);
+	}
+	EXPECT_EQ(units, Players[1].TotalNumUnits);
+
+	// A caster its own spell kills casts no further.
+	SpellType &blast = NewSpell(SpellTargetPosition, 0, 1);
+	AddAction<AreaAdjustVitals>(blast).HP = -1000;
+	AddAction<Summon>(blast).UnitType = soldier_;
+	CUnit &fool = Wizard(8, 8);
+	CastSpell(fool, &blast, nullptr, 8, 8);
+	EXPECT_EQ(UnitActionDie, fool.CurrentAction());
+	EXPECT_EQ(units, Players[1].TotalNumUnits); // one more died, none was summoned
+
+	// A caster its capture used up leaves its owner's books once.
+	SpellType &twice = NewSpell(SpellTargetUnit, 0, 6);
+	for (int i = 0; i < 2; ++i) {
+		Capture &wear = AddAction<Capture>(twice);
+		wear.Sacrifice = 1;
+		wear.Damage = 1;
+		wear.DamagePercent = 10;
+	}
+	caster_->Supply = 3;
+	CUnit &martyr = Wizard(2, 12);
+	UpdateForNewUnit(martyr, 0);
+	const int supply = Players[1].Supply;
+	CastSpell(martyr, &twice, &Enemy(4, 12), 0, 0);
+	EXPECT_TRUE(martyr.Destroyed);
+	EXPECT_EQ(supply - 3, Players[1].Supply);
+}
+
 TEST_F(SpellActionsTest, AdjustVitalsCastsItselfAsOftenAsNeededAndPaid)
 {
 	SpellType &spell = NewSpell(SpellTargetUnit, 10, 6);
@@ -411,6 +507,43 @@ TEST_F(SpellActionsTest, AdjustVitalsCastsItselfAsOftenAsNeededAndPaid)
 	CastSpell(wizard, &spell, &hurt, 0, 0);
 	EXPECT_EQ(30, HP(hurt));
 	EXPECT_EQ(60, Mana(wizard));
+}
+
+TEST_F(SpellActionsTest, ValuesAtTheEdgeOfTheIntRangeStopThereInsteadOfWrapping)
+{
+	constexpr int Most = 2147483647;
+	CUnit &wizard = Wizard();
+	CUnit &giant = Friend(4, 2);
+	giant.Variable[HP_INDEX] = CUnitVariable{Most, Most - 5, 0, 1};
+	// Healing past the largest maximum.
+	SpellType &heal = NewSpell(SpellTargetUnit, 0, 6);
+	AddAction<AreaAdjustVitals>(heal).HP = 100;
+	CastSpell(wizard, &heal, &giant, 0, 0);
+	EXPECT_EQ(Most, HP(giant));
+	// A variable's maximum and value raised past the largest int.
+	SpellType &grow = NewSpell(SpellTargetUnit, 0, 6);
+	AdjustVariable &adjust = AddAction<AdjustVariable>(grow);
+	adjust.Var.assign(NVARALREADYDEFINED, VariableAdjustment());
+	VariableAdjustment &armor = adjust.Var[ARMOR_INDEX];
+	armor.Named = true;
+	armor.AddMax = armor.AddValue = 1000;
+	armor.IncreaseTime = 1 << 20;
+	giant.Variable[ARMOR_INDEX] = CUnitVariable{Most - 10, Most - 10, 100, 1};
+	CastSpell(wizard, &grow, &giant, 0, 0);
+	EXPECT_EQ(Most, giant.Variable[ARMOR_INDEX].Max);
+	EXPECT_EQ(Most, giant.Variable[ARMOR_INDEX].Value);
+	// A spell that gives mana to a caster that is full to the brim.
+	SpellType &gift = NewSpell(SpellTargetSelf, -100, 0);
+	wizard.Variable[MANA_INDEX] = CUnitVariable{Most, Most - 1, 0, 1};
+	CastSpell(wizard, &gift, nullptr, 0, 0);
+	EXPECT_EQ(Most, Mana(wizard));
+	// Hurting a unit of the most hit points in as many casts as it takes.
+	SpellType &harm = NewSpell(SpellTargetUnit, 0, 6);
+	AddAction<AdjustVitals>(harm).HP = -(1 << 20);
+	CUnit &enemy = Enemy(6, 2);
+	enemy.Variable[HP_INDEX] = CUnitVariable{Most, Most, 0, 1};
+	CastSpell(wizard, &harm, &enemy, 0, 0);
+	EXPECT_EQ(UnitActionDie, enemy.CurrentAction());
 }
 
 } // namespace

@@ -241,6 +241,19 @@ TEST_F(SpellDefineTest, MalformedDefinitionsRaiseScriptErrors)
 		 "key 'Full' not valid for adjustvariable"},
 		{"DefineSpell('s', 'action', {{'adjust-variable', {Mana = {TargetIsCaster = 'both'}}}})",
 		 "key 'both' not valid for TargetIsCaster in adjustvariable"},
+		// Numbers no spell needs, and no number at all.
+		{"DefineSpell('s', 'manacost', 0/0)", "manacost out of range: "},
+		{"DefineSpell('s', 'range', 1e12)", "Invalid range"},
+		{"DefineSpell('s', 'range', -1)", "Invalid range"},
+		{"DefineSpell('s', 'autocast', {'range', 1e300})", "range out of range: 1e+300"},
+		{"DefineSpell('s', 'condition', {'HitPoints', {MaxValue = 1e10}})", "MaxValue out of range"},
+		{"DefineSpell('s', 'action', {{'adjust-vitals', 'hit-points', -2e6}})", "hit-points out of range"},
+		{"DefineSpell('s', 'action', {{'area-bombardment', 'fields', 1e7, 'missile', 'missile-bolt'}})",
+		 "fields out of range"},
+		{"DefineSpell('s', 'action', {{'spawn-missile', 'missile', 'missile-bolt', 'end-point', {'add-x', 1/0}}})",
+		 "add-x out of range: inf"},
+		{"DefineSpell('s', 'action', {{'adjust-variable', {Mana = 3e9}}})", "Mana out of range"},
+		{"DefineSpell('s', 'action', {{'adjust-variable', {Mana = {AddValue = 0/0}}}})", "AddValue out of range"},
 	};
 	for (const auto &c : cases) {
 		ExpectError(c.Chunk, c.Error);

@@ -246,7 +246,8 @@ TEST_F(MovementTest, ATeleporterPassesItsFollowerToTheExitsOrder)
 	gate_type.Teleporter = true;
 	CUnit &gate = PlaceWalker(gate_type, 2, 1, 2);
 	CUnit &exit = PlaceWalker(gate_type, 9, 1, 2);
-	gate.Goal = &exit;
+	gate.Goal = &exit; // the link holds a reference
+	exit.IncreaseRefs();
 	exit.NewOrder.Action = UnitActionMove;
 	exit.NewOrder.X = 11;
 	exit.NewOrder.Y = 2;

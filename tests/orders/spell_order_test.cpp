@@ -148,6 +148,30 @@ TEST_F(SpellOrderTest, IdleCastersHealOnTheirOwn)
 	EXPECT_EQ(80, Mana(healer)); // and not again while all are well
 }
 
+TEST_F(SpellOrderTest, ACasterThatCannotWalkCastsOnlyWithinTheSpellsRange)
+{
+	SoldierShape rooted;
+	rooted.Moves = false;
+	rooted.Attacks = false;
+	CUnit &shrine = Place(Caster(100, rooted), 2, 2, 1);
+	shrine.AutoCastSpell.assign(SpellTypes.size(), 0);
+	shrine.AutoCastSpell[heal_->Slot] = 1;
+	// Within the search square of 5, but 4 fields off: beyond the spell's 3.
+	CUnit &far = Place(*soldier_, 5, 5, 1);
+	SetHP(far, 40);
+	EXPECT_FALSE(RunUntil([&] { return !Idle(shrine) || far.Refs > 1; }, 20)); // no cast ordered
+	EXPECT_EQ(40, HP(far));
+	CUnit &near = Place(*soldier_, 4, 3, 1);
+	SetHP(near, 40);
+	ASSERT_TRUE(RunUntil([&] { return HP(near) == 60; }, 20));
+
+	// Told to cast out of its range, it gives up and lets the target go.
+	CommandSpellCast(shrine, 0, 0, &far, *heal_, 1);
+	EXPECT_TRUE(RunUntil([&] { return Idle(shrine); }, 5));
+	EXPECT_EQ(40, HP(far));
+	EXPECT_EQ(1u, far.Refs);
+}
+
 TEST_F(SpellOrderTest, IdleUnitsSetToRepairGoForDamagedUnitsOfTheirTeam)
 {
 	SoldierShape hut;
@@ -176,6 +200,11 @@ TEST_F(SpellOrderTest, IdleUnitsSetToRepairGoForDamagedUnitsOfTheirTeam)
 	SetHP(near, 10);
 	ASSERT_TRUE(RunUntil(repairs, 40));
 	EXPECT_EQ(&near, builder.Orders.back()->Goal);
+	// The largest range a type may give reaches across the whole map.
+	worker.Variable[AUTOREPAIRRANGE_INDEX].Value = 2147483647;
+	CUnit &other = Place(worker, 14, 14, 1);
+	other.AutoRepair = 1;
+	EXPECT_TRUE(RunUntil([&] { return other.Orders.back()->Action == UnitActionRepair; }, 40));
 }
 
 TEST_F(SpellOrderTest, AUnitStandingGroundDoesNotGoToAnswerAnAttack)

@@ -33,6 +33,33 @@ protected:
 		unit.Boarded = 1;
 		++transporter.BoardCount;
 	}
+	// A wagon with one seat: a soldier beside it boards and takes the seat,
+	// then one from afar is told to board too and walks up to wait.
+	struct FullWagon
+	{
+		CUnit &Wagon, &Rider, &Waiting;
+	};
+	FullWagon FillOneSeat()
+	{
+		Open();
+		wagon_->MaxOnBoard = 1;
+		CUnit &wagon = Place(*wagon_, 6, 6, 1);
+		CUnit &rider = Place(*soldier_, 5, 6, 1);
+		CUnit &waiting = Place(*soldier_, 1, 1, 1);
+		CommandBoard(rider, wagon, 1);
+		EXPECT_TRUE(RunUntil([&] { return rider.Boarded; }, 50));
+		CommandBoard(waiting, wagon, 1);
+		Run(200);
+		return {wagon, rider, waiting};
+	}
+	// A wagon on (6, 4), the one open field inside a block of walls two
+	// fields thick.
+	CUnit &WagonInAPocket()
+	{
+		Open({"................", "................", "....#####.......", "....#####.......",
+		      "....##.##.......", "....#####.......", "....#####.......", "................"});
+		return Place(*wagon_, 6, 4, 1);
+	}
 	bool Idle(const CUnit &unit) const
 	{
 		return unit.CurrentAction() == UnitActionStill && unit.OrderCount == 1 && !unit.Moving;
@@ -87,15 +114,8 @@ TEST_F(TransportTest, UnitsBoardRideAcrossAndGetOffOnTheNearestFreeFields)
 
 TEST_F(TransportTest, AFullTransporterLeavesTheUnitWaitingBesideIt)
 {
-	Open();
-	wagon_->MaxOnBoard = 1;
-	CUnit &wagon = Place(*wagon_, 6, 6, 1);
-	CUnit &a = Place(*soldier_, 5, 6, 1);
-	CUnit &b = Place(*soldier_, 1, 1, 1);
-	CommandBoard(a, wagon, 1);
-	ASSERT_TRUE(RunUntil([&] { return a.Boarded; }, 50));
-	CommandBoard(b, wagon, 1);
-	Run(200);
+	const FullWagon full = FillOneSeat();
+	CUnit &wagon = full.Wagon, &a = full.Rider, &b = full.Waiting;
 	EXPECT_FALSE(b.Removed);
 	EXPECT_EQ(1, MapDistanceBetweenUnits(b, wagon));
 	EXPECT_EQ(1, wagon.BoardCount);
@@ -103,6 +123,22 @@ TEST_F(TransportTest, AFullTransporterLeavesTheUnitWaitingBesideIt)
 	CommandUnload(wagon, 6, 6, &a, 1);
 	ASSERT_TRUE(RunUntil([&] { return b.Boarded; }, 50));
 	EXPECT_FALSE(a.Removed);
+}
+
+TEST_F(TransportTest, AUnitWaitingForATransporterThatDiesGivesUpAndLetsItGo)
+{
+	const FullWagon full = FillOneSeat();
+	CUnit &wagon = full.Wagon, &a = full.Rider, &b = full.Waiting;
+	ASSERT_EQ(UnitActionBoard, b.CurrentAction()); // waiting beside it
+	TestTypeShape wreck;
+	wagon_->CorpseType = &MakeType(wreck); // it leaves a wreck, which carries nobody
+	BeginUnitDeath(wagon);
+	EXPECT_TRUE(a.Destroyed); // the rider goes with it
+	EXPECT_TRUE(RunUntil([&] { return Idle(b); }, 20));
+	EXPECT_EQ(nullptr, b.CurrentOrder()->Goal);
+	Run(10);
+	EXPECT_TRUE(wagon.Destroyed);
+	EXPECT_EQ(nullptr, wagon.Type); // nothing holds it: back in the pool
 }
 
 TEST_F(TransportTest, APersonsUnitLosesItsQueuedOrdersWhenItBoards)
@@ -128,9 +164,7 @@ TEST_F(TransportTest, APersonsUnitLosesItsQueuedOrdersWhenItBoards)
 
 TEST_F(TransportTest, WithNoFreeFieldThePassengersStayAboard)
 {
-	Open({"................", "................", "....#####.......", "....#####.......",
-	      "....##.##.......", "....#####.......", "....#####.......", "................"});
-	CUnit &wagon = Place(*wagon_, 6, 4, 1);
+	CUnit &wagon = WagonInAPocket();
 	CUnit &a = Place(*soldier_, 12, 1, 1);
 	Aboard(a, wagon);
 	CommandUnload(wagon, 6, 4, nullptr, 1);
@@ -144,6 +178,44 @@ TEST_F(TransportTest, WithNoFreeFieldThePassengersStayAboard)
 	Run(2);
 	EXPECT_TRUE(Idle(wagon));
 	EXPECT_EQ(1, wagon.InsideCount);
+}
+
+TEST_F(TransportTest, APassengerNamedToGetOffWaitsForAFieldAndTheOthersStayAboard)
+{
+	CUnit &wagon = WagonInAPocket();
+	CUnit &a = Place(*soldier_, 12, 1, 1);
+	CUnit &b = Place(*soldier_, 13, 1, 1);
+	Aboard(a, wagon);
+	Aboard(b, wagon); // the first of the ring now
+	CommandUnload(wagon, 6, 4, &a, 1);
+	Run(10);
+	EXPECT_TRUE(a.Boarded);
+	EXPECT_EQ(UnitActionUnload, wagon.CurrentAction());
+	EXPECT_EQ(&a, wagon.CurrentOrder()->Goal);
+	Map.Field(5, 4)->Flags &= ~FieldBlocked; // a field comes free
+	ASSERT_TRUE(RunUntil([&] { return !a.Boarded; }, 5));
+	EXPECT_EQ(5, a.X);
+	EXPECT_TRUE(b.Boarded);
+	EXPECT_EQ(1, wagon.BoardCount);
+	Run(2);
+	EXPECT_TRUE(Idle(wagon));
+	EXPECT_EQ(1u, a.Refs);
+}
+
+TEST_F(TransportTest, APassengerThatDiesInsideFreesItsSeat)
+{
+	Open();
+	wagon_->MaxOnBoard = 1;
+	CUnit &wagon = Place(*wagon_, 6, 6, 1);
+	CUnit &a = Place(*soldier_, 1, 1, 1);
+	CUnit &b = Place(*soldier_, 5, 6, 1);
+	Aboard(a, wagon);
+	BeginUnitDeath(a); // of age, say: it is released at once
+	EXPECT_TRUE(a.Destroyed);
+	EXPECT_EQ(0, wagon.InsideCount);
+	EXPECT_EQ(0, wagon.BoardCount);
+	CommandBoard(b, wagon, 1);
+	EXPECT_TRUE(RunUntil([&] { return b.Boarded; }, 50));
 }
 
 TEST_F(TransportTest, DropAndLandingSpotsAreFoundRingByRing)

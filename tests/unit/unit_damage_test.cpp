@@ -297,7 +297,8 @@ TEST_F(UnitDamageTest, ATeleporterTakesItsExitAlongUnlessTheExitIsDyingAlready)
 	CUnit &gate = Place(gateType, 2, 2, 2);
 	CUnit &exit = Place(exitType, 8, 8, 2);
 	UpdateForNewUnit(exit, 0);
-	gate.Goal = &exit;
+	gate.Goal = &exit; // the link holds a reference
+	exit.IncreaseRefs();
 	const int supply = Players[2].Supply, buildings = Players[2].NumBuildings;
 	BeginUnitDeath(exit);
 	BeginUnitDeath(gate);
@@ -308,8 +309,10 @@ TEST_F(UnitDamageTest, ATeleporterTakesItsExitAlongUnlessTheExitIsDyingAlready)
 	CUnit &other = Place(gateType, 4, 4, 2);
 	CUnit &otherExit = Place(exitType, 10, 10, 2);
 	other.Goal = &otherExit;
+	otherExit.IncreaseRefs();
 	BeginUnitDeath(other);
 	EXPECT_TRUE(otherExit.Destroyed);
+	EXPECT_EQ(nullptr, otherExit.Type); // nothing holds it any more
 }
 
 TEST_F(UnitDamageTest, AChangeOfOwnerMovesTheBooksAndKeepsTheVariables)

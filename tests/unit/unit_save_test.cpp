@@ -8,6 +8,7 @@
 #include "kestrovan/construct.h"
 #include "kestrovan/iolib.h"
 #include "kestrovan/script.h"
+#include "kestrovan/spells.h"
 #include "orders/combat_world.h"
 #include "orders/commands.h"
 #include "orders/order.h"
@@ -155,6 +156,30 @@ TEST_F(UnitSaveTest, TheSectionReadsBackToTheSameBytes)
 	EXPECT_EQ(buildings, Players[1].NumBuildings);
 	EXPECT_EQ(demand, Players[1].Demand);
 	EXPECT_EQ(soldiers, Players[1].UnitTypesCount[soldier_->Slot]);
+}
+
+TEST_F(UnitSaveTest, ASpellCastOfAnyRangeReadsBack)
+{
+	// Unlimited, and twice the range around a target that died.
+	SpellTypes.push_back(new SpellType(0, "spell-far"));
+	SpellTypes[0]->Range = InfiniteSpellRange;
+	SpellTypes[0]->Target = SpellTargetPosition;
+	CUnit &a = Place(*soldier_, 1, 1, 1);
+	CUnit &b = Place(*soldier_, 4, 4, 1);
+	CUnit &gone = Place(*soldier_, 8, 1, 2);
+	RemoveUnit(gone, nullptr);
+	RemoveUnitFromPlayer(gone);
+	UnitClearOrders(gone);
+	ReleaseUnit(gone);
+	CommandSpellCast(a, 5, 5, nullptr, *SpellTypes[0], 1);
+	CommandSpellCast(b, 0, 0, &gone, *SpellTypes[0], 1);
+	const std::string first = Save();
+	const std::string loaded = Load(first);
+	const std::string again = loaded.empty() ? Save() : "";
+	CleanUnits();
+	CleanSpellTypes();
+	ASSERT_EQ("", loaded);
+	EXPECT_EQ(first, again);
 }
 
 TEST_F(UnitSaveTest, SlotUsageRebuildsThePoolAndItsFreeList)
