@@ -6,7 +6,8 @@
 // definitions; the game then runs, is drawn, saved, loaded back and run
 // again.
 //
-// The input is a list of calls (fuzz_calls.h); each 0xFF in it lets the
+// The input is a list of calls (fuzz_calls.h): those up to the first 0xFF
+// are made by the map's setup file, after its own; each later 0xFF lets the
 // game run a few cycles before the calls go on.
 #include <sys/stat.h>
 #include <unistd.h>
@@ -155,11 +156,24 @@ CreateUnit("unit-fighter", 1, {10, 5})
 CreateUnit("unit-archer", 1, {11, 6})
 CreateUnit("unit-mage", 1, {12, 7})
 CreateUnit("unit-worker", 2, {8, 10})
+FuzzSetupCalls()
 )";
 
 // Cycles the game runs at each 0xFF of the input and after its calls.
 constexpr int CyclesPerPause = 10;
 constexpr int MaxPauses = 8;
+
+// The input of the game being made, for the calls of its setup file.
+FuzzBytes *Input = nullptr;
+
+int VsfFuzzSetupCalls(lua_State *l)
+{
+	if (Input) {
+		RunFuzzCalls(l, Calls, *Input, true);
+		FuzzPrintLine("-- the setup file ends");
+	}
+	return 0;
+}
 
 void RunCycles(int n)
 {
@@ -194,6 +208,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 	              strlen(Presentation));
 	WriteFuzzFile("maps/fuzz.kvs", reinterpret_cast<const uint8_t *>(Setup), strlen(Setup));
 	InitScriptHost(RegisterModuleScripts);
+	lua_register(Lua, "FuzzSetupCalls", VsfFuzzSetupCalls);
 	if (ScriptRunString("Load(\"scripts/sounds.lua\")") != 0 || ScriptRunString(Setters) != 0) {
 		abort();
 	}
@@ -206,8 +221,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	FuzzBytes in(data, size);
 	ScriptRunString(Definitions);
 	CleanPlayers();
+	Input = &in;
 	CreateGame("maps/fuzz.kvp", &Map);
-	for (int pause = 0; !in.Empty(); ++pause) {
+	Input = nullptr;
+	for (int pause = 1; !in.Empty(); ++pause) {
 		RunFuzzCalls(l, Calls, in, pause < MaxPauses);
 		FuzzPrintLine("-- the game runs");
 		RunCycles(CyclesPerPause);
