@@ -159,7 +159,9 @@ CreateUnit("unit-worker", 2, {8, 10})
 FuzzSetupCalls()
 )";
 
-// Cycles the game runs at each 0xFF of the input and after its calls.
+// Cycles the game runs after the setup file's calls, at each later 0xFF
+// (up to MaxPauses in all; later ones are passed over) and after the last
+// call.
 constexpr int CyclesPerPause = 10;
 constexpr int MaxPauses = 8;
 
@@ -188,8 +190,8 @@ void RunCycles(int n)
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
 	FuzzOpenScreen();
-	// The data path is the scratch folder: the map in its maps/ beside the demo's
-	// scripts, graphics and sounds; saved games go into its
+	// The data path is the scratch folder: the map in its maps/ beside the
+	// demo's scripts, graphics and sounds; saved games go into its
 	// ./home/fuzz/save/.
 	if (chdir(FuzzDir().c_str()) != 0) {
 		abort();
@@ -224,10 +226,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	Input = &in;
 	CreateGame("maps/fuzz.kvp", &Map);
 	Input = nullptr;
-	for (int pause = 1; !in.Empty(); ++pause) {
-		RunFuzzCalls(l, Calls, in, pause < MaxPauses);
+	for (int pause = 1;; ++pause) {
 		FuzzPrintLine("-- the game runs");
 		RunCycles(CyclesPerPause);
+		if (in.Empty()) {
+			break;
+		}
+		RunFuzzCalls(l, Calls, in, pause < MaxPauses);
 	}
 	// The game as it stands, saved and loaded back: a game that saved
 	// must load, or it is lost.

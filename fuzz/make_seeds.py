@@ -208,10 +208,11 @@ def map_seeds():
 
 
 def game_seeds():
-    """Scenario calls in the demo's game; the units' slots are those the
-    map's units take (fuzz_game_functions.cpp): 0 the hall, 1 the barracks,
-    2 the mine, 3-7 the person's worker, fighter, archer, mage and wagon,
-    8-10 the computer's fighter, archer and mage, 11 the rescue worker."""
+    """Scenario calls in the demo's game, the first part from the map's setup
+    file; the units' slots are those the map's units take
+    (fuzz_game_functions.cpp): 0 the hall, 1 the barracks, 2 the mine, 3-7
+    the person's worker, fighter, archer, mage and wagon, 8-10 the
+    computer's fighter, archer and mage, 11 the rescue worker."""
     def calls():
         return Calls("game_functions", 8)
 
@@ -219,7 +220,8 @@ def game_seeds():
     orders.call("OrderUnit", 0, "unit-fighter", [0, 0, 15, 11], [11, 6], "attack")
     orders.call("OrderUnit", 1, "any", [0, 0, 15, 11], [4, 5], "move")
     orders.call("OrderUnit", 0, "unit-wagon", [3, 9], [8, 9], "patrol")
-    orders.call("Selection", 2, 4, 6).call("Group", 1, 2, 3, 4).call("SetGroupId", 9)
+    orders.call("Selection", 2, ["U0004", "U0005"]).call("Group", 1, 3, ["U0004", "U0006", "U0008"])
+    orders.call("SetGroupId", 9)
     orders.fields()
     orders.call("MoveUnit", 5, [12, 8]).call("KillUnit", "unit-mage", 1)
     orders.call("ChangeUnitsOwner", [0, 0], [15, 11], 2, 0).call("GetUnits", "any")
