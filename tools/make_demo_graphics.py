@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the demo data set's pictures: the terrain tiles of the meadow
-tileset, the unit sprites, corpses and missiles, as palette PNG files of our
-own making.
+tileset, the unit sprites, corpses and missiles, and the interface's font,
+fog edges, cursors and the bars over units, as palette PNG files of our own
+making.
 
 Usage: python3 tools/make_demo_graphics.py [DATADIR]   (default: data)
 
@@ -19,8 +20,10 @@ TRANSPARENT = 0
 PLAYER = 208  # first of four player-colour indices, light to dark
 
 
-def png(path, width, height, pixels, palette):
-    """Writes an 8-bit palette PNG; pixels is a list of rows of indices."""
+def png(path, width, height, pixels, palette, see_through=False):
+    """Writes an 8-bit palette PNG; pixels is a list of rows of indices.
+    With see_through, a tRNS chunk makes index 0 transparent (fonts are
+    loaded as they stand, without the engine's see-through colour)."""
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
@@ -28,6 +31,8 @@ def png(path, width, height, pixels, palette):
     data = b"\x89PNG\r\n\x1a\n"
     data += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 3, 0, 0, 0))
     data += chunk(b"PLTE", b"".join(bytes(c) for c in palette))
+    if see_through:
+        data += chunk(b"tRNS", b"\x00")
     data += chunk(b"IDAT", zlib.compress(raw, 9))
     data += chunk(b"IEND", b"")
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -370,6 +375,142 @@ def gold_mine():
     return sheet
 
 
+# The interface's pictures: their own small palette.
+UI_GLYPH, UI_SHADOW, UI_BLACK, UI_WHITE = 1, 2, 9, 10
+UI_GREEN, UI_YELLOW, UI_RED, UI_BLUE, UI_DARK = 11, 12, 13, 14, 15
+
+
+def ui_palette():
+    """Index 0 is see-through; the glyphs use 1 and 2, which the text colour
+    sets replace (entries 0-8 belong to them); the rest are fixed."""
+    pal = [(0, 0, 0)] * 256
+    pal[TRANSPARENT] = (252, 252, 252)
+    pal[UI_GLYPH] = (255, 255, 255)
+    pal[UI_SHADOW] = (0, 0, 0)
+    pal[UI_BLACK] = (0, 0, 0)
+    pal[UI_WHITE] = (255, 255, 255)
+    pal[UI_GREEN] = (32, 208, 32)
+    pal[UI_YELLOW] = (240, 216, 32)
+    pal[UI_RED] = (216, 32, 24)
+    pal[UI_BLUE] = (48, 96, 232)
+    pal[UI_DARK] = (40, 40, 40)
+    return pal
+
+
+# Five columns of seven rows per character from 32 to 126, the lowest bit
+# the top row.
+GLYPHS = bytes.fromhex(
+    "0000000000" "00005f0000" "0007000700" "147f147f14" "242a7f2a12" "2313086462"
+    "3649562050" "0000070000" "001c224100" "0041221c00" "2a1c7f1c2a" "08083e0808"
+    "0050300000" "0808080808" "0060600000" "2010080402" "3e5149453e" "00427f4000"
+    "4261514946" "2141454b31" "1814127f10" "2745454539" "3c4a494930" "0171090503"
+    "3649494936" "064949291e" "0036360000" "0056360000" "0814224100" "1414141414"
+    "0041221408" "0201510906" "3e415d594e" "7c1211127c" "7f49494936" "3e41414122"
+    "7f4141413e" "7f49494941" "7f09090901" "3e41415173" "7f0808087f" "00417f4100"
+    "2040413f01" "7f08142241" "7f40404040" "7f021c027f" "7f0408107f" "3e4141413e"
+    "7f09090906" "3e4151215e" "7f09192946" "2649494932" "03017f0103" "3f4040403f"
+    "1f2040201f" "3f4038403f" "6314081463" "0304780403" "6159494d43" "007f414141"
+    "0204081020" "004141417f" "0402010204" "4040404040" "0003070800" "2054547840"
+    "7f28444438" "3844444428" "384444287f" "3854545418" "00087e0902" "0c5252523e"
+    "7f08040478" "00447d4000" "2040403d00" "7f10284400" "00417f4000" "7c04780478"
+    "7c08040478" "3844444438" "7c14141408" "081414187c" "7c08040408" "4854545424"
+    "04043f4424" "3c4040207c" "1c2040201c" "3c4030403c" "4428102844" "0c5050503c"
+    "4464544c44" "0008364100" "00007f0000" "0041360800" "0201020402")
+
+
+def font():
+    """The game font: cells of 6 x 8, sixteen to a row, for the characters
+    32 to 127 (127 is a box); each glyph has a shadow to its lower right."""
+    w, h, per_row, count = 6, 8, 16, 96
+    sheet = blank(w * per_row, h * (count // per_row))
+    for i in range(count):
+        cols = GLYPHS[i * 5:i * 5 + 5] if i < 95 else bytes([0x7f, 0x41, 0x41, 0x41, 0x7f])
+        x0, y0 = (i % per_row) * w, (i // per_row) * h
+        for x, bits in enumerate(cols):
+            for y in range(7):
+                if bits >> y & 1:
+                    if sheet[y0 + y + 1][x0 + x + 1] == TRANSPARENT:
+                        sheet[y0 + y + 1][x0 + x + 1] = UI_SHADOW
+                    sheet[y0 + y][x0 + x] = UI_GLYPH
+    return sheet
+
+
+# Which frame of the fog picture covers which quarters of a field: the
+# quarters are 1 upper right, 2 upper left, 4 lower right, 8 lower left.
+FOG_FRAME_OF_MASK = [0, 11, 10, 2, 13, 6, 14, 3, 12, 15, 4, 1, 8, 9, 7, 0]
+
+
+def fog():
+    """Sixteen frames of one field (16 x 16): frame f darkens the quarters
+    of the mask that gives f, fading out over two pixels towards the
+    quarters left clear; frame 0 stays clear."""
+    sheet = blank(16 * 16, 16)
+    for mask, frame in enumerate(FOG_FRAME_OF_MASK):
+        if frame == 0:
+            continue
+        for y in range(16):
+            for x in range(16):
+                quarter = (1 if x >= 8 else 2) if y < 8 else (4 if x >= 8 else 8)
+                if not mask & quarter:
+                    continue
+                # Next to a clear quarter the edge is dithered.
+                nx = (2 if x >= 8 else 1) if y < 8 else (8 if x >= 8 else 4)
+                ny = (4 if x >= 8 else 8) if y < 8 else (1 if x >= 8 else 2)
+                edge_x = not mask & nx and (x in (7, 8) or x in (6, 9))
+                edge_y = not mask & ny and (y in (7, 8) or y in (6, 9))
+                if (edge_x or edge_y) and (x + y) % 2:
+                    continue
+                sheet[y][frame * 16 + x] = UI_BLACK
+    return sheet
+
+
+ARROW = ["1.........",
+         "11........",
+         "1w1.......",
+         "1ww1......",
+         "1www1.....",
+         "1wwww1....",
+         "1wwwww1...",
+         "1wwwwww1..",
+         "1wwwwwww1.",
+         "1wwww11111",
+         "1w1ww1....",
+         "11.1ww1...",
+         "1..1ww1...",
+         "....1ww1..",
+         "....1ww1..",
+         ".....11..."]
+
+
+def cursors():
+    """The pointer (10 x 16) and the magnifying glass of targeting, four
+    frames of 10 x 10 whose rim turns."""
+    code = {".": TRANSPARENT, "1": UI_BLACK, "w": UI_WHITE}
+    point = [[code[c] for c in row] for row in ARROW]
+    glass = blank(40, 10)
+    for f in range(4):
+        for y in range(10):
+            for x in range(10):
+                d = (x - 4) ** 2 + (y - 4) ** 2
+                if 9 <= d <= 16:
+                    glass[y][f * 10 + x] = UI_YELLOW if (x + y + f) % 4 < 2 else UI_BLACK
+        glass[8][f * 10 + 8] = glass[9][f * 10 + 9] = UI_BLACK
+    return point, glass
+
+
+def bar_sprite(colour):
+    """A bar of 12 x 3 in five frames: full (frame 0) to empty (frame 4),
+    each frame below the one before."""
+    sheet = blank(12, 15)
+    for f in range(5):
+        filled = 10 * (4 - f) // 4
+        for y in range(3):
+            for x in range(12):
+                edge = x in (0, 11) or y in (0, 2)
+                sheet[f * 3 + y][x] = UI_BLACK if edge else (colour if x - 1 < filled else UI_DARK)
+    return sheet
+
+
 def main(data):
     rng = random.Random(20261221)
     pal = base_palette()
@@ -398,6 +539,14 @@ def main(data):
     png(f"{data}/graphics/units/wagon.png", 80, 48, wagon_sheet(), magic)
     png(f"{data}/graphics/missiles/fire-bolt.png", 40, 8, fire_bolt(), magic)
     png(f"{data}/graphics/missiles/healing-light.png", 16, 8, healing_light(), magic)
+    face = ui_palette()
+    png(f"{data}/graphics/ui/font.png", 96, 48, font(), face, see_through=True)
+    png(f"{data}/graphics/ui/fog.png", 256, 16, fog(), face)
+    point, glass = cursors()
+    png(f"{data}/graphics/ui/cursor-point.png", 10, 16, point, face)
+    png(f"{data}/graphics/ui/cursor-glass.png", 40, 10, glass, face)
+    png(f"{data}/graphics/ui/health.png", 12, 15, bar_sprite(UI_GREEN), face)
+    png(f"{data}/graphics/ui/mana.png", 12, 15, bar_sprite(UI_BLUE), face)
 
 
 if __name__ == "__main__":

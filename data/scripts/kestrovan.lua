@@ -24,6 +24,10 @@ Load("scripts/constructions.lua")
 Load("scripts/units.lua")
 Load("scripts/upgrades.lua")
 
+-- The interface: font, text colours, fog, cursors, the marks over units
+-- and the minimap.
+Load("scripts/ui.lua")
+
 -- Preferences: the defaults, then what the user saved last time.
 preferences = {
   PlayerName = GetLocalPlayerName(),

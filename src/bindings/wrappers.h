@@ -23,10 +23,14 @@
 #include "sound/music.h"
 #include "sound/sound.h"
 #include "sound/sound_server.h"
+#include "ui/interface.h"
 #include "ui/lua_action_listener.h"
 #include "unit/unit.h"
 #include "unit/unittype.h"
 #include "unit/upgrade.h"
+#include "video/font.h"
+#include "video/graphic.h"
+#include "video/video.h"
 
 // Embedded chunks report their failures.
 #define tolua_dobuffer BoundRunChunk
@@ -54,7 +58,7 @@ enum : int {
 	BoundBottom = 4,
 	BoundHorizontal = 0,
 	BoundVertical = 1,
-	BoundMaxFontColors = 9,
+	BoundMaxFontColors = MaxFontColors,
 	BoundPlayerNeutral = PlayerNeutral,
 	BoundPlayerNobody = PlayerNobody,
 	BoundPlayerComputer = PlayerComputer,
@@ -153,5 +157,76 @@ static int tolua_set_CPlayer_Index(lua_State *l)
 		tolua_error(l, "player number out of range.", nullptr);
 	}
 	self->Index = index;
+	return 0;
+}
+
+// Assigning Video copies the screen's four settings from the object given.
+#define TOLUA_DISABLE_tolua_set_Video
+static int tolua_set_Video(lua_State *l)
+{
+	const CVideo *video = BoundObjectValue<CVideo>(l, 2, "CVideo");
+	Video.Width = video->Width;
+	Video.Height = video->Height;
+	Video.Depth = video->Depth;
+	Video.FullScreen = video->FullScreen;
+	return 0;
+}
+
+// New of CGraphic takes full-size frame sizes: each is halved, an odd one
+// rounded up (5 gives 3).
+#define TOLUA_DISABLE_tolua_kestrovan_CGraphic_New00
+static int tolua_kestrovan_CGraphic_New00(lua_State *l)
+{
+	tolua_Error err;
+	if (!tolua_isusertable(l, 1, "CGraphic", 0, &err) || !tolua_iscppstring(l, 2, 0, &err) ||
+	    !tolua_isnumber(l, 3, 1, &err) || !tolua_isnumber(l, 4, 1, &err) || !tolua_isnoobj(l, 5, &err)) {
+		tolua_error(l, "#ferror in function 'New'.", &err);
+		return 0;
+	}
+	const std::string file = tolua_tocppstring(l, 2, 0);
+	const int w = ScriptNumberTo<int>(tolua_tonumber(l, 3, 0));
+	const int h = ScriptNumberTo<int>(tolua_tonumber(l, 4, 0));
+	tolua_pushusertype(l, CGraphic::New(file, w / 2 + w % 2, h / 2 + h % 2), "CGraphic");
+	return 1;
+}
+
+// Colours of a colour set are copied in; nil or another type is refused.
+#define TOLUA_DISABLE_tolua_set_kestrovan_CFontColor_Colors
+static int tolua_set_kestrovan_CFontColor_Colors(lua_State *l)
+{
+	CFontColor *self = BoundArraySelf<CFontColor>(l);
+	const unsigned index = BoundArrayIndex(l, MaxFontColors);
+	self->Colors[index] = *BoundElementValue<CColor>(l, 3, "CColor");
+	return 0;
+}
+
+// Assigning the minimap copies its settings, the centring margins with them.
+#define TOLUA_DISABLE_tolua_set_CUserInterface_Minimap
+static int tolua_set_CUserInterface_Minimap(lua_State *l)
+{
+	CUserInterface *self = BoundSelf<CUserInterface>(l, "Minimap");
+	const CMinimap *from = BoundObjectValue<CMinimap>(l, 2, "CMinimap");
+	CMinimap &to = self->Minimap;
+	to.X = from->X;
+	to.Y = from->Y;
+	to.W = from->W;
+	to.H = from->H;
+	to.XOffset = from->XOffset;
+	to.YOffset = from->YOffset;
+	to.WithTerrain = from->WithTerrain;
+	to.ShowSelected = from->ShowSelected;
+	to.Transparent = from->Transparent;
+	return 0;
+}
+
+// There is one user interface: assigning it to itself changes nothing, and
+// nothing else can be assigned.
+#define TOLUA_DISABLE_tolua_set_UI
+static int tolua_set_UI(lua_State *l)
+{
+	CUserInterface *ui = BoundObjectValue<CUserInterface>(l, 2, "CUserInterface");
+	if (ui != &UI) {
+		UI = *ui;
+	}
 	return 0;
 }

@@ -36,16 +36,6 @@ std::string ExpandPath(const std::string &name)
 	return KestrovanLibPath + "/" + name;
 }
 
-// A saved game's script may call the starters; they do not run inside it.
-static bool RefusedWhileLoading(const char *what)
-{
-	if (IsSavedGameRunning()) {
-		fprintf(stderr, "%s: not while a saved game loads\n", what);
-		return true;
-	}
-	return false;
-}
-
 void StartMap(const char *filename, bool clean)
 {
 	if (!filename) {
@@ -146,6 +136,9 @@ int SaveReplay(const std::string &name)
 {
 	if (name.find_first_of("\\/") != std::string::npos) {
 		fprintf(stderr, "\\ or / not allowed in SaveReplay filename\n");
+		return -1;
+	}
+	if (RefusedWhileLoading("SaveReplay")) {
 		return -1;
 	}
 	if (!ThisPlayer) {

@@ -69,6 +69,13 @@ static std::string KeyText(const std::string &key)
 // (directly or deeper) cannot be written as text and fails like a function.
 static std::vector<const void *> TablesInDump;
 
+// Tables nested deeper below the dumped one fail like a function too: the
+// script library reads back no more than about 200 nested levels of a
+// script, and each level of the dump takes a few slots of the script stack.
+static const size_t MaxDumpDepth = 100;
+// The script stack slots one level of the dump uses at most.
+static const int StackSlotsPerLevel = 8;
+
 // The value at the top of the stack as script text; false when it has none.
 static bool ValueText(lua_State *l, std::string &text)
 {
@@ -104,6 +111,9 @@ static bool ValueText(lua_State *l, std::string &text)
 			if (open == table) {
 				return false;
 			}
+		}
+		if (TablesInDump.size() > MaxDumpDepth || !lua_checkstack(l, StackSlotsPerLevel)) {
+			return false;
 		}
 		lua_pushvalue(l, -1);
 		char *nested = SaveLuaGlobals(l, false);

@@ -21,7 +21,6 @@
 #include "map/map.h"
 #include "map/map_draw.h"
 #include "map/map_fog.h"
-#include "map/minimap.h"
 #include "map/tileset.h"
 #include "network/commands.h"
 #include "orders/commands.h"
@@ -133,7 +132,7 @@ const ModuleStep CreateGameSteps[] = {
 	{"InitSelectionLists", InitSelectionLists},
 	{"InitUserInterface", InitUserInterface},
 	{"CUserInterface::Load", [] { UI.Load(); }},
-	{"CMinimap::Create", CreateMinimap},
+	{"CMinimap::Create", [] { UI.Minimap.Create(); }},
 	{"InitFogOfWar", InitFogOfWar},
 	{"CMap::ResetSeenTiles", [] { Map.ResetSeenTiles(); }},
 	{"LoadUnitSounds", LoadUnitSounds},
@@ -198,7 +197,7 @@ const ModuleStep LoadModulesSteps[] = {
 		 }
 	 }},
 	{"SetPlayersPalette", SetPlayersPalette},
-	{"CMinimap::Create", CreateMinimap},
+	{"CMinimap::Create", [] { UI.Minimap.Create(); }},
 	{"SetDefaultTextColors", SetInterfaceTextColors},
 };
 

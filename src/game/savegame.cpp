@@ -175,7 +175,7 @@ int SaveGame(const std::string &name)
 
 void DeleteSaveGame(const std::string &name)
 {
-	if (HasPathSeparator(name)) {
+	if (HasPathSeparator(name) || RefusedWhileLoading("DeleteSaveGame")) {
 		return;
 	}
 	const std::string full = SaveDirectory() + name;
@@ -187,6 +187,15 @@ void DeleteSaveGame(const std::string &name)
 bool IsSavedGameRunning()
 {
 	return SavedGameRunning;
+}
+
+bool RefusedWhileLoading(const char *what)
+{
+	if (SavedGameRunning) {
+		fprintf(stderr, "%s: not while a saved game loads\n", what);
+		return true;
+	}
+	return false;
 }
 
 int LoadGame(const std::string &file)

@@ -23,3 +23,7 @@ int LoadGame(const std::string &file);
 // True while LoadGame runs a saved game's script: the starters and
 // SaveGame refuse to run from inside it.
 bool IsSavedGameRunning();
+// True, after "<what>: not while a saved game loads" on standard error,
+// while a saved game's script runs: a saved game may come from anyone, so
+// what starts a game or changes a file refuses to run from inside it.
+bool RefusedWhileLoading(const char *what);

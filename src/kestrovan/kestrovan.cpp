@@ -10,6 +10,7 @@
 #include "network/network.h"
 #include "sound/music.h"
 #include "sound/sound_server.h"
+#include "video/font.h"
 #include "video/video.h"
 
 std::string KestrovanLibPath = "data";
@@ -52,7 +53,7 @@ void ShowLoadingText(const char *format, ...)
 {
 	// The progress line needs the screen and the game font; before they are
 	// up nothing is shown.
-	if (Video.Depth == 0) {
+	if (Video.Depth == 0 || !ScreenSurface || !GameFont || !GameFont->IsLoaded()) {
 		return;
 	}
 	char text[4095];
@@ -65,4 +66,9 @@ void ShowLoadingText(const char *format, ...)
 			*c = ' ';
 		}
 	}
+	// The bottom strip of the screen, shown at once.
+	FillRectangle(ColorBlack, 0, Video.Height - 8, Video.Width, 8);
+	DrawTextCentered(Video.Width / 2, Video.Height - 6, GameFont, text);
+	InvalidateArea(0, Video.Height - 8, Video.Width, 8);
+	FlushScreen();
 }

@@ -154,7 +154,7 @@ void GameMainLoop()
 
 	SetVideoSync();
 	const int startSpeed = VideoSyncSpeed;
-	GameCursor = UI.PointCursor;
+	GameCursor = UI.Point.Cursor;
 	GameRunning = true;
 	// In a replay of a multi-player game the commands of the current cycle
 	// run before the first pass.

@@ -13,6 +13,7 @@
 #include "map/map_draw.h"
 #include "map/viewport.h"
 #include "unit/unit.h"
+#include "video/font.h"
 #include "unit/unit_relations.h"
 #include "video/font.h"
 
@@ -320,7 +321,7 @@ void Missile::Draw() const
 	const int x = X - vp.MapX * TilePixelWidth + vp.X - vp.OffsetX;
 	const int y = Y - vp.MapY * TilePixelHeight + vp.Y - vp.OffsetY;
 	if (Type->Class == MissileClassHit) {
-		DrawNumberClip(x, y, Damage);
+		DrawNumberClip(x, y, GameFont, Damage);
 	} else {
 		Type->DrawFrame(Frame, x, y);
 	}

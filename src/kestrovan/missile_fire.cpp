@@ -35,18 +35,19 @@ int TileCentreY(int y)
 
 int DamageFromStats(const CUnitStats &attacker, const CUnitStats &goal, int bloodlust, int xp)
 {
-	int basic = StatValue(attacker, BASICDAMAGE_INDEX) + IntSqrt(xp / 100) * (XPDamage ? 1 : 0);
-	int piercing = StatValue(attacker, PIERCINGDAMAGE_INDEX);
+	// In 64 bits: the statistics may stand anywhere in an int's range.
+	int64_t basic = int64_t(StatValue(attacker, BASICDAMAGE_INDEX)) + IntSqrt(xp / 100) * (XPDamage ? 1 : 0);
+	int64_t piercing = StatValue(attacker, PIERCINGDAMAGE_INDEX);
 	if (bloodlust) {
 		basic *= 2;
 		piercing *= 2;
 	}
-	const int d = std::max(basic - StatValue(goal, ARMOR_INDEX), 1) + piercing;
+	const int d = ClampToInt(std::max<int64_t>(basic - StatValue(goal, ARMOR_INDEX), 1) + piercing);
 	// Drawn even when a negative piercing damage leaves nothing to take it
 	// from, so the random sequence does not depend on the statistics.
 	const int random = NextSyncRandom();
-	const int span = (d + 2) / 2;
-	return span > 0 ? d - random % span : d;
+	const int64_t span = (int64_t(d) + 2) / 2;
+	return span > 0 ? d - int(random % span) : d;
 }
 
 int UnitAttackDamage(CUnit &attacker, CUnit &goal)

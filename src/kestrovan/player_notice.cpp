@@ -6,7 +6,7 @@
 #include "kestrovan/player.h"
 #include "kestrovan/player_services.h"
 #include "kestrovan/translate.h"
-#include "map/minimap.h"
+#include "ui/interface.h"
 #include "ui/game_screen.h"
 
 namespace {
@@ -18,7 +18,7 @@ constexpr size_t NoticeLength = 128; // 127 characters and the end
 void NoticeToMessageLine(int x, int y, const char *text)
 {
 	if (x != -1) {
-		AddMinimapEvent(x, y);
+		UI.Minimap.AddEvent(x, y);
 	}
 	SetMessageEvent(x, y, "%s", text);
 }

@@ -289,12 +289,15 @@ int VsfPlayer(lua_State *l)
 		LuaErrorFormat(l, "Player: player %d has units already", int(&p - Players));
 	}
 	p.Index = int(&p - Players);
+	// The units join their records as they load, after the players: a
+	// record they have joined cannot be made again under them.
+	if (p.TotalNumUnits) {
+		LuaError(l, "incorrect argument");
+	}
 	if (p.Index >= NumPlayers) {
 		NumPlayers = p.Index + 1;
 	}
-	// The units join their owners again as they load.
 	std::fill_n(p.Units, UnitMax, nullptr);
-	p.TotalNumUnits = 0;
 	for (int j = 2; j <= args; ++j) {
 		const char *key = ScriptToString(l, j);
 		if (!strcmp(key, "ai-enabled") || !strcmp(key, "ai-disabled")) {

@@ -153,6 +153,11 @@ int ScriptCall(int narg, bool clear)
 --  Running files and texts
 ----------------------------------------------------------------------------*/
 
+// The most a script file may hold. The text is held whole and its size
+// counted in an int; no game's script, map or saved game comes near it, but
+// a small gzip file may unpack to gigabytes.
+static const size_t MaxScriptFileSize = size_t(64) << 20;
+
 void ReadWholeFile(const std::string &file, char **text, int *size)
 {
 	*text = nullptr;
@@ -179,6 +184,13 @@ void ReadWholeFile(const std::string &file, char **text, int *size)
 			return;
 		}
 		count += read;
+		if (count > MaxScriptFileSize) {
+			fprintf(stderr, "Can't read file '%s': more than %d MB\n", file.c_str(),
+			        int(MaxScriptFileSize >> 20));
+			delete[] buf;
+			fp.Close();
+			return;
+		}
 		if (count < capacity) {
 			break;
 		}

@@ -47,7 +47,8 @@ void ScriptCollectGarbage();
 void LoadStartScript();
 
 // Reads a whole file (plain or gzip) into a new buffer the caller frees with
-// delete[]; text is null and size 0 when it cannot be opened.
+// delete[]; text is null and size 0 when it cannot be opened or read, or
+// holds more than 64 MB.
 void ReadWholeFile(const std::string &file, char **text, int *size);
 
 // Argument conversions; each insists on the exact script type.

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/savegame.h"
 #include "kestrovan/iolib.h"
 #include "kestrovan/kestrovan.h"
 #include "kestrovan/mainloop.h"
@@ -463,7 +464,9 @@ static int VsfGetCurrentLuaPath(lua_State *l)
 static int VsfSavePreferences(lua_State *l)
 {
 	CheckArguments(l, "");
-	WritePreferencesFile();
+	if (!RefusedWhileLoading("SavePreferences")) {
+		WritePreferencesFile();
+	}
 	return 0;
 }
 

@@ -16,6 +16,7 @@
 #include "network/netgame.h"
 #include "video/cursor.h"
 #include "video/events.h"
+#include "video/font.h"
 #include "video/graphic.h"
 #include "video/video.h"
 
@@ -47,8 +48,35 @@ static const EventCallbacks TitleScreenCallbacks = {
 	NetworkReceive,                 // network event
 };
 
-// Shows one screen's image (and its labels, once fonts exist) for Timeout
-// seconds of frames, or until a key or a button when Timeout is 0.
+// The screen's labels, laid out on a 640-pixel-wide reference screen; only
+// when the first label's font is there to draw them.
+static void DrawTitleScreenLabels(const TitleScreen &screen)
+{
+	if (!screen.Labels || !screen.Labels[0]) {
+		return;
+	}
+	for (TitleScreenLabel **label = screen.Labels; *label; ++label) {
+		if (!(*label)->Font) {
+			(*label)->Font = CFont::Get((*label)->FontName);
+		}
+	}
+	const CFont *first = screen.Labels[0]->Font;
+	if (!first || !first->IsLoaded()) {
+		return;
+	}
+	for (TitleScreenLabel **label = screen.Labels; *label; ++label) {
+		const TitleScreenLabel &l = **label;
+		int x = l.Xofs * Video.Width / 640;
+		const int y = l.Yofs * Video.Width / 640;
+		if ((l.Flags & TitleFlagCenter) && l.Font) {
+			x -= l.Font->Width(l.Text) / 2;
+		}
+		DrawText(x, y, l.Font, l.Text);
+	}
+}
+
+// Shows one screen's image and its labels for Timeout seconds of frames, or
+// until a key or a button when Timeout is 0.
 static void ShowTitleScreen(const TitleScreen &screen)
 {
 	const EventCallbacks *previous = GetCallbacks();
@@ -61,6 +89,7 @@ static void ShowTitleScreen(const TitleScreen &screen)
 	const long long lastFrame = screen.Timeout > 0 ? static_cast<long long>(screen.Timeout) * 30 - 1 : -1;
 	for (long long frame = 0;; ++frame) {
 		image->DrawSub(0, 0, image->Width, image->Height, 0, 0);
+		DrawTitleScreenLabels(screen);
 		InvalidateScreen();
 		FlushScreen();
 		PollEventsOneFrame();
@@ -100,6 +129,11 @@ void ShowTitleScreens()
 
 void FontsAndInterfaceInit()
 {
+	SetDefaultTextColors("yellow", "white");
+	LoadFonts();
+	InitCursors();
+	LoadCursors(PlayerRaces.Race[0].Name);
+	InitGameSettings();
 	InitUserInterface();
 	UI.Load();
 }
@@ -117,6 +151,8 @@ void InitAndRunMenus()
 	}
 	// Only the initial facing of new units draws from this generator.
 	srand(static_cast<unsigned>(time(nullptr)));
+	SetDefaultTextColors("yellow", "white");
+	LoadFonts();
 
 	SetClipping(0, 0, Video.Width - 1, Video.Height - 1);
 	Video.ClearScreen();
@@ -134,7 +170,7 @@ void InitAndRunMenus()
 	InvalidateScreen();
 	ButtonAreaUnderCursor = -1;
 	CursorState = CursorStatePoint;
-	GameCursor = UI.PointCursor;
+	GameCursor = UI.Point.Cursor;
 
 	// All menus, games, replays and the editor run inside the menu script.
 	char menu[1024];

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "kestrovan/script.h"
-#include "map/minimap.h"
+#include "ui/interface.h"
 #include "unit/unit_cache.h"
 
 CMap Map;
@@ -53,7 +53,7 @@ void CMap::Clean()
 	TileGraphic = nullptr; // the tileset frees the image itself
 	RevealMapOnStart = false;
 	ReplayRevealMap = false;
-	DestroyMinimap();
+	UI.Minimap.Destroy();
 }
 
 void CMap::ResetSeenTiles()

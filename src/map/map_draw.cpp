@@ -1,17 +1,20 @@
-// What a viewport draws over the map's tiles.
+// What a viewport draws over the map's tiles: units and missiles merged by
+// draw level, and the orders of the selected units.
 #include "map/map_draw.h"
 
 #include <vector>
 
+#include "kestrovan/mainloop.h"
 #include "kestrovan/missile.h"
+#include "kestrovan/selection.h"
 #include "map/viewport.h"
+#include "ui/input.h"
+#include "ui/interface.h"
 #include "unit/unit.h"
 #include "unit/unit_draw.h"
 #include "unit/unittype.h"
 
 const CViewport *CurrentViewport = nullptr;
-CGraphic *FogGraphic = nullptr;
-int FogOfWarOpacity = 0;
 
 void DrawUnitsAndMissiles(const CViewport &vp)
 {
@@ -39,21 +42,20 @@ void DrawUnitsAndMissiles(const CViewport &vp)
 	}
 }
 
-// The fog is drawn once its module exists; until then every field shows.
-void DrawFogOfWar(const CViewport &)
+void DrawViewportOrders(const CViewport &vp)
 {
-}
-
-// For now the fog has no images to build or free.
-void InitFogOfWar()
-{
-}
-
-void FreeFogOfWar()
-{
-}
-
-// Orders are shown by the unit drawing, which comes with the selection.
-void DrawViewportOrders(const CViewport &)
-{
+	if (NumSelected == 0) {
+		return;
+	}
+	// For a while after a command, always with the preference, else while
+	// Shift is held.
+	const bool shown = Preference.ShowOrders < 0 || GameCycle <= ShowOrdersCount ||
+	                   (KeyModifiers & ModifierShift);
+	if (!shown) {
+		return;
+	}
+	CurrentViewport = &vp;
+	for (int i = 0; i < NumSelected; ++i) {
+		ShowOrder(*Selected[i]);
+	}
 }

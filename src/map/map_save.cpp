@@ -46,7 +46,8 @@ int FrameAt(lua_State *l, int table, int entry, size_t frames)
 	const double frame = lua_tonumber(l, -1);
 	lua_pop(l, 1);
 	if (!(frame >= 0 && frame < double(frames))) {
-		LuaErrorFormat(l, "Unknown tile: %d", int(frame < 0 ? -1 : frame > 65535 ? 65535 : frame));
+		// Named within an int's range: NaN, negatives and huge numbers too.
+		LuaErrorFormat(l, "Unknown tile: %d", int(!(frame >= 0) ? -1 : frame > 65535 ? 65535 : frame));
 	}
 	return int(frame);
 }

@@ -13,7 +13,7 @@
 #include "kestrovan/script.h"
 #include "map/map_draw.h"
 #include "map/map_fog.h"
-#include "map/minimap.h"
+#include "ui/interface.h"
 #include "ui/interface.h"
 #include "unit/unit.h"
 #include "unit/unit_sight.h"
@@ -123,7 +123,7 @@ int VsfGetFogOfWar(lua_State *l)
 int VsfSetMinimapTerrain(lua_State *l)
 {
 	LuaCheckArgs(l, 1);
-	MinimapWithTerrain = ScriptToBoolean(l, 1) != 0;
+	UI.Minimap.WithTerrain = ScriptToBoolean(l, 1) != 0;
 	return 0;
 }
 

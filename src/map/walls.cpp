@@ -3,6 +3,7 @@
 #include "map/map.h"
 
 #include "kestrovan/player.h"
+#include "ui/interface.h"
 #include "unit/unittype.h"
 
 // For now a wall keeps the frame its tile gave it.
@@ -18,7 +19,11 @@ void CMap::FixSeenWallTile(int, int)
 // For now the remembered tile is simply the tile.
 void CMap::MarkSeenTile(int x, int y)
 {
-	Field(x, y)->SeenTile = Field(x, y)->Tile;
+	CMapField &f = *Field(x, y);
+	if (f.SeenTile != f.Tile) {
+		f.SeenTile = f.Tile;
+		UI.Minimap.UpdateField(x, y);
+	}
 }
 
 void CMap::DamageWall(int x, int y, int damage)

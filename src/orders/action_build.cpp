@@ -347,8 +347,7 @@ void CompleteBuilding(CUnit &building)
 	}
 	UpdateForNewUnit(building, 0);
 	if (type.NumDirections > 1) {
-		// Not synchronised: it only picks the picture.
-		building.Direction = static_cast<unsigned char>(rand() >> 8);
+		building.Direction = FirstFacing(building);
 		UnitUpdateHeading(building);
 	}
 	if (IsOnlySelected(building) || building.Player == ThisPlayer) {

@@ -127,10 +127,11 @@ void HandleActionResearch(CUnit &building)
 		EndCurrentOrder(building);
 		return;
 	}
-	if (building.SubAction == 0) {
-		building.OrderData.Research = upgrade;
-		building.SubAction = 1;
-	}
+	// Set every cycle: a research that became current when the training
+	// ahead of it was cancelled starts at SubAction 1, with the training's
+	// data, and would save no upgrade.
+	building.OrderData.Research = upgrade;
+	building.SubAction = 1;
 	AnimateWork(building, &CAnimations::Research);
 	CPlayer &player = *building.Player;
 	if (!WorkTimeDone(building, player.UpgradeTimers[upgrade->ID], SpeedResearch,

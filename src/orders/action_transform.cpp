@@ -121,7 +121,10 @@ void HandleActionTransformInto(CUnit &unit)
 	// a saved game) transforms the same way.
 	COrder &order = unit.CriticalOrder.Action == UnitActionTransformInto ? unit.CriticalOrder
 	                                                                     : *unit.CurrentOrder();
-	if (order.Type) {
+	// A unit that began to die after the order was given (its death leaves
+	// the critical order) has left its owner's books and the map's fields:
+	// it is not made a live unit of the new type again.
+	if (order.Type && unit.CurrentAction() != UnitActionDie) {
 		TransformUnitIntoType(unit, *order.Type);
 	}
 	order.ResetToStill(); // the critical order's goal is not its to give back

@@ -8,7 +8,9 @@
 
 #include "kestrovan/limits.h"
 #include "kestrovan/mainloop.h"
+#include "kestrovan/util.h"
 #include "orders/action_services.h"
+#include "orders/commands.h"
 #include "orders/order.h"
 #include "unit/unit.h"
 #include "unit/unittype.h"
@@ -113,7 +115,8 @@ void Regenerate(CUnit &unit)
 	}
 	for (CUnitVariable &var : unit.Variable) {
 		if (var.Enable && var.Increase) {
-			var.Value = std::clamp(var.Value + var.Increase, 0, std::max(var.Max, 0));
+			const int64_t value = int64_t(var.Value) + var.Increase;
+			var.Value = ClampToInt(std::clamp<int64_t>(value, 0, std::max(var.Max, 0)));
 		}
 	}
 }
@@ -169,6 +172,12 @@ void EachSecond()
 void AdvanceQueue(CUnit &unit)
 {
 	COrder &done = *unit.Orders[0];
+	// A production order that gives way to a flush never completed: it is
+	// given back, and its data goes with it (a still unit would save the
+	// data as a path).
+	if (RefundDroppedOrder(unit, done, true)) {
+		ClearOrderData(unit.OrderData);
+	}
 	if (done.Goal) {
 		if (done.Action == UnitActionResource && unit.SubAction == 60) {
 			--done.Goal->OrderData.Resource.Active; // it was gathering inside the goal
@@ -197,7 +206,9 @@ void HandleUnitAction(CUnit &unit)
 			ActionHandlerTable[unit.CriticalOrder.Action](unit);
 			unit.CriticalOrder.Action = UnitActionStill;
 		}
-		if (unit.OrderCount > 1 &&
+		// A building under construction ends only complete, cancelled or
+		// dead, never by a flush: it would stay unfinished for good.
+		if (unit.OrderCount > 1 && unit.CurrentAction() != UnitActionBuilt &&
 		    (unit.CurrentAction() == UnitActionStill || unit.OrderFlush)) {
 			if (unit.Removed) {
 				return;

@@ -39,6 +39,25 @@ bool IsGone(const CUnit &unit)
 	return unit.Destroyed || unit.CurrentAction() == UnitActionDie;
 }
 
+// FlushOrders, the paid orders it drops from the queue given back. The
+// current order gives way at the next cycle and is given back then.
+void FlushPaidOrders(CUnit &unit)
+{
+	for (int i = unit.OrderCount - 1; i > 0; --i) {
+		RefundDroppedOrder(unit, *unit.Orders[i], false);
+	}
+	FlushOrders(unit);
+}
+
+// GetNextOrder, through FlushPaidOrders when flush is set.
+COrder *NextOrder(CUnit &unit, int flush)
+{
+	if (flush) {
+		FlushPaidOrders(unit);
+	}
+	return GetNextOrder(unit, 0);
+}
+
 // The record the command fills: the standing order when standing is set
 // (its goal released, every field fresh), else a new queued order; null
 // when the queue is full.
@@ -49,7 +68,7 @@ COrder *TakeOrder(CUnit &unit, bool standing, int flush)
 		unit.NewOrder = COrder();
 		return &unit.NewOrder;
 	}
-	return GetNextOrder(unit, flush);
+	return NextOrder(unit, flush);
 }
 
 void SetGoal(COrder &order, CUnit &goal)
@@ -118,23 +137,6 @@ void ResetCurrentToStill(CUnit &unit)
 	ClearOrderData(unit.OrderData);
 }
 
-// The upgrade the current research order works on, its costs refunded.
-void RefundResearch(CUnit &unit)
-{
-	const CUpgrade *upgrade = static_cast<const CUpgrade *>(unit.CurrentOrder()->Arg1.Ptr);
-	if (upgrade && unit.Player) {
-		ClearUpgradeResearch(unit.Player->Index, *upgrade);
-		unit.Player->AddCostsPercent(upgrade->Costs, 100);
-	}
-}
-
-void RefundTraining(CUnit &unit, const COrder &order)
-{
-	if (order.Type && unit.Player) {
-		unit.Player->AddCostsPercent(TypeCostsOf(unit, *order.Type), 100);
-	}
-}
-
 bool ValidPlayers(int player, int opponent)
 {
 	return IsValidPlayerIndex(player) && IsValidPlayerIndex(opponent);
@@ -142,12 +144,37 @@ bool ValidPlayers(int player, int opponent)
 
 } // namespace
 
+bool RefundDroppedOrder(CUnit &unit, const COrder &order, bool underWay)
+{
+	CPlayer *player = unit.Player;
+	switch (order.Action) {
+	case UnitActionTrain:
+	case UnitActionUpgradeTo:
+		if (order.Type && player) {
+			player->AddCostsPercent(TypeCostsOf(unit, *order.Type), 100);
+		}
+		return true;
+	case UnitActionResearch: {
+		const CUpgrade *upgrade = static_cast<const CUpgrade *>(order.Arg1.Ptr);
+		if (upgrade && player) {
+			if (underWay) {
+				ClearUpgradeResearch(player->Index, *upgrade);
+			}
+			player->AddCostsPercent(upgrade->Costs, 100);
+		}
+		return true;
+	}
+	default:
+		return false;
+	}
+}
+
 void CommandStop(CUnit &unit)
 {
 	if (IsGone(unit)) {
 		return;
 	}
-	COrder *order = GetNextOrder(unit, 1);
+	COrder *order = NextOrder(unit, 1);
 	if (!order) {
 		return;
 	}
@@ -374,15 +401,21 @@ void CommandCancelTrain(CUnit &unit, int slot, const CUnitType *type)
 {
 	ClearSavedOrder(unit);
 	if (slot == -1) {
+		bool cancelled = false;
 		while (unit.CurrentAction() == UnitActionTrain) {
 			const bool last = unit.OrderCount == 1;
-			RefundTraining(unit, *unit.CurrentOrder());
+			RefundDroppedOrder(unit, *unit.CurrentOrder(), true);
 			RemoveOrder(unit, 0);
+			cancelled = true;
 			if (last) {
 				break;
 			}
 		}
-		unit.OrderData.Train.Ticks = 0;
+		// The progress was the training's: the data of another current
+		// order (a research's upgrade) stays.
+		if (cancelled) {
+			unit.OrderData.Train.Ticks = 0;
+		}
 		RefreshPanelFor(unit);
 		return;
 	}
@@ -393,7 +426,7 @@ void CommandCancelTrain(CUnit &unit, int slot, const CUnitType *type)
 	if (order.Action != UnitActionTrain || (type && order.Type != type)) {
 		return;
 	}
-	RefundTraining(unit, order);
+	RefundDroppedOrder(unit, order, slot == 0);
 	if (slot == 0) {
 		unit.OrderData.Train.Ticks = 0;
 	}
@@ -410,7 +443,7 @@ void CommandUpgradeTo(CUnit &unit, CUnitType &what, int flush)
 	if (unit.Player->MissingUnitTypeCosts(what)) {
 		return;
 	}
-	COrder *order = GetNextOrder(unit, flush);
+	COrder *order = NextOrder(unit, flush);
 	if (!order) {
 		return;
 	}
@@ -422,10 +455,10 @@ void CommandUpgradeTo(CUnit &unit, CUnitType &what, int flush)
 
 void CommandCancelUpgradeTo(CUnit &unit)
 {
-	FlushOrders(unit);
+	FlushPaidOrders(unit);
 	const COrder &order = *unit.CurrentOrder();
 	if (order.Action == UnitActionUpgradeTo) {
-		RefundTraining(unit, order);
+		RefundDroppedOrder(unit, order, true);
 		ResetCurrentToStill(unit);
 		RefreshPanelFor(unit);
 	}
@@ -441,11 +474,13 @@ void CommandResearch(CUnit &unit, CUpgrade &what, int flush)
 	if (unit.Player->MissingCosts(what.Costs)) {
 		return;
 	}
+	// The research under way ends here, given back, and not again when it
+	// gives way.
 	if (flush && unit.CurrentAction() == UnitActionResearch) {
-		RefundResearch(unit);
-		unit.SubAction = 0;
+		RefundDroppedOrder(unit, *unit.CurrentOrder(), true);
+		ResetCurrentToStill(unit);
 	}
-	COrder *order = GetNextOrder(unit, flush);
+	COrder *order = NextOrder(unit, flush);
 	if (!order) {
 		return;
 	}
@@ -457,9 +492,9 @@ void CommandResearch(CUnit &unit, CUpgrade &what, int flush)
 
 void CommandCancelResearch(CUnit &unit)
 {
-	FlushOrders(unit);
+	FlushPaidOrders(unit);
 	if (unit.CurrentAction() == UnitActionResearch) {
-		RefundResearch(unit);
+		RefundDroppedOrder(unit, *unit.CurrentOrder(), true);
 		ResetCurrentToStill(unit);
 		RefreshPanelFor(unit);
 	}

@@ -4,6 +4,7 @@
 // players and OrderUnit), so they must depend on nothing but game state.
 #pragma once
 
+class COrder;
 class CUnit;
 class CUnitType;
 class CUpgrade;
@@ -39,6 +40,10 @@ void CommandSpellCast(CUnit &unit, int x, int y, CUnit *dest, SpellType &spell, 
 // spellid is a spell's slot; an unknown slot is ignored.
 void CommandAutoSpellCast(CUnit &unit, int spellid, int on);
 void CommandTransformInto(CUnit &unit, CUnitType &type);
+// A paid order (train, upgrade-to, research) dropped before it completed:
+// its costs come back in full, and a research under way loses its
+// progress. Other orders cost nothing: false for them.
+bool RefundDroppedOrder(CUnit &unit, const COrder &order, bool underWay);
 
 // Diplomacy of player towards opponent: 0 allied, 1 neutral, 2 enemy,
 // 3 crazy (enemy and ally). Player numbers out of range are ignored.

@@ -84,8 +84,18 @@ void SetMessageEvent(int, int, const char *, ...)
 void DrawMessages() {}
 void DrawFillers() {}
 void DrawMenuButtonArea() {}
-void DrawMinimapEvents() {}
-void DrawMinimapViewportArea() {}
+void DrawMinimapEvents()
+{
+	UI.Minimap.DrawEvents();
+}
+
+void DrawMinimapViewportArea()
+{
+	if (const CViewport *vp = UI.SelectedViewport) {
+		UI.Minimap.DrawViewportArea(vp->MapX, vp->MapY);
+	}
+}
+
 void DrawInfoPanel() {}
 void DrawButtonPanel() {}
 void DrawResources() {}
@@ -94,7 +104,11 @@ void DrawCosts() {}
 void DrawTimer() {}
 void DrawPieMenu() {}
 void DrawGuichanWidgets() {}
-void UpdateMinimap() {}
+void UpdateMinimap()
+{
+	UI.Minimap.Update();
+}
+
 void ScrollCurrentViewport(int dx, int dy)
 {
 	if (CViewport *vp = UI.SelectedViewport) {

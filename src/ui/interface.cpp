@@ -1,5 +1,5 @@
-// The user interface. Until the panels and the menus' widgets are built, the
-// interface has no graphics to load or free.
+// The user interface: its object, the viewports' layout and section of
+// saved games, the cursors it names, and the per-game set-up.
 #include "ui/interface.h"
 
 #include <algorithm>
@@ -10,10 +10,14 @@
 #include "kestrovan/script.h"
 #include "map/map.h"
 #include "unit/unit.h"
+#include "video/cursor.h"
 #include "video/video.h"
 
 CUserInterface UI;
+CPreference Preference;
+unsigned long ShowOrdersCount = 0;
 int ButtonAreaUnderCursor = -1;
+int CursorOn = -1;
 CUnit *UnitUnderCursor = nullptr;
 std::string DamageMissileName;
 
@@ -77,7 +81,9 @@ static int VsfDefineViewports(lua_State *l)
 
 void UserInterfaceScriptRegister()
 {
+	InstallInterfaceServices();
 	TitleScreenScriptRegister(Lua);
+	InterfaceCursorScriptRegister(Lua);
 	lua_register(Lua, "SetDamageMissile", VsfSetDamageMissile);
 	lua_register(Lua, "DefineViewports", VsfDefineViewports);
 }
@@ -95,8 +101,21 @@ void SaveViewports(CFileStream &file)
 	file.Printf(")\n\n");
 }
 
+// The cursors of the game screen, for the loops over them.
+static CursorConfig CUserInterface::*const CursorConfigs[] = {
+	&CUserInterface::Point,   &CUserInterface::Glass,     &CUserInterface::Cross,
+	&CUserInterface::YellowHair, &CUserInterface::GreenHair, &CUserInterface::RedHair,
+	&CUserInterface::Scroll,  &CUserInterface::ArrowE,    &CUserInterface::ArrowNE,
+	&CUserInterface::ArrowN,  &CUserInterface::ArrowNW,   &CUserInterface::ArrowW,
+	&CUserInterface::ArrowSW, &CUserInterface::ArrowS,    &CUserInterface::ArrowSE,
+};
+
 void CUserInterface::Load()
 {
+	// A name no cursor has leaves that cursor none.
+	for (CursorConfig CUserInterface::*config : CursorConfigs) {
+		(this->*config).Cursor = CursorByIdent((this->*config).Name);
+	}
 }
 
 void InitUserInterface()
@@ -124,6 +143,8 @@ void InitUserInterface()
 	}
 	UI.SelectedViewport = &vp;
 	UI.MouseViewport = nullptr;
+	UI.ViewportCursorColor = ColorWhite;
+	UI.Minimap.ViewportColor = ColorWhite;
 }
 
 void CenterSelectedViewport(int x, int y)
@@ -133,11 +154,10 @@ void CenterSelectedViewport(int x, int y)
 	}
 }
 
-// For now the interface names no colour sets.
 void DefaultTextColorNames(std::string *normal, std::string *reverse)
 {
-	normal->clear();
-	reverse->clear();
+	*normal = UI.NormalFontColor;
+	*reverse = UI.ReverseFontColor;
 }
 
 // For now there is no status line to show the text on.
@@ -148,6 +168,10 @@ void SetStatusLine(const std::string &)
 void CleanUserInterface()
 {
 	CleanTitleScreens();
+	// The cursors themselves are the cursor module's.
+	for (CursorConfig CUserInterface::*config : CursorConfigs) {
+		(UI.*config).Cursor = nullptr;
+	}
 }
 
 void CleanMessages()

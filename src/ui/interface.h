@@ -3,6 +3,9 @@
 
 #include <string>
 
+#include <SDL.h>
+
+#include "map/minimap.h"
 #include "map/viewport.h"
 
 class CCursor;
@@ -37,12 +40,57 @@ void CleanTitleScreens();
 // Registers SetTitleScreens.
 void TitleScreenScriptRegister(lua_State *l);
 
+// A cursor of the game screen by name, resolved by CUserInterface::Load.
+struct CursorConfig {
+	std::string Name;
+	CCursor *Cursor = nullptr; // null when no cursor has the name
+};
+
+// The player's display choices: the range circles of a unit selected
+// alone, and for how many seconds orders are shown after a command
+// (negative: always).
+class CPreference
+{
+public:
+	bool ShowSightRange = false;
+	bool ShowReactionRange = false;
+	bool ShowAttackRange = false;
+	int ShowOrders = 0;
+};
+
+extern CPreference Preference;
+// The cycle up to which the selected units' orders are shown after a
+// command.
+extern unsigned long ShowOrdersCount;
+
 // The one user interface.
 class CUserInterface
 {
 public:
 	// Display-only state.
-	CCursor *PointCursor = nullptr; // the cursor over the map and the menus
+	// The names of the text colour sets of the panels.
+	std::string NormalFontColor = "light-blue";
+	std::string ReverseFontColor = "yellow";
+
+	// The cursors of the game screen.
+	CursorConfig Point{"cursor-point"};
+	CursorConfig Glass{"cursor-glass"};
+	CursorConfig Cross{"cursor-cross"};
+	CursorConfig YellowHair{"cursor-yellow-hair"};
+	CursorConfig GreenHair{"cursor-green-hair"};
+	CursorConfig RedHair{"cursor-red-hair"};
+	CursorConfig Scroll{"cursor-scroll"};
+	CursorConfig ArrowE{"cursor-arrow-e"};
+	CursorConfig ArrowNE{"cursor-arrow-ne"};
+	CursorConfig ArrowN{"cursor-arrow-n"};
+	CursorConfig ArrowNW{"cursor-arrow-nw"};
+	CursorConfig ArrowW{"cursor-arrow-w"};
+	CursorConfig ArrowSW{"cursor-arrow-sw"};
+	CursorConfig ArrowS{"cursor-arrow-s"};
+	CursorConfig ArrowSE{"cursor-arrow-se"};
+
+	CMinimap Minimap;
+	Uint32 ViewportCursorColor = 0; // the selected viewport's frame on the minimap
 
 	// The map views: NumViewports of them in use, laid out by the mode.
 	static constexpr int MaxViewports = 8;
@@ -61,7 +109,7 @@ public:
 		int X = 0, Y = 0, EndX = 0, EndY = 0;
 	} MapArea;
 
-	// Loads all graphics of the interface and the cursors.
+	// Loads all graphics of the interface and finds its cursors by name.
 	void Load();
 };
 
@@ -69,6 +117,11 @@ extern CUserInterface UI;
 
 // The screen area under the cursor; -1 none.
 extern int ButtonAreaUnderCursor;
+// What lies under the cursor: -1 nothing of interest, 0 the minimap, 1 a
+// button, 2 the map area, 3 and up the screen's edges and corners.
+extern int CursorOn;
+constexpr int CursorOnMinimap = 0;
+constexpr int CursorOnMap = 2;
 class CUnit;
 // The unit under the pointer; null when none.
 extern CUnit *UnitUnderCursor;
@@ -85,6 +138,10 @@ void SetStatusLine(const std::string &text);
 extern std::string DamageMissileName;
 // Registers the script functions of the user interface.
 void UserInterfaceScriptRegister();
+// Registers DefineCursor and SetSelectionStyle.
+void InterfaceCursorScriptRegister(lua_State *l);
+// Gives the expressions what they read of fonts and the interface.
+void InstallInterfaceServices();
 class CFileStream;
 // The viewports' section of a saved game: one DefineViewports call with the
 // mode and each view's map position and followed unit.

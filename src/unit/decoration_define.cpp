@@ -9,7 +9,7 @@
 
 std::vector<CDecoVar *> DecoVarList;
 
-void CleanDecorations()
+void DeleteDecorations()
 {
 	for (CDecoVar *decoration : DecoVarList) {
 		delete decoration;

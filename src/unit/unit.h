@@ -267,6 +267,11 @@ void SetUnitPosition(CUnit &unit, int x, int y);
 // Facing: heading 0..255 from a tile delta and the sprite frame for it.
 int DirectionToHeading(int dx, int dy);
 void UnitUpdateHeading(CUnit &unit);
+// The heading a new unit first faces. It only picks the picture, but it is
+// saved and turned from: it looks like chance, yet follows from the unit's
+// slot and the cycle, so that every host and a game loaded from a save give
+// it alike, and it draws nothing from the synchronised generator.
+unsigned char FirstFacing(const CUnit &unit);
 void UnitHeadingFromDeltaXY(CUnit &unit, int dx, int dy);
 
 // Registers the script functions of units.

@@ -25,6 +25,12 @@ void RemoveUnitFromContainer(CUnit &unit)
 {
 	CUnit *host = unit.Container;
 	assert(host && host->InsideCount > 0);
+	// A building under construction forgets the worker that leaves it,
+	// also one that dies inside it: it is never let out again.
+	if (!host->Orders.empty() && host->CurrentAction() == UnitActionBuilt &&
+	    host->OrderData.Built.Worker == &unit) {
+		host->OrderData.Built.Worker = nullptr;
+	}
 	--host->InsideCount;
 	unit.NextContained->PrevContained = unit.PrevContained;
 	unit.PrevContained->NextContained = unit.NextContained;

@@ -78,10 +78,11 @@ void RaiseAlarm(CUnit *attacker, CUnit &target)
 }
 
 // The attacker's owner scores a kill of an enemy; the attacker gains
-// experience and a kill.
+// experience and a kill. The counts stop at an int's ends: scripts and
+// saved games may set them anywhere in its range.
 void ScoreKill(CUnit &attacker, CUnit &target)
 {
-	attacker.Player->Score += target.Type->Points;
+	attacker.Player->Score = ClampToInt(int64_t(attacker.Player->Score) + target.Type->Points);
 	CreditKill(attacker, target);
 }
 
@@ -91,17 +92,14 @@ void CreditKill(CUnit &attacker, const CUnit &target)
 {
 	CPlayer &owner = *attacker.Player;
 	const CUnitType &type = *target.Type;
-	if (type.Building) {
-		++owner.TotalRazings;
-	} else {
-		++owner.TotalKills;
-	}
+	int &count = type.Building ? owner.TotalRazings : owner.TotalKills;
+	count = ClampToInt(int64_t(count) + 1);
 	CUnitVariable &xp = Var(attacker, XP_INDEX);
-	xp.Max += UseHPForXp ? target.Variable[HP_INDEX].Value : type.Points;
+	xp.Max = ClampToInt(int64_t(xp.Max) + (UseHPForXp ? target.Variable[HP_INDEX].Value : type.Points));
 	xp.Value = xp.Max;
 	CUnitVariable &kill = Var(attacker, KILL_INDEX);
-	++kill.Value;
-	++kill.Max;
+	kill.Value = ClampToInt(int64_t(kill.Value) + 1);
+	kill.Max = ClampToInt(int64_t(kill.Max) + 1);
 	kill.Enable = 1;
 }
 
@@ -209,11 +207,13 @@ void HitUnit(CUnit *attacker, CUnit *target, int damage)
 		BeginUnitDeath(*target);
 		return;
 	}
-	hp.Value -= damage;
+	// A negative damage heals; variables may stand anywhere in an int's
+	// range.
+	hp.Value = ClampToInt(int64_t(hp.Value) - damage);
 	if (UseHPForXp && byEnemy) {
 		CUnitVariable &xp = Var(*attacker, XP_INDEX);
-		xp.Value += damage;
-		xp.Max += damage;
+		xp.Value = ClampToInt(int64_t(xp.Value) + damage);
+		xp.Max = ClampToInt(int64_t(xp.Max) + damage);
 	}
 
 	const CUnitType &type = *target->Type;

@@ -1,6 +1,8 @@
 // The heading of a unit and the sprite frame that shows it.
 #include <cmath>
+#include <cstdint>
 
+#include "kestrovan/mainloop.h"
 #include "unit/unit.h"
 #include "unit/unittype.h"
 
@@ -69,6 +71,14 @@ void UnitUpdateHeading(CUnit &unit)
 	if (mirrored && unit.Frame == 0 && unit.Type->Building) {
 		unit.Frame = -1;
 	}
+}
+
+unsigned char FirstFacing(const CUnit &unit)
+{
+	// Knuth's multiplicative hash of the slot, stirred by the cycle: units
+	// made together face different ways.
+	const uint32_t mix = (uint32_t(unit.Slot) + 1) * 2654435761u ^ GameCycle * 40503u;
+	return (unsigned char)(mix >> 24);
 }
 
 void UnitHeadingFromDeltaXY(CUnit &unit, int dx, int dy)

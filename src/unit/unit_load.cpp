@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kestrovan/construct.h"
+#include "kestrovan/missile.h"
 #include "kestrovan/player.h"
 #include "kestrovan/script.h"
 #include "kestrovan/script_core.h"
@@ -141,7 +142,8 @@ int AnimationLength(const CAnimationStep *first)
 	return n;
 }
 
-// "data-move" {"fast", "path", {steps}}: steps are direction codes.
+// "data-move" {"fast", n, "path", {steps}}: steps are direction codes; n,
+// the count of a blocked unit's waits, may be left out for 1.
 void ReadMoveData(lua_State *l, CUnit &unit, int table)
 {
 	unit.OrderData.Move.Fast = 0;
@@ -152,6 +154,12 @@ void ReadMoveData(lua_State *l, CUnit &unit, int table)
 		const char *key = NameAt(l, -1);
 		if (!strcmp(key, "fast")) {
 			unit.OrderData.Move.Fast = 1;
+			lua_rawgeti(l, table, j + 1);
+			if (lua_type(l, -1) == LUA_TNUMBER) {
+				unit.OrderData.Move.Fast = (unsigned char)NumberIn(l, -1, 1, 255);
+				++j;
+			}
+			lua_pop(l, 1);
 		} else if (!strcmp(key, "path")) {
 			lua_rawgeti(l, table, ++j);
 			const int path = lua_gettop(l);
@@ -519,6 +527,62 @@ bool LinksLoaded(const std::vector<unsigned char> &slots, const CUnit &unit)
 	       Loaded(slots, unit.Container) && (!building || Loaded(slots, unit.OrderData.Built.Worker));
 }
 
+// The counted references the loaded game holds, by slot: order goals and
+// the units of the missiles in flight (local missiles hold none). The fog
+// pictures of person players hold references too, which no field shows.
+std::vector<unsigned> CountedHolders()
+{
+	std::vector<unsigned> holders(UnitSlotFree, 0);
+	const auto hold = [&holders](const CUnit *unit) {
+		if (unit) {
+			++holders[unit->Slot];
+		}
+	};
+	for (int i = 0; i < NumUnits; ++i) {
+		const CUnit &unit = *Units[i];
+		for (const COrder *order : unit.Orders) {
+			hold(order->Goal);
+		}
+		hold(unit.SavedOrder.Goal);
+		hold(unit.NewOrder.Goal);
+		hold(unit.CriticalOrder.Goal);
+	}
+	for (const Missile *missile : GlobalMissiles) {
+		hold(missile->SourceUnit);
+		hold(missile->TargetUnit);
+	}
+	return holders;
+}
+
+// What is wrong with a loaded unit whose links all lead to loaded units, or
+// null. The game counts on what every unit of a played game is: a dead
+// unit is off the map and out of every host, hosts form no ring, a live
+// unit has an owner that takes part, and the count of references covers
+// every holder, so that the last holder, not an earlier one, releases it.
+const char *UnitFault(const CUnit &unit, unsigned holders)
+{
+	if (unit.Container && !unit.Removed) {
+		return "is inside another but on the map";
+	}
+	if (unit.Destroyed && (!unit.Removed || unit.Container || unit.UnitInside)) {
+		return "is destroyed but on the map or in a host";
+	}
+	if (!unit.Destroyed && unit.Player->Type == PlayerNobody) {
+		return "belongs to a player who takes no part";
+	}
+	if (unit.Refs < holders + (unit.Destroyed ? 0 : 1)) {
+		return "has fewer references than holders";
+	}
+	// A host is at most every other unit away.
+	const CUnit *host = unit.Container;
+	for (int steps = 0; host; host = host->Container) {
+		if (++steps > NumUnits) {
+			return "is inside a ring of hosts";
+		}
+	}
+	return nullptr;
+}
+
 } // namespace
 
 // The object a unit reference names: "U" and the slot in hexadecimal. It
@@ -623,8 +687,8 @@ int VsfUnit(lua_State *l)
 			LuaErrorFormat(l, "Unsupported tag: %s", key);
 		}
 	}
-	if (!start.Owner) {
-		LuaError(l, "incorrect argument"); // no type or no player
+	if (!start.Owner || unit.Orders.size() != size_t(unit.OrderCount)) {
+		LuaError(l, "incorrect argument"); // no type or no player, or a short queue
 	}
 	// The order data is one area read in the view of the current action:
 	// data written for another view (a pointer read as a path length) is
@@ -654,14 +718,21 @@ bool CheckLoadedUnits(std::string *error)
 			return false;
 		}
 	}
+	const std::vector<unsigned> holders = CountedHolders();
 	for (int i = 0; i < NumUnits; ++i) {
 		const CUnit &unit = *Units[i];
-		if (!LinksLoaded(slots, unit)) {
-			*error = "unit " + std::to_string(unit.Slot) + " names a unit that is not in the file";
+		const char *fault = LinksLoaded(slots, unit) ? UnitFault(unit, holders[unit.Slot]) :
+		                                               "names a unit that is not in the file";
+		if (fault) {
+			*error = "unit " + std::to_string(unit.Slot) + " " + fault;
 			return false;
 		}
-		if (unit.Container && !unit.Removed) {
-			*error = "unit " + std::to_string(unit.Slot) + " is inside another but on the map";
+		// The worker of a building site is let out of it when the building
+		// is complete: one elsewhere would be placed a second time.
+		const CUnit *worker =
+			unit.CurrentAction() == UnitActionBuilt ? unit.OrderData.Built.Worker : nullptr;
+		if (worker && worker->Container != &unit) {
+			*error = "unit " + std::to_string(unit.Slot) + " names a worker that is not inside it";
 			return false;
 		}
 	}

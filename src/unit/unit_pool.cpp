@@ -92,9 +92,8 @@ void InitUnit(CUnit &unit, CUnitType &type)
 	unit.Type = &type;
 	unit.Variable = type.Variable;
 
-	// The first facing is not synchronised: it only picks the sprite row.
 	if (type.NumDirections > 1 && type.Sprite && !type.Building) {
-		unit.Direction = (rand() >> 8) & 0xFF;
+		unit.Direction = FirstFacing(unit);
 		UnitUpdateHeading(unit);
 	}
 	if (!type.CanCastSpell.empty()) {

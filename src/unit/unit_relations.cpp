@@ -146,6 +146,11 @@ int ViewPointDistance(int x, int y)
 {
 	int cx = 0, cy = 0;
 	SelectedViewportCenter(&cx, &cy);
+	// A point far off the map (a missile a damaged saved game sent there)
+	// is heard from just beyond the largest map: the squares of the
+	// distance stay in range.
+	x = std::clamp(x, -MaxMapWidth, 2 * MaxMapWidth);
+	y = std::clamp(y, -MaxMapHeight, 2 * MaxMapHeight);
 	return MapDistance(cx, cy, x, y);
 }
 

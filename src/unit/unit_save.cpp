@@ -79,8 +79,12 @@ void SaveOrderData(const CUnit &unit, CFileStream &file)
 		break;
 	default:
 		file.Printf(",\n  \"data-move\", {");
-		if (data.Move.Fast) {
+		// The byte counts a blocked unit's waits too: a count above 1
+		// follows the word, which alone stands for 1.
+		if (data.Move.Fast == 1) {
 			file.Printf("\"fast\", ");
+		} else if (data.Move.Fast) {
+			file.Printf("\"fast\", %d, ", data.Move.Fast);
 		}
 		if (data.Move.Length > 0) {
 			file.Printf("\"path\", {");

@@ -72,14 +72,11 @@ static void Set(CUnitVariable &var, int value, int max)
 	var.Max = max;
 }
 
-void UpdateUnitVariables(CUnit &unit)
+// The refresh of v, the unit's variables or a copy of them.
+static void RefreshVariables(const CUnit &unit, std::vector<CUnitVariable> &v)
 {
-	if (!unit.Type) {
-		return;
-	}
-	CUnitType &type = *unit.Type;
+	const CUnitType &type = *unit.Type;
 	const CPlayer *player = unit.Player;
-	std::vector<CUnitVariable> &v = unit.Variable;
 	ExtendVariableArray(v);
 	if (v.size() < NVARALREADYDEFINED) {
 		v.resize(NVARALREADYDEFINED);
@@ -162,7 +159,22 @@ void UpdateUnitVariables(CUnit &unit)
 			v[i].Enable = 0;
 		}
 	}
+}
 
+void UpdateUnitVariables(CUnit &unit)
+{
+	if (!unit.Type) {
+		return;
+	}
+	RefreshVariables(unit, unit.Variable);
 	// 12. The type's built-in flags follow its properties.
-	MirrorBuiltinBoolFlags(type);
+	MirrorBuiltinBoolFlags(*unit.Type);
+}
+
+void DisplayUnitVariables(const CUnit &unit, std::vector<CUnitVariable> &variables)
+{
+	variables = unit.Variable;
+	if (unit.Type) {
+		RefreshVariables(unit, variables);
+	}
 }

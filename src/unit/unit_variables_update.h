@@ -2,6 +2,10 @@
 // displayed, and the built-in boolean flags of its type.
 #pragma once
 
+#include <vector>
+
+#include "unit/unit_variables.h"
+
 class CUnit;
 class CUnitType;
 
@@ -23,8 +27,11 @@ extern UnitVariableServices UnitVarServices;
 
 // Refreshes the unit's computed predefined variables (the unit's own ones,
 // such as hit points and mana, keep their values) and the built-in flags of
-// its type. Called before a unit's variables are drawn or shown.
+// its type. Called before a unit's variables are shown.
 void UpdateUnitVariables(CUnit &unit);
+// The same refresh into a copy of the unit's variables, for the display,
+// which leaves the game state as it is.
+void DisplayUnitVariables(const CUnit &unit, std::vector<CUnitVariable> &variables);
 
 // Sets the 25 built-in flags of the type's BoolFlag from its properties.
 void MirrorBuiltinBoolFlags(CUnitType &type);

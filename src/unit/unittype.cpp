@@ -327,7 +327,7 @@ void CleanUnitTypes()
 	UnitTypes.clear();
 	UnitTypeMap.clear();
 	CleanDefinedVariables();
-	CleanDecorations();
+	DeleteDecorations();
 	UnitTypeHumanWall = nullptr;
 	UnitTypeOrcWall = nullptr;
 }

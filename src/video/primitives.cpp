@@ -23,6 +23,18 @@ Uint16 Blend16(Uint32 c, Uint32 p, int alpha)
 	return static_cast<Uint16>(v | v >> 16);
 }
 
+Uint32 Blend32(Uint32 c, Uint32 p, int alpha)
+{
+	// Two channels at a time: the even bytes, then the odd ones shifted
+	// down, each with room above it for the product.
+	const Uint32 k = 255 - static_cast<Uint32>(alpha & 0xFF);
+	const Uint32 ce = c & 0x00FF00FF, pe = p & 0x00FF00FF;
+	const Uint32 co = (c >> 8) & 0x00FF00FF, po = (p >> 8) & 0x00FF00FF;
+	const Uint32 even = (ce + (((pe - ce) * k) >> 8)) & 0x00FF00FF;
+	const Uint32 odd = (co + (((po - co) * k) >> 8)) & 0x00FF00FF;
+	return even | odd << 8;
+}
+
 bool ClipSpan(int &s, int &n, int low, int high)
 {
 	if (s < low) {
@@ -221,6 +233,33 @@ void DrawTransPixelClip(Uint32 color, int x, int y, int alpha)
 {
 	ScreenLock lock;
 	Translucent(color, alpha, true).Plot(x, y);
+}
+
+// The 32-bit word of pixel (x, y) of a 32-bit screen; null otherwise.
+static Uint32 *ScreenPixel32(int x, int y)
+{
+	if (!ScreenSurface || ScreenSurface->format->BytesPerPixel != 4 || x < 0 || y < 0 ||
+	    x >= ScreenSurface->w || y >= ScreenSurface->h) {
+		return nullptr;
+	}
+	return reinterpret_cast<Uint32 *>(static_cast<Uint8 *>(ScreenSurface->pixels) +
+	                                  y * ScreenSurface->pitch) + x;
+}
+
+void DrawPixel32(Uint32 color, int x, int y)
+{
+	ScreenLock lock;
+	if (Uint32 *p = ScreenPixel32(x, y)) {
+		*p = color;
+	}
+}
+
+void DrawTransPixel32(Uint32 color, int x, int y, int alpha)
+{
+	ScreenLock lock;
+	if (Uint32 *p = ScreenPixel32(x, y)) {
+		*p = Blend32(color, *p, alpha);
+	}
 }
 
 void DrawHLine(Uint32 color, int x, int y, int w)

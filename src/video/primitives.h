@@ -8,6 +8,10 @@
 
 void DrawPixelClip(Uint32 color, int x, int y);
 void DrawTransPixelClip(Uint32 color, int x, int y, int alpha);
+// One pixel of a 32-bit screen, unclipped; nothing on a screen of another
+// depth or outside the surface.
+void DrawPixel32(Uint32 color, int x, int y);
+void DrawTransPixel32(Uint32 color, int x, int y, int alpha);
 
 void DrawHLine(Uint32 color, int x, int y, int w);
 void DrawVLine(Uint32 color, int x, int y, int h);
@@ -39,6 +43,8 @@ void FillTransCircleUnclipped(Uint32 color, int x, int y, int r, int alpha);
 
 // The 16-bit blend of colour c over pixel p (exposed for the image code).
 Uint16 Blend16(Uint32 c, Uint32 p, int alpha);
+// The 32-bit blend: each 8-bit channel of p moves towards c by alpha / 256.
+Uint32 Blend32(Uint32 c, Uint32 p, int alpha);
 
 // Cuts a span starting at s with length n to low..high (inclusive); false
 // when nothing of it is left.

@@ -53,6 +53,16 @@ void QuitSdl()
 
 } // namespace
 
+void MapNamedColors()
+{
+	if (!ScreenSurface) {
+		return;
+	}
+	for (const NamedColor &c : NamedColors) {
+		*c.Pixel = SDL_MapRGB(ScreenSurface->format, c.R, c.G, c.B);
+	}
+}
+
 void MapGP2XRegisters()
 {
 	GP2XRegisters = PlatformMapRegisters();
@@ -115,9 +125,7 @@ void InitVideoSdl()
 	if (KeyNames.empty()) {
 		FillKeyNames();
 	}
-	for (const NamedColor &c : NamedColors) {
-		*c.Pixel = SDL_MapRGB(ScreenSurface->format, c.R, c.G, c.B);
-	}
+	MapNamedColors();
 	PendingWarpX = -1;
 	PendingWarpY = -1;
 	fflush(stdout);
@@ -190,6 +198,11 @@ void CVideo::ToggleFullScreen()
 	}
 	SDL_WM_ToggleFullScreen(ScreenSurface);
 	FullScreen = (ScreenSurface->flags & SDL_FULLSCREEN) != 0;
+}
+
+void ToggleFullScreen()
+{
+	Video.ToggleFullScreen();
 }
 
 bool IsMouseGrabbed()

@@ -40,6 +40,9 @@ public:
 };
 
 extern CVideo Video;
+// Switches between window and full screen; Video.FullScreen follows the
+// display.
+void ToggleFullScreen();
 extern SDL_Surface *ScreenSurface;
 // The command line chose the window mode (-F or -W).
 extern bool VideoForceFullScreen;
@@ -71,6 +74,8 @@ extern const volatile uint16_t *GP2XRegisters;
 
 void InitVideo();
 void InitVideoSdl();
+// The named colours (ColorRed ...) as pixels of the screen's format.
+void MapNamedColors();
 void MapGP2XRegisters();
 int InitMmuHack();
 void UnloadMmuHack();

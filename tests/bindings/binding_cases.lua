@@ -1,27 +1,6 @@
 -- Misuse of the bound interface, caught with pcall: each case names the
--- code and the message the bound wrapper must raise.
-local function detail(kind, found, expected)
-  if kind == "f" then
-    return "\n     argument #" .. found[1] .. " is '" .. found[2] .. "'; '" .. expected .. "' expected.\n"
-  end
-  return "\n     value is '" .. found .. "'; '" .. expected .. "' expected.\n"
-end
-
-local failures = {}
-local function fails(name, f, message)
-  local ok, err = pcall(f)
-  if ok then
-    table.insert(failures, name .. ": no error")
-  elseif not string.find(err, message, 1, true) then
-    table.insert(failures, name .. ": got <" .. tostring(err) .. "> wanted <" .. message .. ">")
-  end
-end
-local function same(name, got, want)
-  if got ~= want then
-    table.insert(failures, name .. ": got " .. tostring(got) .. " wanted " .. tostring(want))
-  end
-end
-
+-- code and the message the bound wrapper must raise (binding_helpers.lua
+-- comes first).
 local cases = {
   {"wrong argument type", function() StopGame("x") end,
    "error in function 'StopGame'." .. detail("f", {1, "string"}, "number")},
@@ -255,6 +234,4 @@ same("mt is the last lookup metatable", mt, getmetatable(UnitTypes))
 Icons["icon-x"] = 5
 same("assigned lookup value", Icons["icon-x"], 5)
 
-if #failures > 0 then
-  error(table.concat(failures, "\n"))
-end
+report()

@@ -24,7 +24,13 @@
 #include "map/map.h"
 #include "unit/unit.h"
 #include "unit/upgrade.h"
+#include "support/test_screen.h"
 #include "support/test_support.h"
+#include "ui/interface.h"
+#include "video/font.h"
+#include "video/graphic.h"
+#include "video/image_fixtures.h"
+#include "video/video.h"
 
 extern "C" {
 #include <lauxlib.h>
@@ -33,12 +39,18 @@ extern "C" {
 
 namespace {
 
-std::string ReadCases()
+std::string ReadTestFile(const std::string &name)
 {
-	std::ifstream in(KESTROVAN_SOURCE_DIR "/tests/bindings/binding_cases.lua");
+	std::ifstream in(KESTROVAN_SOURCE_DIR "/tests/bindings/" + name);
 	std::stringstream text;
 	text << in.rdbuf();
 	return text.str();
+}
+
+// A case script after the helpers it uses, as one chunk.
+std::string ReadCases(const std::string &name = "binding_cases.lua")
+{
+	return ReadTestFile("binding_helpers.lua") + ReadTestFile(name);
 }
 
 TEST(Bindings, MisuseRaisesTheWrappersMessagesAndConstantsHoldTheirValues)
@@ -71,6 +83,54 @@ TEST(Bindings, MisuseRaisesTheWrappersMessagesAndConstantsHoldTheirValues)
 
 	GameSettings = saved;
 	lua_close(l);
+}
+
+TEST(Bindings, TheScreenImagesColoursAndFontsFromAScript)
+{
+	OpenTestScreen();
+	lua_State *l = luaL_newstate();
+	luaL_openlibs(l);
+	OpenScriptApiBindings(l);
+	const std::string frames = ImageFixture("frames96x64.png");
+	lua_pushstring(l, frames.c_str());
+	lua_setglobal(l, "Frames");
+	const CMinimap savedMinimap = UI.Minimap;
+
+	EXPECT_EQ(RunScriptProtected(l, ReadCases("video_binding_cases.lua")), "");
+	// New halves the sizes it is given (63 to 32, 64 to 32); one Free of two
+	// News leaves the image, which Load read and Resize scaled.
+	CGraphic *image = GraphicCache.at(frames);
+	EXPECT_EQ(1, image->RefCount);
+	EXPECT_EQ(48, image->ImageWidth);
+	EXPECT_EQ(32, image->ImageHeight);
+	ASSERT_TRUE(image->IsLoaded());
+	// A player-colour image keeps the sizes it is given.
+	CGraphic *pc = GraphicCache.at("pc.png");
+	EXPECT_EQ(65, pc->Width);
+	EXPECT_EQ(40, pc->Height);
+	EXPECT_EQ(1, pc->RefCount);
+	// Free reached through the player-colour class freed nothing.
+	CGraphic *kept = GraphicCache.at("pc-kept.png");
+	EXPECT_EQ(1, kept->RefCount);
+	// Colours reached the engine's set, the minimap its settings.
+	const CColor &set = CFontColor::Get("set")->Colors[8];
+	EXPECT_EQ(1, set.R);
+	EXPECT_EQ(9, set.G);
+	EXPECT_EQ(4, set.A);
+	EXPECT_EQ(224, UI.Minimap.X);
+	EXPECT_EQ(48, UI.Minimap.H);
+	EXPECT_TRUE(UI.Minimap.WithTerrain);
+	lua_getglobal(l, "FullScreenAfterToggle");
+	EXPECT_EQ((ScreenSurface->flags & SDL_FULLSCREEN) != 0, lua_toboolean(l, -1) != 0);
+	EXPECT_EQ(Video.FullScreen, lua_toboolean(l, -1) != 0);
+
+	lua_close(l);
+	CleanFonts();
+	CGraphic::Free(image);
+	CGraphic::Free(pc);
+	CGraphic::Free(kept);
+	UI.Minimap = savedMinimap;
+	Video.FullScreen = false;
 }
 
 TEST(Bindings, ScriptNumbersConvertTruncatedAndSaturatedAtTheTypesRange)

@@ -1,6 +1,6 @@
 """Games started from the menu script: the demo map played twice through
 StartMap, each game from a clean state; bad map names; SaveReplay's
-refusals."""
+refusals; replays that cannot be read."""
 import os
 import shutil
 import unittest
@@ -90,6 +90,35 @@ print("no log", SaveReplay("r1"))
         self.assertIn("stat failed\n", result.stderr)
         written = [f for _, _, files in os.walk(self.cwd) for f in files if f == "r1"]
         self.assertEqual([], written)
+
+    def test_a_replay_that_cannot_be_read_starts_no_game(self):
+        """Before a game and after one: neither a missing log nor one that
+        is no log starts a game (the last map played, or none)."""
+        with open(os.path.join(self.cwd, "broken.log"), "w") as f:
+            f.write("this is (not a log\n")
+        menu = r'''
+Load("scripts/menus/demo.lua")
+local started = 0
+local demoTriggers = SinglePlayerTriggers
+function SinglePlayerTriggers()
+  started = started + 1
+  demoTriggers()
+end
+StartReplay("missing.log")
+print("before a game", started)
+RunDemoGame(2)
+StartReplay("missing.log")
+StartReplay("%s")
+print("after a game", started)
+''' % os.path.join(self.cwd, "broken.log")
+        result = self.run_menu(menu)
+        self.assertEqual(0, result.returncode, result.stderr)
+        out = result.stdout.splitlines()
+        self.assertIn("before a game\t0", out)
+        self.assertIn("after a game\t1", out)
+        self.assertEqual(2, result.stderr.count("StartReplay: can't play the replay 'missing.log'"))
+        self.assertIn("StartReplay: can't play the replay '%s'" % os.path.join(self.cwd, "broken.log"),
+                      result.stderr)
 
 
 if __name__ == "__main__":

@@ -48,13 +48,6 @@ SAVES = [30, 31, 60, 150, 400]
 LAST = 400
 
 
-def without_facings(text):
-    """A new unit faces a way of its own on each host (it only picks the
-    picture): its frame and heading are left out."""
-    return re.sub(r'"frame", -?\d+, ("not-seen"|"seen", -?\d+), "direction", \d+,',
-                  r'\1,', text)
-
-
 def unit_block(text, slot):
     match = re.search(r"\nUnit\(%d, .*?\)\n" % slot, text, re.S)
     assert match, "no unit %d" % slot
@@ -143,9 +136,6 @@ class ProductionSaves(saved.SavedGameCase):
             name = "at%d.sav.gz" % cycle
             original, loaded = (saved.without_date(saved.saved_text(self.save(room, name)))
                                 for room in (first, second))
-            # The worker trained after cycle 150 faces a way of its own.
-            if cycle > 150:
-                original, loaded = without_facings(original), without_facings(loaded)
             self.assertTrue(original == loaded, "the save of cycle %d" % cycle)
         for cycle in range(31, LAST + 1):
             self.assertEqual(hashes[cycle], again[cycle], "cycle %d" % cycle)

@@ -65,7 +65,8 @@ print("hashes " .. table.concat(out, ","))
 print("fired " .. tostring(EarlyFired) .. " " .. tostring(LateFired))
 Exit(0)
 '''
-MOMENTS = [60, 150, 250, 395]
+# At 56 a fighter waits behind another, blocked.
+MOMENTS = [56, 60, 150, 250, 395]
 LATER = 60
 LATE = 440
 LAST = 470
@@ -381,6 +382,36 @@ class DamagedFiles(SavedGameCase):
         for (name, _, message), error in zip(DAMAGED, errors):
             self.assertIn(name, error)
             self.assertIn(message, error)
+
+    def test_a_saved_game_changes_no_file_as_it_loads(self):
+        """A saved game is a script that may come from anyone: as it loads
+        it cannot delete a save, overwrite a replay or the preferences."""
+        room = self.room("r")
+        result = self.run_menu(room, SAVE_ONCE)
+        self.assertEqual(0, result.returncode, result.stdout + result.stderr)
+        good = saved_text(os.path.join(self.save_dir(room), "demo.sav.gz"))
+        home = os.path.join(room, "home", "kvdemo")
+        kept = {os.path.join(self.save_dir(room), "keep.gz"): "a save\n",
+                os.path.join(home, "logs", "keep.log"): "a replay\n",
+                os.path.join(home, "preferences.lua"): "preferences = {}\n"}
+        os.makedirs(os.path.join(home, "logs"))
+        with open(os.path.join(home, "logs", "log_of_kestrovan_0.log"), "w") as f:
+            f.write("the log of this game\n")
+        for path, text in kept.items():
+            with open(path, "w") as f:
+                f.write(text)
+        hostile = good.replace("-- Lua state", 'DeleteSaveGame("keep.gz")\nSaveReplay("keep.log")\n'
+                               'preferences = {Hostile = true}\nSavePreferences()\n-- Lua state', 1)
+        with gzip.open(os.path.join(self.save_dir(room), "hostile.gz"), "wt") as f:
+            f.write(hostile)
+        result = self.run_menu(room, LOAD_ALL, "hostile.gz")
+        self.assertEqual(0, result.returncode, result.stdout + result.stderr)
+        self.assertIn("back in the menus after hostile.gz 30", result.stdout.splitlines())
+        for what in ("DeleteSaveGame", "SaveReplay", "SavePreferences"):
+            self.assertIn("%s: not while a saved game loads" % what, result.stderr)
+        for path, text in kept.items():
+            with open(path) as f:
+                self.assertEqual(text, f.read(), path)
 
 
 if __name__ == "__main__":

@@ -137,8 +137,11 @@ class RealXServer(EngineTestCase):
         self.assertNotIn("MMUhack", result.stderr)
 
     def test_main_command_shows_the_demo_map(self):
-        # The stored picture is the viewport of the demo map as the engine
-        # draws it headless; the real window must show the same map.
+        # The stored picture is the demo map as the engine draws it headless
+        # in its 20th frame: units with their bars, fog, the minimap and the
+        # gold of the mine in text. The real window must show the same; the
+        # fighters walk and the pointer shows, so a few pixels may differ,
+        # but not those of the text.
         stored = os.path.join(os.environ.get("KESTROVAN_SOURCE", "."), "tests", "map", "fixtures",
                               "demo_map.png")
         ppm = subprocess.run(["convert", stored, "-depth", "8", "ppm:-"], capture_output=True,
@@ -161,10 +164,15 @@ class RealXServer(EngineTestCase):
         self.assertIsNotNone(best, "the demo map never appeared on the screen")
         self.assertEqual(0, engine.returncode, err)
 
-    @staticmethod
-    def find_picture(rows, want):
+    # Where the demo picture shows the mine's gold as text (x0, y0, x1, y1).
+    TEXT_BOX = (92, 22, 132, 30)
+
+    @classmethod
+    def find_picture(cls, rows, want):
         """The top-left corner of the engine's window when it shows the
-        stored picture (each channel within 8 of it), else None."""
+        stored picture, else None. A pixel matches when each channel is
+        within 8 of the stored one; at most 1.5% of the window may differ,
+        and nothing of the text box."""
         for y, row in enumerate(rows):
             left = len(row) - len(row.lstrip(b"\xff"))
             if left < len(row):
@@ -174,10 +182,20 @@ class RealXServer(EngineTestCase):
             return None
         if y0 + len(want) > len(rows):
             return None
+        width = len(want[0]) // 3
+        differ = 0
+        tx0, ty0, tx1, ty1 = cls.TEXT_BOX
         for dy, wrow in enumerate(want):
             got = rows[y0 + dy][x0 * 3:x0 * 3 + len(wrow)]
-            if len(got) < len(wrow) or any(abs(a - b) > 8 for a, b in zip(got, wrow)):
+            if len(got) < len(wrow):
                 return None
+            for x in range(width):
+                if any(abs(got[3 * x + c] - wrow[3 * x + c]) > 8 for c in range(3)):
+                    if tx0 <= x < tx1 and ty0 <= dy < ty1:
+                        return None
+                    differ += 1
+        if differ > len(want) * width * 15 // 1000:
+            return None
         return (x0, y0)
 
 

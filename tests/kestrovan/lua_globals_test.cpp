@@ -28,6 +28,33 @@ std::string NestedDump(const std::string &chunk)
 	return result;
 }
 
+// The root dump of a fresh script state after chunk ran.
+std::string RootDump(const std::string &chunk)
+{
+	lua_State *l = luaL_newstate();
+	luaL_openlibs(l);
+	EXPECT_EQ("", RunScriptProtected(l, chunk));
+	char *text = SaveLuaGlobals(l, true);
+	EXPECT_NE(nullptr, text);
+	std::string result = text ? text : "";
+	delete[] text;
+	lua_close(l);
+	return result;
+}
+
+// Runs the dump in a fresh script state, then check; the first error, if any.
+std::string ReadBack(const std::string &dump, const std::string &check)
+{
+	lua_State *l = luaL_newstate();
+	luaL_openlibs(l);
+	std::string error = RunScriptProtected(l, dump);
+	if (error.empty()) {
+		error = RunScriptProtected(l, check);
+	}
+	lua_close(l);
+	return error;
+}
+
 } // namespace
 
 TEST(SaveLuaGlobals, NestedDumps)
@@ -58,30 +85,32 @@ TEST(SaveLuaGlobals, NestedDumps)
 
 TEST(SaveLuaGlobals, RootDumpSkipsWhatItCannotWriteAndReadsBack)
 {
-	lua_State *l = luaL_newstate();
-	luaL_openlibs(l);
-	ASSERT_EQ("", RunScriptProtected(l,
+	const std::string dump = RootDump(
 		"n = 5\nnames = {'a\"', 'b\\\\', 'c\\n'}\nholes = {[1] = 1, [2] = 2, [5] = 5}\n"
 		"mixed = {[0] = 'y', 'x', [-2] = true, f = 0.1 + 0.2}\n"
-		"withfn = {f = print}\n_G['bad-name'] = 1\n"));
-	char *text = SaveLuaGlobals(l, true);
-	ASSERT_NE(nullptr, text);
-	const std::string dump = text;
-	delete[] text;
+		"withfn = {f = print}\n_G['bad-name'] = 1\n");
 	EXPECT_NE(std::string::npos, dump.find("n=5\n"));
 	EXPECT_EQ(std::string::npos, dump.find("withfn"));
 	EXPECT_EQ(std::string::npos, dump.find("bad-name"));
 	EXPECT_EQ(std::string::npos, dump.find("print="));
-	lua_close(l);
-
-	lua_State *back = luaL_newstate();
-	luaL_openlibs(back);
-	ASSERT_EQ("", RunScriptProtected(back, dump));
-	EXPECT_EQ("", RunScriptProtected(back,
+	EXPECT_EQ("", ReadBack(dump,
 		"assert(n == 5)\nassert(names[1] == 'a\"' and names[2] == 'b\\\\' and names[3] == 'c\\n')\n"
 		"assert(holes[1] == 1 and holes[2] == 2 and holes[3] == nil and holes[5] == 5)\n"
 		"assert(mixed[0] == 'y' and mixed[1] == 'x' and mixed[-2] == true and mixed.f == 0.1 + 0.2)"));
-	lua_close(back);
+}
+
+// A chain of tables (a list made of {value, next} pairs, say) is written as
+// deep as the reader takes it back; a deeper one is left out like a table
+// holding a function, instead of overrunning the stack as it is written.
+TEST(SaveLuaGlobals, TablesTooDeepToReadBackAreLeftOut)
+{
+	const std::string dump = RootDump(
+		"local function chain(n) local t = {} for i = 1, n do t = {t} end return t end\n"
+		"shallow = chain(99)\ndeep = chain(100000)\ninside = {ok = 1, deep = deep}\n");
+	EXPECT_NE(std::string::npos, dump.find("shallow="));
+	EXPECT_EQ(std::string::npos, dump.find("deep="));
+	EXPECT_EQ(std::string::npos, dump.find("inside="));
+	EXPECT_EQ("", ReadBack(dump, "local n, t = 0, shallow while t[1] do n, t = n + 1, t[1] end assert(n == 99, n)"));
 }
 
 TEST(ScriptStringLiteral, EveryByteReadsBack)

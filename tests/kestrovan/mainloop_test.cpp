@@ -227,11 +227,11 @@ TEST_F(GameLoop, StateAfterTheLoop)
 		SaveGameLoading = 1;
 	};
 	static int pointCursor;
-	UI.PointCursor = reinterpret_cast<CCursor *>(&pointCursor);
+	UI.Point.Cursor = reinterpret_cast<CCursor *>(&pointCursor);
 	GameCursor = nullptr;
 	RunFrames(1);
-	EXPECT_EQ(UI.PointCursor, GameCursor);
-	UI.PointCursor = nullptr;
+	EXPECT_EQ(UI.Point.Cursor, GameCursor);
+	UI.Point.Cursor = nullptr;
 	EXPECT_NE(before, during); // the game's record was installed
 	ASSERT_NE(nullptr, during);
 	EXPECT_NE(nullptr, during->NetworkEvent);

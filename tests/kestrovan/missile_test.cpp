@@ -198,6 +198,8 @@ TEST_F(MissileTest, DamageFromStatsStaysBetweenHalfAndWhole)
 		{9, 3, 20, 0, 0, 2, 4},   // armour beyond the basic damage: d = 1 + 3
 		{9, 3, 2, 1, 0, 11, 22},  // bloodlust doubles both
 		{0, -5, 0, 0, 0, -4, -4}, // nothing to take a random part from
+		// Statistics at the bottom of an int's range: the damage stops there.
+		{INT32_MIN, INT32_MIN, 0, 1, 0, INT32_MIN, INT32_MIN},
 	};
 	for (const Case &c : cases) {
 		CUnitStats attacker, goal;
@@ -219,6 +221,16 @@ TEST_F(MissileTest, DamageFromStatsStaysBetweenHalfAndWhole)
 	CUnitStats attacker, goal;
 	attacker.Variables.assign(NVARALREADYDEFINED, CUnitVariable());
 	goal.Variables = attacker.Variables;
+	// And at the top: the whole stops at the largest int, the random part
+	// comes off it.
+	attacker.Variables[BASICDAMAGE_INDEX].Value = INT32_MAX;
+	attacker.Variables[PIERCINGDAMAGE_INDEX].Value = INT32_MAX;
+	goal.Variables[ARMOR_INDEX].Value = INT32_MIN;
+	for (int i = 0; i < 100; ++i) {
+		EXPECT_GE(DamageFromStats(attacker, goal, 1, 0), INT32_MAX - 65535);
+	}
+	attacker.Variables[PIERCINGDAMAGE_INDEX].Value = 0;
+	goal.Variables[ARMOR_INDEX].Value = 0;
 	attacker.Variables[BASICDAMAGE_INDEX].Value = 1;
 	int best = 0;
 	for (int i = 0; i < 100; ++i) {

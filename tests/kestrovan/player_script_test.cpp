@@ -11,6 +11,7 @@
 #include "kestrovan/selection.h"
 #include "support/script_cases.h"
 #include "support/test_support.h"
+#include "unit/unit.h"
 
 namespace {
 
@@ -127,6 +128,17 @@ TEST_F(PlayerScriptTest, ThePlayerLoader)
 		{"Player(1, 'name')", "incorrect argument"},
 	};
 	RunScriptCases(cases);
+
+	// A record the units have joined is not made again under them: its
+	// table of units would lose them.
+	CUnit unit;
+	Players[1].Units[0] = &unit;
+	unit.PlayerSlot = &Players[1].Units[0];
+	Players[1].TotalNumUnits = 1;
+	EXPECT_NE(std::string::npos, RunScriptProtected(L, "Player(1, 'name', 'x')").find("incorrect argument"));
+	EXPECT_EQ(&unit, Players[1].Units[0]);
+	EXPECT_EQ(1, Players[1].TotalNumUnits);
+	Players[1].TotalNumUnits = 0;
 }
 
 TEST_F(PlayerScriptTest, TheScriptFunctions)

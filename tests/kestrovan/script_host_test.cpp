@@ -2,6 +2,7 @@
 #include <climits>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "kestrovan/script.h"
 #include "support/test_support.h"
@@ -74,6 +75,31 @@ TEST(ScriptHost, OnlyTheChosenLibrariesAreOpen)
 		"assert(type(coroutine) == 'table' and type(table) == 'table')\n"
 		"assert(type(string) == 'table' and type(math) == 'table' and type(debug) == 'table')\n"
 		"assert(io == nil and os == nil and package == nil)"));
+}
+
+// The whole text of a script is held in memory and counted in an int: a
+// small gzip file that unpacks to more than any game's script is refused
+// before either runs out.
+TEST(ScriptHost, AFileTooLargeForAScriptIsNotRead)
+{
+	const std::string path = MakeTempDir() + "/large.lua.gz";
+	gzFile out = gzopen(path.c_str(), "wb9");
+	ASSERT_NE(nullptr, out);
+	const std::string blanks(1 << 20, ' ');
+	for (int i = 0; i < 64; ++i) {
+		ASSERT_EQ(int(blanks.size()), gzwrite(out, blanks.data(), unsigned(blanks.size())));
+	}
+	ASSERT_EQ(1, gzwrite(out, " ", 1));
+	ASSERT_EQ(Z_OK, gzclose(out));
+	char *text = nullptr;
+	int size = -1;
+	testing::internal::CaptureStderr();
+	ReadWholeFile(path, &text, &size);
+	EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find(
+		"Can't read file '" + path + "': more than 64 MB"));
+	EXPECT_EQ(nullptr, text);
+	EXPECT_EQ(0, size);
+	delete[] text;
 }
 
 TEST(ScriptHost, RunFileOfMissingFileRestoresPath)

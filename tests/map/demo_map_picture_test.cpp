@@ -1,7 +1,9 @@
-// The demo map drawn headless in the game's viewport matches a stored
-// picture of our own (tests/map/fixtures/demo_map.png). Setting
-// KESTROVAN_UPDATE_PICTURES=1 writes the stored picture anew.
-#include <cstdlib>
+// The demo game drawn headless matches stored pictures of our own: the map
+// as the main command shows it (tests/map/fixtures/demo_map.png, which the
+// test under a real X server looks for too), the same scene with units of
+// both players selected, and the demo font in every colour set.
+// KESTROVAN_UPDATE_PICTURES=1 writes them anew.
+#include <algorithm>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -10,63 +12,165 @@
 #include "kestrovan/kestrovan.h"
 #include "kestrovan/player.h"
 #include "kestrovan/script.h"
+#include "kestrovan/selection.h"
+#include "orders/commands.h"
+#include "support/test_pictures.h"
 #include "support/test_screen.h"
 #include "support/test_support.h"
-#include "video/png.h"
+#include "ui/interface.h"
+#include "unit/unit.h"
+#include "unit/unittype.h"
+#include "video/font.h"
+#include "video/video_support.h"
 
 namespace {
 
-std::string ShotFile;
+std::string StoredPicture;
+std::string Difference;
+bool SelectFirst = false;
+int ShotFrame = 20;
 
-// Called by the test's trigger while the game runs: the screen as the last
-// frame left it.
-int TestSaveScreen(lua_State *)
+// Selects what the local player has of workers and fighters, puts them in
+// group 1, lets player 1 team-select its own fighter, has the second worker
+// begin a barracks below the paths' cross and shows the orders.
+void SelectBothSides()
 {
-	SaveScreenshotPNG(ShotFile.c_str());
+	CUnit *enemyFighter = nullptr;
+	CUnit *builder = nullptr;
+	for (int i = 0; i < NumUnits; ++i) {
+		CUnit &unit = *Units[i];
+		const std::string &ident = unit.Type->Ident;
+		if (unit.Player == ThisPlayer && (ident == "unit-worker" || ident == "unit-fighter")) {
+			AddUnitToSelection(unit);
+			if (ident == "unit-worker") {
+				builder = &unit;
+			}
+		} else if (unit.Player->Index == 1 && ident == "unit-fighter") {
+			enemyFighter = &unit;
+		}
+	}
+	// Marked as in group 1 (the demo's types are not selectable by
+	// rectangle, so the group functions would take only one of them).
+	for (int i = 0; i < NumSelected; ++i) {
+		Selected[i]->GroupId |= 1 << 1;
+	}
+	if (enemyFighter) {
+		ChangeTeamSelection(1, &enemyFighter, 0, 1);
+	}
+	if (builder) {
+		CommandBuild(*builder, 5, 6, *UnitTypeByIdent("unit-barracks"), 1);
+	}
+	Preference.ShowOrders = -1;
+}
+
+// Called by the test's triggers while the game runs.
+int TestSelect(lua_State *)
+{
+	if (SelectFirst) {
+		SelectBothSides();
+	}
 	return 0;
 }
 
-std::string MagickRGB(const std::string &file)
+int TestShotFrame(lua_State *l)
 {
-	std::string out;
-	FILE *p = popen(("convert '" + file + "' -depth 8 rgb:-").c_str(), "r");
-	char buf[4096];
-	size_t n;
-	while (p && (n = fread(buf, 1, sizeof(buf), p)) > 0) {
-		out.append(buf, n);
-	}
-	if (p) {
-		pclose(p);
-	}
-	return out;
+	lua_pushnumber(l, ShotFrame);
+	return 1;
+}
+
+int TestCompareScreen(lua_State *)
+{
+	Difference = CompareScreenWithPicture(StoredPicture);
+	return 0;
+}
+
+std::string PlayDemoAndCompare(const std::string &stored, bool select, int frame)
+{
+	EnsureScreen(); // with the named colours
+	const std::string savedLib = KestrovanLibPath;
+	KestrovanLibPath = KESTROVAN_SOURCE_DIR "/data";
+	StoredPicture = stored;
+	SelectFirst = select;
+	ShotFrame = frame;
+	Difference = "the game never got to the frame of the picture";
+	lua_State *l = EnsureScriptHost();
+	lua_register(l, "TestSelect", TestSelect);
+	lua_register(l, "TestCompareScreen", TestCompareScreen);
+	lua_register(l, "TestShotFrame", TestShotFrame);
+	EXPECT_EQ("", RunScriptProtected(l, R"(
+	  Load("scripts/kestrovan.lua")
+	  function SinglePlayerTriggers()
+	    local frames = 0
+	    AddTrigger(function() return frames == 1 end, function() TestSelect() end)
+	    AddTrigger(function() frames = frames + 1 return frames == TestShotFrame() end,
+	      function() TestCompareScreen() StopGame(GameVictory) end)
+	  end)"));
+	LoadFonts(); // as the start-up does after the start script
+	StartMap("maps/demo.kvp");
+	ClearSelection();
+	Preference.ShowOrders = 0;
+	KestrovanLibPath = savedLib;
+	CleanPlayers();
+	return Difference;
 }
 
 } // namespace
 
 TEST(DemoMapPicture, TheViewportShowsTheStoredPicture)
 {
-	OpenTestScreen();
+	EXPECT_EQ("", PlayDemoAndCompare("tests/map/fixtures/demo_map.png", false, 20));
+}
+
+TEST(DemoMapPicture, SelectedUnitsOfBothSidesShowTheirMarks)
+{
+	// Green corners and the group number 1 on the local player's workers
+	// and fighter, red ones on the enemy fighter its owner selected, the
+	// selected units' order lines, a barracks going up and the fighters'
+	// damage numbers.
+	EXPECT_EQ("", PlayDemoAndCompare("tests/map/fixtures/demo_selection.png", true, 90));
+}
+
+TEST(DemoMapPicture, TheDemoFontInEveryColourSet)
+{
+	EnsureScreen();
 	const std::string savedLib = KestrovanLibPath;
 	KestrovanLibPath = KESTROVAN_SOURCE_DIR "/data";
-	ShotFile = MakeTempDir() + "/demo.png";
 	lua_State *l = EnsureScriptHost();
-	lua_register(l, "TestSaveScreen", TestSaveScreen);
-	ASSERT_EQ("", RunScriptProtected(l, R"(
-	  Load("scripts/kestrovan.lua")
-	  function SinglePlayerTriggers()
-	    local frames = 0
-	    AddTrigger(function() frames = frames + 1 return frames == 3 end,
-	      function() TestSaveScreen() StopGame(GameVictory) end)
-	  end)"));
-	StartMap("maps/demo.kvp");
-
-	const std::string stored = KESTROVAN_SOURCE_DIR "/tests/map/fixtures/demo_map.png";
-	if (getenv("KESTROVAN_UPDATE_PICTURES")) {
-		ASSERT_EQ(0, std::system(("cp '" + ShotFile + "' '" + stored + "'").c_str()));
-	}
-	const std::string shot = MagickRGB(ShotFile), expected = MagickRGB(stored);
-	ASSERT_EQ(320u * 240 * 3, shot.size());
-	EXPECT_TRUE(shot == expected) << "the drawn demo map differs from " << stored;
+	ASSERT_EQ("", RunScriptProtected(l, R"(Load("scripts/kestrovan.lua"))"));
+	LoadFonts();
 	KestrovanLibPath = savedLib;
-	CleanPlayers();
+	ASSERT_TRUE(GameFont);
+	ASSERT_EQ(96, GameFont->NumGlyphs());
+	// Every character is drawn within the width it is measured at: its
+	// last inked column (the black shadow's, on grey) is the last one
+	// measured.
+	const Uint16 grey = 0x8410;
+	for (int c = 33; c < 128; ++c) {
+		FillTestScreen(grey);
+		const std::string text(1, char(c));
+		const int w = DrawText(0, 0, GameFont, c == '~' ? "~~" : text);
+		int last = -1;
+		for (const auto &[x, y, pixel] : PixelsNotEqual(grey)) {
+			last = std::max(last, x);
+		}
+		EXPECT_EQ(GameFont->CharWidth[c - 32], last + 1) << "character " << c;
+		EXPECT_EQ(last + 2, w) << "character " << c;
+	}
+	// The 96 characters in every colour set, three lines each, and a
+	// negative number in reverse text.
+	FillTestScreen(grey);
+	int y = 0;
+	for (const CFontColor *set : AllFontColors) {
+		for (int line = 0; line < 3; ++line) {
+			std::string text = "~" + set->Ident + "~";
+			for (int c = 32 + 32 * line; c < 64 + 32 * line; ++c) {
+				text += c == '~' ? std::string("~~") : std::string(1, char(c));
+			}
+			DrawText(2, y, GameFont, text);
+			y += 9;
+		}
+	}
+	DrawReverseNumber(2, y, GameFont, -1234567);
+	EXPECT_EQ("", CompareScreenWithPicture("tests/map/fixtures/demo_font.png"));
+	CleanFonts();
 }

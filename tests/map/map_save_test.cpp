@@ -109,6 +109,8 @@ TEST_F(MapSaveTest, WhatTheBlockReaderRefuses)
 		{"KestrovanMap('the-map', {'size', {2}})", "incorrect argument"},
 		{size + "'map-fields', {{1, 1}, {99, 1}}})", "Unknown tile: 99"},
 		{size + "'map-fields', {{1, -1}, {1, 1}}})", "Unknown tile: -1"},
+		{size + "'map-fields', {{0/0, 1}, {1, 1}}})", "Unknown tile: -1"},
+		{size + "'map-fields', {{1e300, 1}, {1, 1}}})", "Unknown tile: 65535"},
 		{size + "'map-fields', {{1, 1, 'explored', 16}, {1, 1}}})", "incorrect argument"},
 		{size + "'map-fields', {{1, 1, 'lava'}, {1, 1}}})", "Unsupported tag: lava"},
 		{size + "'map-fields', {5}})", "incorrect argument"},

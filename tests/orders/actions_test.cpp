@@ -132,6 +132,8 @@ TEST_F(ActionsTest, RegenerationAndEffectTimersEachSecond)
 	unit.Variable[MANA_INDEX] = CUnitVariable{10, 7, 1, 1};
 	unit.Variable[HASTE_INDEX] = CUnitVariable{1000, 100, 0, 1};
 	unit.Variable[SLOW_INDEX] = CUnitVariable{1000, 100, 0, 0}; // not enabled
+	// A variable a script or a saved game set at the top of an int's range.
+	unit.Variable[KILL_INDEX] = CUnitVariable{INT32_MAX, INT32_MAX - 1, 100, 1};
 	std::vector<int> mana, haste;
 	for (unsigned long second = 1; second <= 5; ++second) {
 		RunCycles(30 * second - 29, 30 * second);
@@ -141,6 +143,7 @@ TEST_F(ActionsTest, RegenerationAndEffectTimersEachSecond)
 	EXPECT_EQ(mana, (std::vector<int>{8, 9, 10, 10, 10}));
 	EXPECT_EQ(haste, (std::vector<int>{70, 40, 10, 0, 0}));
 	EXPECT_EQ(unit.Variable[SLOW_INDEX].Value, 100);
+	EXPECT_EQ(unit.Variable[KILL_INDEX].Value, INT32_MAX);
 }
 
 TEST_F(ActionsTest, TimeToLiveWastesAwayWithoutWrapping)

@@ -8,6 +8,7 @@
 #include "orders/order.h"
 #include "orders/production_world.h"
 #include "unit/unit_find.h"
+#include "unit/unit_save.h"
 
 namespace {
 
@@ -194,6 +195,146 @@ TEST_F(ProductionTest, ADismissedConstructionReleasesItsWorkerAndRefundsThreeQua
 	hall.DecreaseRefs();
 }
 
+TEST_F(ProductionTest, AWorkerThatDiesInsideAConstructionIsNeitherLetOutNorSaved)
+{
+	// Completed, or dismissed, after its worker died inside it.
+	for (const bool dismiss : {false, true}) {
+		CUnit &hall = StartHall(4 + 6 * dismiss, 4);
+		CUnit &worker = *hall.OrderData.Built.Worker;
+		const int units = Players[0].TotalNumUnits;
+		CommandDismiss(worker); // it takes removed units
+		EXPECT_TRUE(worker.Destroyed);
+		EXPECT_EQ(units - 1, Players[0].TotalNumUnits);
+		EXPECT_EQ(nullptr, hall.OrderData.Built.Worker);
+		if (dismiss) {
+			CommandDismiss(hall);
+		}
+		hall.IncreaseRefs(); // keeps the object to look at
+		Run(60);
+		EXPECT_EQ(dismiss ? UnitActionDie : UnitActionStill, hall.CurrentAction());
+		EXPECT_TRUE(worker.Destroyed);
+		EXPECT_TRUE(worker.Removed);
+		EXPECT_EQ(units - 1 - dismiss, Players[0].TotalNumUnits);
+		FinishUnitDeath(hall); // out of the next round's way
+		hall.DecreaseRefs();
+	}
+}
+
+TEST_F(ProductionTest, AResearchBehindACancelledTrainingSavesItsUpgrade)
+{
+	CUnit &barracks = Place(*barracks_, 4, 4, 0);
+	CUpgrade &armour = *CUpgrade::New("upgrade-fighter-armour");
+	armour.Costs[0] = 50;
+	CommandTrain(barracks, *fighter_, 0);
+	CommandResearch(barracks, armour, 0);
+	Run(3);
+	ASSERT_EQ(UnitActionTrain, barracks.CurrentAction());
+	CommandCancelTrain(barracks, 0, nullptr);
+	Run(3);
+	ASSERT_EQ(UnitActionResearch, barracks.CurrentAction());
+	EXPECT_EQ(&armour, barracks.OrderData.Research);
+	// With no training left to cancel, the research's data stays.
+	CommandCancelTrain(barracks, -1, nullptr);
+	EXPECT_EQ(&armour, barracks.OrderData.Research);
+	const std::string saved = WrittenText(SaveUnits);
+	EXPECT_NE(std::string::npos,
+	          saved.find("\"data-research\", {\"ident\", \"upgrade-fighter-armour\",}"))
+		<< saved;
+}
+
+TEST_F(ProductionTest, PaidOrdersThatAFlushDropsAreGivenBack)
+{
+	CUpgrade &armour = *CUpgrade::New("upgrade-fighter-armour");
+	armour.Costs[0] = 200;
+	armour.Costs[1] = 250;
+	CUpgrade &swords = *CUpgrade::New("upgrade-fighter-swords");
+	swords.Costs[0] = 200;
+	swords.Costs[1] = 100;
+	CUnitType &keep = File(Soldier(SoldierShape()), "unit-keep", 200, {0, 700, 0});
+	keep.Animations = nullptr;
+	keep.Building = true;
+	keep.TileWidth = keep.TileHeight = 2;
+	// What the orders still queued have cost.
+	const auto owed = [&](const CUnit &unit) {
+		int gold = 0;
+		for (const COrder *order : unit.Orders) {
+			if (order->Action == UnitActionTrain || order->Action == UnitActionUpgradeTo) {
+				gold += order->Type->Stats[0].Costs[1];
+			} else if (order->Action == UnitActionResearch) {
+				gold += static_cast<const CUpgrade *>(order->Arg1.Ptr)->Costs[1];
+			}
+		}
+		return gold;
+	};
+	struct Case
+	{
+		const char *Name;
+		std::function<void(CUnit &)> Give;
+	} cases[] = {
+		{"stop", [](CUnit &b) { CommandStop(b); }},
+		{"research with flush", [&](CUnit &b) { CommandResearch(b, armour, 1); }},
+		{"upgrade with flush", [&](CUnit &b) { CommandUpgradeTo(b, keep, 1); }},
+		// The flag a cancel leaves lets the next queued order replace the
+		// training.
+		{"cancelled research, then a training",
+		 [this](CUnit &b) {
+			 CommandCancelResearch(b);
+			 CommandTrain(b, *fighter_, 0);
+		 }},
+		// A research under way is given back once.
+		{"research with flush twice in a cycle",
+		 [&](CUnit &b) {
+			 CommandCancelTrain(b, -1, nullptr);
+			 CommandResearch(b, armour, 0);
+			 Run(3);
+			 CommandResearch(b, swords, 1);
+			 CommandResearch(b, swords, 1);
+		 }},
+	};
+	EnableTrainingQueue = true;
+	for (const Case &c : cases) {
+		Players[0].Resources[1] = 5000;
+		CUnit &barracks = Place(*barracks_, 4, 4, 0);
+		for (int i = 0; i < 3; ++i) {
+			CommandTrain(barracks, *fighter_, 0);
+		}
+		Run(3); // the first training is under way
+		c.Give(barracks);
+		Run(3);
+		EXPECT_EQ(5000, Gold() + owed(barracks)) << c.Name;
+		EXPECT_EQ(nullptr, FirstOf(*fighter_)) << c.Name;
+		FinishUnitDeath(barracks);
+	}
+	EnableTrainingQueue = false;
+}
+
+TEST_F(ProductionTest, AResearchThatGivesWayToAStopLeavesNoPathToSave)
+{
+	CUnit &barracks = Place(*barracks_, 4, 4, 0);
+	CUpgrade &armour = *CUpgrade::New("upgrade-fighter-armour");
+	armour.Costs[0] = 50;
+	CommandResearch(barracks, armour, 0);
+	Run(3);
+	ASSERT_EQ(UnitActionResearch, barracks.CurrentAction());
+	CommandStop(barracks);
+	Run(2);
+	ASSERT_EQ(UnitActionStill, barracks.CurrentAction());
+	const std::string saved = WrittenText(SaveUnits);
+	EXPECT_EQ(std::string::npos, saved.find("\"path\"")) << saved;
+}
+
+TEST_F(ProductionTest, ABuildingUnderConstructionIsNotStoppedByAFlush)
+{
+	CUnit &hall = StartHall(4, 4);
+	CUnit &worker = *hall.OrderData.Built.Worker;
+	CommandStop(hall);
+	Run(2);
+	EXPECT_EQ(UnitActionBuilt, hall.CurrentAction());
+	ASSERT_TRUE(RunUntil([&] { return !hall.Constructed; }, 100));
+	EXPECT_EQ(1, Players[0].UnitTypesCount[hall_->Slot]);
+	EXPECT_FALSE(worker.Removed);
+}
+
 TEST_F(ProductionTest, SitesAndLimitsThatRefuseKeepTheCosts)
 {
 	struct Case
@@ -326,6 +467,23 @@ TEST_F(ProductionTest, ATransformedUnitKeepsItsShareOfHitPoints)
 	EXPECT_EQ(1, Players[0].UnitTypesCount[giant.Slot]);
 	EXPECT_EQ(2, Players[0].Supply);
 	EXPECT_EQ(UnitActionStill, fighter.CriticalOrder.Action);
+}
+
+TEST_F(ProductionTest, AUnitThatDiesBeforeItsTransformationRunsStaysDead)
+{
+	CUnitType &giant = File(Soldier(SoldierShape()), "unit-giant", 5, {0});
+	CUnitType &corpse = File(Soldier(SoldierShape()), "unit-corpse", 5, {0});
+	fighter_->CorpseType = &corpse; // it stays on the map while it dies
+	CUnit &fighter = Place(*fighter_, 3, 3, 0);
+	fighter.IncreaseRefs(); // keeps the object to look at
+	CommandTransformInto(fighter, giant); // as an upgrade's conversion gives it
+	BeginUnitDeath(fighter);
+	Cycle();
+	EXPECT_NE(&giant, fighter.Type);
+	EXPECT_EQ(0, Players[0].UnitTypesCount[fighter_->Slot]);
+	EXPECT_EQ(0, Players[0].UnitTypesCount[giant.Slot]);
+	EXPECT_EQ(0, Map.Field(3, 3)->Flags & FieldLandUnit);
+	fighter.DecreaseRefs();
 }
 
 TEST_F(ProductionTest, ACompletedWallBecomesAWallOnTheMap)

@@ -17,6 +17,7 @@ void OpenTestScreen(int w, int h)
 	Video.Width = w;
 	Video.Height = h;
 	Video.Depth = 16;
+	MapNamedColors();
 	SetClipping(0, 0, w - 1, h - 1);
 }
 

@@ -7,7 +7,8 @@
 #include <SDL.h>
 
 // Opens (once per process) a w x h 16-bit screen and makes it the engine's
-// screen: Video, ScreenSurface and a full-screen clip rectangle.
+// screen: Video, ScreenSurface, the named colours and a full-screen clip
+// rectangle.
 void OpenTestScreen(int w = 320, int h = 240);
 // Every pixel set to the value.
 void FillTestScreen(Uint16 value);

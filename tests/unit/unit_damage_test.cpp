@@ -127,6 +127,26 @@ TEST_F(UnitDamageTest, OnlyKillsOfEnemiesScore)
 	HitUnit(&killer, &second, 500);
 	EXPECT_EQ(125, killer.Variable[XP_INDEX].Max);
 	EXPECT_EQ(125, killer.Variable[XP_INDEX].Value);
+	// Numbers at the ends of an int's range, as scripts and saved games may
+	// set them, stop there: experience at the top, a healing hit of the
+	// lowest damage.
+	killer.Variable[XP_INDEX].Value = killer.Variable[XP_INDEX].Max = INT32_MAX - 5;
+	CUnit &third = Place(*post_, 4, 3, 2);
+	HitUnit(&killer, &third, 30);
+	EXPECT_EQ(INT32_MAX, killer.Variable[XP_INDEX].Max);
+	EXPECT_EQ(INT32_MAX, killer.Variable[XP_INDEX].Value);
+	HitUnit(&killer, &third, INT32_MIN);
+	EXPECT_EQ(INT32_MAX, third.Variable[HP_INDEX].Value);
+	Players[1].Score = Players[1].TotalKills = INT32_MAX;
+	killer.Variable[KILL_INDEX].Value = killer.Variable[KILL_INDEX].Max = INT32_MAX;
+	killer.Variable[XP_INDEX].Max = INT32_MAX - 5;
+	CUnit &fourth = Place(*post_, 5, 3, 2);
+	HitUnit(&killer, &fourth, 500);
+	ASSERT_EQ(UnitActionDie, fourth.CurrentAction());
+	EXPECT_EQ(INT32_MAX, Players[1].Score);
+	EXPECT_EQ(INT32_MAX, Players[1].TotalKills);
+	EXPECT_EQ(INT32_MAX, killer.Variable[KILL_INDEX].Value);
+	EXPECT_EQ(INT32_MAX, killer.Variable[XP_INDEX].Max);
 }
 
 TEST_F(UnitDamageTest, WornDownBuildingsAreCapturedByRepairers)

@@ -8,6 +8,7 @@
 #include "orders/action_services.h"
 #include "orders/actions.h"
 #include "orders/order.h"
+#include "ui/interface.h"
 #include "unit/animation.h"
 #include "unit/unit_place.h"
 #include "unit/unit_relations.h"
@@ -174,6 +175,12 @@ TEST_F(UnitFindTest, DistancesBetweenBoxes)
 	EXPECT_EQ(MapDistanceToType(0, 0, big, 3, 4), 5);
 	EXPECT_EQ(MapDistanceToType(9, 9, big, 3, 4), 6); // to the far corner (4, 5)
 	EXPECT_EQ(MapDistanceToType(4, 5, big, 3, 4), 0);
+	// From the view: a point far off the map is heard from beyond the
+	// largest map, not from a distance whose square overflows.
+	int cx = 0, cy = 0;
+	SelectedViewportCenter(&cx, &cy);
+	EXPECT_EQ(ViewPointDistance(cx + 3, cy + 4), 5);
+	EXPECT_EQ(ViewPointDistance(1 << 20, cy), 2 * MaxMapWidth - cx);
 	CUnit *u = Put(big, 1, 5, 5);
 	int x = 0, y = 0;
 	u->GetNearestTile(0, 9, &x, &y);

@@ -1,7 +1,10 @@
 // The unit pool: limits, slot reuse, references and owner registration.
 #include "unit/unit_world.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "support/test_support.h"
 
@@ -219,6 +222,29 @@ TEST_F(UnitPoolTest, NewBuildingsFaceNorth)
 		EXPECT_EQ(MakeUnit(building, nullptr)->Direction, 0);
 	}
 	building.Sprite = nullptr;
+}
+
+// A new unit's first facing looks like chance but follows from its slot
+// and the cycle, never from the process: every host, and a game loaded from
+// a save, gives the unit made in a cycle the same facing.
+TEST_F(UnitPoolTest, ANewUnitFacesTheSameWayInEveryProcess)
+{
+	CUnitType &walker = MakeType({});
+	walker.NumDirections = 8;
+	walker.Sprite = reinterpret_cast<CPlayerColorGraphic *>(&walker); // any non-null
+	GameCycle = 70;
+	std::vector<int> facings[2];
+	for (unsigned process = 0; process < 2; ++process) {
+		srand(process + 1); // each process draws other numbers of its own
+		for (int i = 0; i < 16; ++i) {
+			facings[process].push_back(MakeUnit(walker, nullptr)->Direction);
+		}
+		CleanUnits();
+	}
+	EXPECT_EQ(facings[0], facings[1]);
+	std::sort(facings[0].begin(), facings[0].end());
+	EXPECT_GT(std::unique(facings[0].begin(), facings[0].end()) - facings[0].begin(), 8);
+	walker.Sprite = nullptr;
 }
 
 TEST_F(UnitPoolTest, ContainerRing)

@@ -119,6 +119,8 @@ TEST_F(UnitSaveTest, TheSectionReadsBackToTheSameBytes)
 	patrol->Y = 3;
 	patrol->Arg1.Int = 4;
 	patrol->Arg2 = 5;
+	// A blocked unit counts its waits in the same byte.
+	a.OrderData.Move.Fast = 9;
 	b.SeenState.ByPlayer = 0x5;
 	b.Variable[HP_INDEX].Value = 17;
 	b.Attacked = 4000000000u;
@@ -137,6 +139,7 @@ TEST_F(UnitSaveTest, TheSectionReadsBackToTheSameBytes)
 	EXPECT_NE(std::string::npos, first.find("\"host-info\", {3, 6, 2, 2},"));
 	EXPECT_NE(std::string::npos, first.find("\"stats-type\", \"unit-soldier\", \"stats\", 2,"));
 	EXPECT_NE(std::string::npos, first.find("\"data-move\", {\"fast\", \"path\", {2, 7, 0, },}"));
+	EXPECT_NE(std::string::npos, first.find("\"data-move\", {\"fast\", 9, }"));
 	EXPECT_NE(std::string::npos, first.find(" \"seen-by-player\", \"X_X_____________\",\n "));
 	EXPECT_NE(std::string::npos, first.find("\"attacked\", 4000000000,"));
 	EXPECT_NE(std::string::npos, first.find("\"patrol\", {4, 5},"));
@@ -149,6 +152,7 @@ TEST_F(UnitSaveTest, TheSectionReadsBackToTheSameBytes)
 	EXPECT_EQ(&soldier_->Stats[2], UnitSlots[corpseSlot]->Stats);
 	EXPECT_TRUE(UnitSlots[goneSlot]->Destroyed);
 	EXPECT_EQ(UnitSlots[goneSlot], UnitSlots[aSlot]->Orders.back()->Goal);
+	EXPECT_EQ(9, UnitSlots[aSlot]->OrderData.Move.Fast);
 	// The owners' books are rebuilt as they were: the units inside the hall
 	// count, the destroyed goal does not.
 	EXPECT_EQ(units[0], Players[1].TotalNumUnits);
@@ -219,6 +223,9 @@ TEST_F(UnitSaveTest, WhatTheLoadersRefuse)
 		{"SlotUsage(2) Unit(0, 'type', 'unit-soldier', 'player', 1, 'order-count', 2, "
 		 "'orders', {{'action-still'}})",
 		 "incorrect argument"},
+		{"SlotUsage(2) Unit(0, 'type', 'unit-soldier', 'player', 1, 'order-count', 1, "
+		 "'orders', {{'action-still'}}, 'order-count', 2)",
+		 "incorrect argument"},
 		{"SlotUsage(2) Unit(0, 'type', 'unit-soldier', 'player', 1, 'orders', "
 		 "{{'action-attack', 'goal', 'U0002'}})",
 		 "Unsupported tag: U0002"},
@@ -243,6 +250,8 @@ TEST_F(UnitSaveTest, WhatTheLoadersRefuse)
 		{"SlotUsage(2) Unit(0, 'type', 'unit-soldier', 'player', 1, 'pixel', {0, 200})",
 		 "incorrect argument"},
 		{"SlotUsage(2) Unit(0, 'type', 'unit-soldier', 'player', 1, 'refs', 0)", "incorrect argument"},
+		{"SlotUsage(2) Unit(0, 'type', 'unit-soldier', 'player', 1, 'data-move', {'fast', 256})",
+		 "incorrect argument"},
 		{"SlotUsage(2) Unit(0, 'type', 'unit-soldier', 'player', 1, 'Mana', 5)", "incorrect argument"},
 		{"SlotUsage(2) Unit(0, 'type', 'unit-soldier', 'player', 1, 'colour', 5)", "Unsupported tag: colour"},
 		// Order data of another view than the current action's.
@@ -269,6 +278,45 @@ TEST_F(UnitSaveTest, WhatTheLoadersRefuse)
 	CleanUnits();
 }
 
+// Sections every call of which reads well, but whose units no played game
+// holds: each would leave the game walking a ring, a unit released while
+// others still name it, or counts that do not match the map.
+TEST_F(UnitSaveTest, WhatTheLoadedUnitsMayNotBe)
+{
+	const std::string soldier = "'type', 'unit-soldier', 'player', 1, 'tile', {1, 1}, ";
+	const std::string attack = "'orders', {{'action-attack', 'goal', 'U0000'}}";
+	const struct {
+		std::string text;
+		const char *error;
+	} cases[] = {
+		{"SlotUsage(2) Unit(0, " + soldier + "'removed', 'units-contained', {'U0001'}) Unit(1, " + soldier +
+		     "'removed', 'units-contained', {'U0000'})",
+		 "unit 0 is inside a ring of hosts"},
+		{"SlotUsage(1) Unit(0, " + soldier + "'destroyed')", "unit 0 is destroyed but on the map or in a host"},
+		{"SlotUsage(2) Unit(0, " + soldier + "'removed', 'units-contained', {'U0001'}, 'destroyed') Unit(1, " +
+		     soldier + "'removed')",
+		 "unit 0 is destroyed but on the map or in a host"},
+		{"SlotUsage(1) Unit(0, 'type', 'unit-soldier', 'player', 5, 'tile', {1, 1})",
+		 "unit 0 belongs to a player who takes no part"},
+		{"SlotUsage(2) Unit(0, " + soldier + "'refs', 1) Unit(1, " + soldier + "'order-count', 1, " + attack + ")",
+		 "unit 0 has fewer references than holders"},
+		{"SlotUsage(2) Unit(0, " + soldier + "'refs', 2) Unit(1, " + soldier + "'order-count', 1, " + attack + ")",
+		 ""},
+	};
+	const int type = Players[5].Type;
+	Players[5].Type = PlayerNobody;
+	for (const auto &c : cases) {
+		const std::string err = Load(c.text);
+		if (!*c.error) {
+			EXPECT_EQ("", err) << c.text;
+		} else {
+			EXPECT_NE(std::string::npos, err.find(c.error)) << c.text << "\n" << err;
+		}
+	}
+	Players[5].Type = type;
+	CleanUnits();
+}
+
 TEST_F(UnitSaveTest, TheConstructionFrameIsSavedByItsPlaceInTheConstruction)
 {
 	CConstruction construction;
@@ -292,6 +340,29 @@ TEST_F(UnitSaveTest, TheConstructionFrameIsSavedByItsPlaceInTheConstruction)
 	EXPECT_NE(std::string::npos, Load(beyond).find("incorrect argument"));
 	CleanUnits();
 	hall_->Construction = nullptr;
+}
+
+TEST_F(UnitSaveTest, ABuildingSiteNamesOnlyAWorkerInsideIt)
+{
+	CUnit &site = Place(*hall_, 3, 3, 1);
+	site.CurrentOrder()->Action = UnitActionBuilt;
+	site.Constructed = 1;
+	CUnit &worker = Place(*soldier_, 1, 1, 1);
+	RemoveUnit(worker, &site);
+	site.OrderData.Built.Worker = &worker;
+	const std::string inside = Save();
+	ASSERT_EQ("", Load(inside));
+	EXPECT_EQ(inside, Save());
+	// The worker named stands on the map: it would be placed a second time
+	// when the building is complete.
+	CUnit &walker = Place(*soldier_, 7, 7, 1);
+	std::string outside = Save();
+	char ref[6];
+	const size_t at = outside.find("\"worker\", \"U");
+	ASSERT_NE(std::string::npos, at);
+	outside.replace(at + 11, 5, UnitReference(walker, ref));
+	EXPECT_NE(std::string::npos, Load(outside).find("not inside it")) << outside;
+	CleanUnits();
 }
 
 } // namespace

@@ -61,3 +61,89 @@ TEST_F(UnitTypeTest, MalformedDecorationsRaiseTheirErrors)
 	}
 	EXPECT_TRUE(DecoVarList.empty());
 }
+
+TEST_F(UnitTypeTest, DecorationSpritesAreDefinedByNameAndSizedHalved)
+{
+	CleanDecorations();
+	Define("DefineSprites({Name = 'sprite-health', File = 'a.png', Offset = {1, 2}, Size = {7, 8}},"
+	       "{Name = 'sprite-mana', File = 'b.png'})");
+	Define("DefineSprites({Name = 'sprite-health', File = 'c.png', Size = {-7, 0}})");
+	ASSERT_EQ(2u, DecorationSprites.size());
+	const DecorationSprite &health = DecorationSprites[GetSpriteIndex("sprite-health")];
+	EXPECT_EQ("c.png", health.File);
+	EXPECT_EQ(0, health.HotX);
+	EXPECT_EQ(-4, health.Width); // odd sizes halve away from zero
+	EXPECT_EQ(1, GetSpriteIndex("sprite-mana"));
+	EXPECT_EQ(-1, GetSpriteIndex("sprite-none"));
+
+	// The shortcut halves its numbers before DefineSprites halves the size
+	// again; the file name stays as it is, quotes and all.
+	Define("HealthSprite('f\"]] ..x', 2, 4, 9, 9)");
+	const DecorationSprite &again = DecorationSprites[GetSpriteIndex("sprite-health")];
+	EXPECT_EQ("f\"]] ..x", again.File);
+	EXPECT_EQ(1, again.HotX);
+	EXPECT_EQ(2, again.HotY);
+	EXPECT_EQ(3, again.Width);
+	EXPECT_EQ(3, again.Height);
+	Define("ManaSprite('m.png', 0, 0, 4, 4)");
+	EXPECT_EQ(1, DecorationSprites[GetSpriteIndex("sprite-mana")].Width);
+
+	const std::pair<const char *, const char *> errors[] = {
+		{"DefineSprites({File = 'a.png'})", "VsfDefineSprites requires the Name flag for sprite."},
+		{"DefineSprites({Name = 'x'})", "VsfDefineSprites requires the File flag for sprite."},
+		{"DefineSprites({Name = 'x', File = 'a', Colour = 1})", "incorrect field 'Colour' for the DefineSprite."},
+		{"DefineSprites({Name = 'x', File = 'a', Offset = {1}})", "incorrect argument"},
+		{"HealthSprite('f', 1, 2, 3)", "incorrect argument"},
+		{"DecorationOnTop(1)", "incorrect argument"},
+		{"ShowFull(true)", "incorrect argument"},
+	};
+	for (const auto &e : errors) {
+		ExpectError(e.first, e.second);
+	}
+	CleanDecorations();
+	EXPECT_TRUE(DecorationSprites.empty());
+}
+
+TEST_F(UnitTypeTest, ShortcutsDefineTheUsualDecorationsAndSwitchesChangeThoseDefined)
+{
+	CleanDecorations();
+	Define("ShowFull() DecorationOnTop()");
+	EXPECT_TRUE(DecoVarList.empty());
+	Define("ShowHealthBar()");
+	ASSERT_EQ(1u, DecoVarList.size());
+	const auto *bar = dynamic_cast<const CDecoVarBar *>(DecoVarList[0]);
+	ASSERT_NE(nullptr, bar);
+	EXPECT_EQ(GetVariableIndex("HitPoints"), bar->Index);
+	EXPECT_TRUE(bar->IsVertical && bar->HideNeutral);
+	EXPECT_FALSE(bar->ShowWhenMax); // ShowFull came before it
+	EXPECT_EQ(-4, bar->OffsetX);
+	EXPECT_EQ(2, bar->Width);
+	EXPECT_EQ(1, bar->BorderSize);
+
+	// Seven variables of which two show on neutral units too.
+	Define("ShowManaHorizontal()");
+	ASSERT_EQ(8u, DecoVarList.size());
+	int neutral = 0;
+	for (size_t i = 1; i < DecoVarList.size(); ++i) {
+		EXPECT_NE(nullptr, dynamic_cast<const CDecoVarBar *>(DecoVarList[i]));
+		EXPECT_EQ(50, DecoVarList[i]->OffsetXPercent);
+		neutral += !DecoVarList[i]->HideNeutral;
+	}
+	EXPECT_EQ(2, neutral);
+	EXPECT_EQ(GetVariableIndex("CarryResource"), DecoVarList.back()->Index);
+
+	Define("DefineSprites({Name = 'sprite-health', File = 'h.png'}) ShowHealthDot()");
+	ASSERT_EQ(9u, DecoVarList.size());
+	EXPECT_NE(nullptr, dynamic_cast<const CDecoVarSpriteBar *>(DecoVarList.back()));
+
+	Define("ShowFull() ShowEnergySelectedOnly()");
+	for (const CDecoVar *deco : DecoVarList) {
+		EXPECT_TRUE(deco->ShowWhenMax && deco->ShowOnlySelected);
+	}
+	Define("ShowNoFull()");
+	for (const CDecoVar *deco : DecoVarList) {
+		EXPECT_FALSE(deco->ShowWhenMax);
+	}
+	DeleteDecorations();
+	CleanDecorations();
+}

@@ -155,3 +155,45 @@ TEST(Primitives, WithoutAScreenNothingIsDrawnOrSaved)
 	EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find("no screen"));
 	ScreenSurface = screen;
 }
+
+TEST(Primitives, ThirtyTwoBitPixelsAreSetAndBlendedPerChannel)
+{
+	OpenTestScreen();
+	// A 32-bit screen in place of the 16-bit one for the test's length.
+	SDL_Surface *screen = ScreenSurface;
+	ScreenSurface = SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 4, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+	auto pixel = [](int x, int y) {
+		return reinterpret_cast<Uint32 *>(static_cast<Uint8 *>(ScreenSurface->pixels) +
+		                                  y * ScreenSurface->pitch)[x];
+	};
+	DrawPixel32(0x123456, 3, 2);
+	EXPECT_EQ(0x123456u, pixel(3, 2));
+	EXPECT_EQ(0u, pixel(2, 2));
+	struct BlendCase {
+		Uint32 color, under;
+		int alpha;
+		Uint32 expected;
+	} cases[] = {
+		// c + ((p - c) * (255 - alpha)) / 256 in every channel: even alpha
+		// 0 moves the pixel by 1/256 towards the colour.
+		{0xFF0000, 0x000000, 255, 0xFF0000},
+		{0x000000, 0xFFFFFF, 0, 0xFEFEFE},
+		{0xFF00FF, 0x00FF00, 128, 0x807E80},
+		{0x204060, 0x204060, 77, 0x204060},
+	};
+	for (const BlendCase &c : cases) {
+		DrawPixel32(c.under, 1, 1);
+		DrawTransPixel32(c.color, 1, 1, c.alpha);
+		EXPECT_EQ(c.expected, pixel(1, 1)) << std::hex << c.color << " over " << c.under << " at " << c.alpha;
+	}
+	// Beyond the screen nothing is written.
+	DrawPixel32(0xFFFFFF, 8, 0);
+	DrawTransPixel32(0xFFFFFF, -1, 0, 255);
+	EXPECT_EQ(0u, pixel(0, 1));
+	SDL_FreeSurface(ScreenSurface);
+	ScreenSurface = screen;
+	// On a 16-bit screen they leave it alone.
+	FillTestScreen(0);
+	DrawPixel32(0xFFFFFF, 0, 0);
+	EXPECT_TRUE(PixelsNotEqual(0).empty());
+}

@@ -1,0 +1,71 @@
+-- The demo's interface: the font with its text colours, the fog's edges,
+-- the cursors, the marks and bars over units and the minimap's place.
+-- Image and widget sizes in interface scripts are given for a screen twice
+-- as large and halved when read; positions are taken as they stand.
+
+-- Each player's colours replace the palette indices 208-211 of the unit
+-- pictures, light to dark; the first is also the player's colour on the
+-- minimap.
+DefinePlayerColorIndex(208, 4)
+DefinePlayerColors({
+  "red", {{200, 32, 32}, {168, 24, 24}, {136, 16, 16}, {104, 8, 8}},
+  "blue", {{48, 96, 232}, {32, 72, 192}, {24, 52, 152}, {16, 36, 112}},
+  "green", {{48, 184, 64}, {36, 148, 48}, {24, 112, 36}, {16, 80, 24}},
+  "violet", {{168, 72, 200}, {136, 56, 164}, {104, 40, 128}, {72, 28, 92}},
+  "orange", {{240, 140, 32}, {204, 112, 24}, {168, 88, 16}, {132, 64, 8}},
+  "black", {{72, 72, 72}, {56, 56, 56}, {40, 40, 40}, {24, 24, 24}},
+  "white", {{236, 236, 236}, {200, 200, 200}, {164, 164, 164}, {128, 128, 128}},
+  "yellow", {{240, 220, 48}, {204, 184, 36}, {168, 148, 24}, {132, 112, 16}}})
+
+-- One font, "game", of 6 x 8 glyph cells; the numbers over units and the
+-- damage numbers use it.
+CFont:New("game", CGraphic:New("graphics/ui/font.png", 12, 16))
+
+-- Text colour sets: entry 1 is a glyph's body, entry 2 its shadow. Texts
+-- switch between them with "~<name>~"; yellow is the normal colour and
+-- white the one of reverse text.
+local function TextColor(name, r, g, b)
+  local set = CFontColor:New(name)
+  set.Colors[1] = CColor(r, g, b)
+  set.Colors[2] = CColor(0, 0, 0)
+end
+TextColor("white", 252, 252, 252)
+TextColor("yellow", 252, 220, 40)
+TextColor("red", 232, 48, 32)
+TextColor("green", 64, 224, 64)
+TextColor("light-blue", 120, 180, 252)
+TextColor("grey", 168, 168, 168)
+
+-- Fields not seen now lie under a translucent shade, unexplored ones under
+-- black; the fog image softens the borders between them.
+SetFogOfWarGraphics("graphics/ui/fog.png")
+SetFogOfWarOpacity(128)
+
+-- The pointer, and the turning magnifying glass of targeting.
+DefineCursor({Name = "cursor-point", Race = "any", File = "graphics/ui/cursor-point.png",
+  HotSpot = {0, 0}, Size = {20, 32}})
+DefineCursor({Name = "cursor-glass", Race = "any", File = "graphics/ui/cursor-glass.png",
+  HotSpot = {4, 4}, Size = {20, 20}, Rate = 100})
+
+-- Selected units get corner marks; every unit shows its health in a bar
+-- above it, a mage its mana below it, and a mine the gold it holds.
+SetSelectionStyle("corners")
+DefineSprites(
+  {Name = "sprite-health", File = "graphics/ui/health.png", Offset = {0, -4}, Size = {24, 6}},
+  {Name = "sprite-mana", File = "graphics/ui/mana.png", Offset = {0, 1}, Size = {24, 6}})
+DefineDecorations(
+  {Index = "HitPoints", HideNeutral = true, ShowWhenMax = true, ShowOpponent = true,
+   CenterX = true, OffsetPercent = {50, 0}, Method = {"sprite", {"sprite-health"}}},
+  {Index = "Mana", HideNeutral = true, ShowWhenMax = true, ShowWhenNull = true,
+   CenterX = true, OffsetPercent = {50, 100}, Method = {"sprite", {"sprite-mana"}}},
+  {Index = "GiveResource", ShowIfNotEnable = true, ShowOpponent = true, Offset = {-8, -20}, OffsetPercent = {0, 100},
+   Method = {"text", {"game"}}})
+
+-- The minimap, right of the map: 84 x 84 pixels, seven to a field of the
+-- demo map, with the terrain under the units and the selected ones white.
+UI.Minimap.X = 228
+UI.Minimap.Y = 4
+UI.Minimap.W = 84
+UI.Minimap.H = 84
+UI.Minimap.WithTerrain = true
+UI.Minimap.ShowSelected = true
