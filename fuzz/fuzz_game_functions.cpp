@@ -38,13 +38,13 @@ const char *const Functions[] = {
 	"SetPlayerData", "SetAiType",
 	// The map.
 	"KestrovanMap", "RevealMap", "CenterMap", "SetStartView", "ShowMapLocation", "SetFogOfWar",
-	"GetFogOfWar", "SetMinimapTerrain", "SetFogOfWarGraphics", "SetFogOfWarOpacity",
+	"GetFogOfWar", "SetMinimapTerrain", "FuzzSetFogOfWarGraphics", "SetFogOfWarOpacity",
 	"SetForestRegeneration",
 	// Unit types, building sites, upgrades and dependency rules.
-	"DefineUnitType", "DefineConstruction", "DefineModifier", "DefineAllow", "DefineUnitAllow",
+	"FuzzDefineUnitType", "FuzzDefineConstruction", "DefineModifier", "DefineAllow", "DefineUnitAllow",
 	"DefineDependency", "GetDependency", "CheckDependency", "FuzzSetUpgradeCost",
 	// Missiles and spells.
-	"DefineMissileType", "Missile", "DefineBurningBuilding", "SetDamageMissile", "DefineSpell",
+	"FuzzDefineMissileType", "Missile", "DefineBurningBuilding", "SetDamageMissile", "DefineSpell",
 	// The selection and the control groups.
 	"SetGroupId", "Selection", "Group",
 	// Units.
@@ -57,11 +57,32 @@ const char *const Functions[] = {
 constexpr unsigned NumFunctions = sizeof(Functions) / sizeof(Functions[0]);
 
 // An upgrade made or found by name and one of its costs set, as the
-// demo's upgrades script does.
+// demo's upgrades script does. An image that does not load ends the program
+// by design: the definitions of random calls name none (the demo's name
+// theirs), and the fog image is the demo's.
 const char *const Setters = R"(
 function FuzzSetUpgradeCost(ident, i, cost)
   local upgrade = CUpgrade:New(ident)
   if upgrade then upgrade.Costs[i] = cost end
+end
+local images = {File = true, Files = true, ShadowFiles = true, Image = true}
+local function WithoutImages(define)
+  return function(ident, definition, ...)
+    if type(definition) == "table" then
+      local copy = {}
+      for k, v in pairs(definition) do
+        if not images[k] then copy[k] = v end
+      end
+      definition = copy
+    end
+    return define(ident, definition, ...)
+  end
+end
+FuzzDefineMissileType = WithoutImages(DefineMissileType)
+FuzzDefineUnitType = WithoutImages(DefineUnitType)
+FuzzDefineConstruction = WithoutImages(DefineConstruction)
+function FuzzSetFogOfWarGraphics(...)
+  return SetFogOfWarGraphics("graphics/ui/fog.png", select(2, ...))
 end
 )";
 
@@ -109,8 +130,8 @@ constexpr unsigned NumWords = sizeof(Words) / sizeof(Words[0]);
 const FuzzCallTable Calls = {Functions, NumFunctions, Words, NumWords, 8};
 
 // The demo's definitions: resources, missiles, spells, building sites,
-// unit types and upgrades (its sounds are defined once: they outlast a
-// game's clean-up).
+// unit types, upgrades and the interface (its sounds are defined once: they
+// outlast a game's clean-up).
 const char *const Definitions = R"(
 DefineDefaultResourceNames("time", "gold", "wood", "stone")
 DefineDefaultActions("stop", "mine", "chop", "quarry")
@@ -123,6 +144,7 @@ Load("scripts/spells.lua")
 Load("scripts/constructions.lua")
 Load("scripts/units.lua")
 Load("scripts/upgrades.lua")
+Load("scripts/ui.lua")
 function SinglePlayerTriggers() end
 )";
 

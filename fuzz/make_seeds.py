@@ -230,12 +230,12 @@ def game_seeds():
     write("game_functions", "orders", orders.data)
 
     defs = calls()
-    defs.call("DefineMissileType", "missile-arrow", {"Class": "missile-class-fire", "Range": 3})
+    defs.call("FuzzDefineMissileType", "missile-arrow", {"Class": "missile-class-fire", "Range": 3})
     defs.call("DefineBurningBuilding", ["percent", 90, "missile", "missile-arrow"], ["percent", 95])
     defs.call("SetDamageMissile", "missile-fire-bolt")
     defs.call("DefineSpell", "spell-healing", "range", 99, "target", "position",
               "action", [["summon", "unit-type", "unit-fighter", "time-to-live", 20]])
-    defs.call("DefineConstruction", "construction-hall", {"Constructions": [{"Percent": 50}]})
+    defs.call("FuzzDefineConstruction", "construction-hall", {"Constructions": [{"Percent": 50}]})
     defs.call("DefineModifier", "upgrade-sharp-swords", ["HitPoints", -100], ["apply-to", "unit-mage"])
     defs.call("DefineAllow", "unit-fighter", "FFFF").call("DefineUnitAllow", "unit-archer", 0)
     defs.call("DefineDependency", "unit-mage", ["upgrade-long-swords"], "or", ["unit-hall"])
