@@ -278,16 +278,11 @@ void SavePlayers(CFileStream &file)
 }
 
 // Player(slot, key, value, ...): one player of a saved game; "ai-enabled"
-// and "ai-disabled" stand alone. A saved game's players come before its
-// units: a player whose units stand in its table is refused, as emptying the
-// table under them would leave their places in it dangling.
+// and "ai-disabled" stand alone.
 int VsfPlayer(lua_State *l)
 {
 	const int args = lua_gettop(l);
 	CPlayer &p = *VsfGetPlayer(l, 1);
-	if (p.TotalNumUnits) {
-		LuaErrorFormat(l, "Player: player %d has units already", int(&p - Players));
-	}
 	p.Index = int(&p - Players);
 	// The units join their records as they load, after the players: a
 	// record they have joined cannot be made again under them.

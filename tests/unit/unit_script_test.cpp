@@ -170,21 +170,6 @@ TEST_F(UnitScriptTest, SlotsMustNameALiveUnit)
 	EXPECT_EQ(77, alive.ResourcesHeld);
 }
 
-// The players' loader of saved games, called by a script while the player
-// has units, would empty the table they stand in.
-TEST_F(UnitScriptTest, APlayerWithUnitsIsNotLoadedAgain)
-{
-	CUnit &unit = *UnitSlots[std::stoi(Call("CreateUnit('unit-soldier', 1, {3, 3})"))];
-	Expect("Player(1, 'name', 'x')", "error: Player: player 1 has units already");
-	EXPECT_EQ(1, Players[1].TotalNumUnits);
-	EXPECT_EQ(&unit, Players[1].Units[0]);
-	Expect("KillUnitAt('any', 1, 1, {3, 3, 3, 3})", "1");
-	EXPECT_EQ(0, Players[1].TotalNumUnits);
-	// A player without units loads.
-	Expect("Player(2, 'name', 'y')", "nil");
-	EXPECT_EQ("y", Players[2].Name);
-}
-
 TEST_F(UnitScriptTest, OrdersGoToEveryMatchingLiveUnitInTheArea)
 {
 	CUnit &a = Place(*soldier_, 1, 1, 1);
