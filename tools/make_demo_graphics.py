@@ -94,7 +94,9 @@ def speckled(rng, colours, weights):
 
 
 def tiles(rng):
-    """The meadow tiles in frame order (16 x 16 each)."""
+    """The meadow tiles in frame order (16 x 16 each): frames 0-20 the
+    solid terrains, 21-37 the forest edges, 38-54 the rock edges, 55-87
+    the human wall, 88-120 the orc wall."""
     out = [blank(16, 16, 1)]  # frame 0: unused
     for _ in range(4):
         out.append(speckled(rng, [2, 3, 4], [6, 2, 1]))
@@ -115,6 +117,82 @@ def tiles(rng):
         out.append(t)
     for _ in range(4):
         out.append(speckled(rng, [14, 15, 16], [5, 2, 2]))
+    out += edge_tiles(rng, forest_tile, grass_tile)
+    out += edge_tiles(rng, rock_tile, grass_tile)
+    out += wall_tiles(rng, 21, 22)   # human: pale dressed stone
+    out += wall_tiles(rng, 6, 13)    # orc: dark timber
+    return out
+
+
+# Neighbour codes of forest and rock edges: the quarters of a field the
+# material covers, 1 upper right, 2 upper left, 4 lower right, 8 lower left.
+QUARTERS = ((1, 8, 0), (2, 0, 0), (4, 8, 8), (8, 0, 8))
+
+
+def edge_tiles(rng, solid, ground):
+    """The 14 mixed pieces of a material (codes 1 ... 14, in code order),
+    then the top, middle and bottom of a one-field-wide strip: the
+    material's tile where it covers the field, the ground's elsewhere."""
+    out = []
+    for code in range(1, 15):
+        t = ground(rng)
+        m = solid(rng)
+        for bit, x0, y0 in QUARTERS:
+            if code & bit:
+                for y in range(y0, y0 + 8):
+                    t[y][x0:x0 + 8] = m[y][x0:x0 + 8]
+        out.append(t)
+    for top, bottom in ((4, 16), (0, 16), (0, 12)):
+        t = ground(rng)
+        m = solid(rng)
+        for y in range(top, bottom):
+            t[y][3:13] = m[y][3:13]
+        out.append(t)
+    return out
+
+
+def grass_tile(rng):
+    return speckled(rng, [2, 3, 4], [6, 2, 1])
+
+
+def forest_tile(rng):
+    """Crowns close together, so that every quarter of an edge is wood."""
+    t = speckled(rng, [12, 3], [3, 1])
+    for cx, cy in ((3, 3), (11, 3), (7, 7), (3, 11), (11, 11), (15, 7), (7, 15)):
+        for y in range(-3, 4):
+            for x in range(-3, 4):
+                if x * x + y * y <= 9 and 0 <= cx + x < 16 and 0 <= cy + y < 16:
+                    t[cy + y][cx + x] = 11 if x + y < 0 else 12
+    return t
+
+
+def rock_tile(rng):
+    return speckled(rng, [14, 15, 16], [5, 2, 2])
+
+
+def wall_tiles(rng, light, dark):
+    """A wall's looks: for each of the 16 masks of joined neighbours
+    (north 1, east 2, south 4, west 8) the intact piece, then the 16
+    damaged ones, then one heap of what is left of it."""
+    def piece(mask, cracked):
+        t = grass_tile(rng)
+        arms = [(1, 5, 0, 11, 6), (2, 10, 5, 16, 11), (4, 5, 10, 11, 16), (8, 0, 5, 6, 11)]
+        boxes = [(4, 4, 12, 12)] + [(x0, y0, x1, y1) for bit, x0, y0, x1, y1 in arms if mask & bit]
+        for x0, y0, x1, y1 in boxes:
+            for y in range(y0, y1):
+                for x in range(x0, x1):
+                    t[y][x] = dark if (x + 2 * y) % 7 == 0 else light
+        if cracked:
+            for x, y in ((6, 5), (7, 6), (7, 7), (8, 8), (9, 9), (5, 10), (10, 6)):
+                t[y][x] = 1
+        return t
+    out = [piece(mask, False) for mask in range(16)]
+    out += [piece(mask, True) for mask in range(16)]
+    heap = grass_tile(rng)
+    for x, y in ((5, 9), (6, 10), (7, 9), (9, 10), (10, 9), (8, 11), (6, 11), (9, 8)):
+        heap[y][x] = dark
+        heap[y][x + 1] = light
+    out.append(heap)
     return out
 
 

@@ -1,5 +1,6 @@
 -- The demo game's unit types: a worker, a fighter, an archer, a mage, a
--- wagon, a hall, a barracks, a gold mine, and what the dead leave behind.
+-- wagon, a hall, a barracks, a gold mine, human and orc walls, and what the
+-- dead leave behind.
 -- Pixel sizes are given for full-size art; the engine halves them, so a
 -- 32-pixel person fills one 16-pixel field.
 -- Needs the resource names "time", "gold", "wood" and "stone", the
@@ -261,3 +262,22 @@ DefineUnitType("unit-gold-mine", {
   NeutralMinimapColor = {255, 212, 0},
   Sounds = {"selected", "gold-mine-selected"},
 })
+
+-- Walls: a worker builds one field of wall from outside; once it stands
+-- it is part of the map (the tileset's wall pieces), its hit points kept
+-- in the field. The engine knows the two kinds by these identifiers.
+local function DefineWall(ident, name, costs, hitPoints, armor)
+  DefineUnitType(ident, {
+    Name = name,
+    Image = {"file", "units/rubble.png", "size", {64, 64}},
+    Animations = "animations-building", NumDirections = 1,
+    Costs = costs, HitPoints = hitPoints, DrawLevel = 20,
+    TileSize = {1, 1}, BoxSize = {31, 31},
+    SightRange = 1, Armor = armor, Priority = 0, Points = 1,
+    Type = "land", Building = true, BuilderOutside = true,
+    Sounds = {"dead", "building-dead"},
+  })
+end
+
+DefineWall("unit-human-wall", "Wall", {"time", 30, "gold", 20, "stone", 10}, 120, 20)
+DefineWall("unit-orc-wall", "Palisade", {"time", 30, "gold", 10, "wood", 20}, 100, 10)

@@ -27,8 +27,9 @@ std::string DefaultResourceNames[MaxCosts];
 std::string DefaultActions[MaxCosts];
 int DefaultIncomes[MaxCosts];
 int DefaultResourceAmounts[MaxCosts];
-int SpeedResourcesHarvest[MaxCosts];
-int SpeedResourcesReturn[MaxCosts];
+// 1, the normal pace, until a script sets them: no factor is below 1.
+int SpeedResourcesHarvest[MaxCosts] = {1, 1, 1, 1, 1, 1, 1};
+int SpeedResourcesReturn[MaxCosts] = {1, 1, 1, 1, 1, 1, 1};
 int SpeedBuild = 1;
 int SpeedTrain = 1;
 int SpeedUpgrade = 1;
@@ -229,12 +230,24 @@ static int VsfNoRandomPlacementMultiplayer(lua_State *l)
 	return 0;
 }
 
+// The speed factor at argument index: a factor below 1 is refused, since
+// work divides by it (harvesting, returning) or adds it up (building: a
+// negative one would undo a construction).
+static int SpeedFactorArgument(lua_State *l, int index)
+{
+	const int factor = ScriptToNumber(l, index);
+	if (factor < 1) {
+		LuaErrorFormat(l, "speed factor must be at least 1, not %d", factor);
+	}
+	return factor;
+}
+
 static int VsfSetSpeedResourcesHarvest(lua_State *l)
 {
 	CheckArguments(l, "sn");
 	int resource;
 	CheckResourceArgument(l, 1, resource);
-	SpeedResourcesHarvest[resource] = ScriptToNumber(l, 2);
+	SpeedResourcesHarvest[resource] = SpeedFactorArgument(l, 2);
 	return 0;
 }
 
@@ -243,14 +256,14 @@ static int VsfSetSpeedResourcesReturn(lua_State *l)
 	CheckArguments(l, "sn");
 	int resource;
 	CheckResourceArgument(l, 1, resource);
-	SpeedResourcesReturn[resource] = ScriptToNumber(l, 2);
+	SpeedResourcesReturn[resource] = SpeedFactorArgument(l, 2);
 	return 0;
 }
 
 // Sets one work factor from the single number argument and returns it.
 static int SetWorkFactor(lua_State *l, int &factor)
 {
-	factor = ScriptToNumber(l, 1);
+	factor = SpeedFactorArgument(l, 1);
 	lua_pushnumber(l, factor);
 	return 1;
 }
@@ -282,7 +295,7 @@ static int VsfSetSpeedResearch(lua_State *l)
 static int VsfSetSpeeds(lua_State *l)
 {
 	CheckArguments(l, "n");
-	const int speed = ScriptToNumber(l, 1);
+	const int speed = SpeedFactorArgument(l, 1);
 	std::fill(SpeedResourcesHarvest, SpeedResourcesHarvest + MaxCosts, speed);
 	std::fill(SpeedResourcesReturn, SpeedResourcesReturn + MaxCosts, speed);
 	SpeedBuild = SpeedTrain = SpeedUpgrade = SpeedResearch = speed;

@@ -126,17 +126,34 @@ public:
 	}
 
 	// A hit on the wall field (x, y): damage at least its Value (its hit
-	// points) removes the wall, less wears it down.
+	// points) removes the wall, less wears it down to its damaged look.
 	void DamageWall(int x, int y, int damage);
-	// The wall leaves the field: no wall, block or human flags, Value 0.
+	// The wall leaves the field: no wall, block or human flags, Value 0; the
+	// tile keeps its last wall frame, the neighbours join no more.
 	void RemoveWall(int x, int y);
 	// A wall (human or orc) is built on field (x, y): its tile, the wall and
-	// block flags (and human), and the wall type's hit points (low 8 bits) as
-	// its Value; 0 without a wall type of that kind.
+	// block flags (and human), and the wall type's hit points (at most 255)
+	// as its Value; the neighbours join it. Without a wall type of that kind
+	// it prints a message and changes nothing.
 	void SetWall(int x, int y, bool human);
 	// The wood (material FieldWood) or rock (FieldRock) of field (x, y) is
-	// gone: the removed tile, no material or block flags, Value 0.
+	// gone: the removed tile, no material or block flags, Value 0; the
+	// neighbours are re-tiled.
 	void ClearWoodOrRock(int material, int x, int y);
+
+	// The wood (FieldWood) or rock (FieldRock) look of field (x, y), real
+	// (seen 0, from Tile and the flags) or remembered (seen 1, from
+	// SeenTile), chosen again from its four neighbours; a field left with
+	// no piece that fits loses the material. FixNeighbors does it for the
+	// eight neighbours: east, west, south, north, then the corners NE, NW,
+	// SW, SE. A remembered field that loses its material re-tiles its own
+	// neighbours in turn, depth first, each field at most once a call.
+	void FixTile(int material, int seen, int x, int y);
+	void FixNeighbors(int material, int seen, int x, int y);
+	// FixWallTile and FixSeenWallTile on the east, west, south and north
+	// neighbours.
+	void FixWallNeighbors(int x, int y);
+	void FixSeenWallNeighbors(int x, int y);
 
 	// Sets every field's SeenTile to its Tile, then, once the tileset has its
 	// tile-type table, fixes the real and the seen wall tiles column by
@@ -161,6 +178,12 @@ public:
 	// call with the size, the fog switch and every field.
 	void Save(CFileStream &file) const;
 
+private:
+	bool FixOneTile(int material, int seen, int x, int y);
+	void FixSeenNeighbors(int material, int x, int y);
+	void SetWallTile(int x, int y, int seen);
+
+public:
 	// Synchronised game state.
 	CMapField *Fields = nullptr; // row by row, (x, y) at x + y * MapWidth; null without a map
 	bool NoFogOfWar = false;     // explored fields count as seen

@@ -272,7 +272,12 @@ void CTileset::BuildTables()
 	}
 	std::copy(std::begin(HumanWalls), std::end(HumanWalls), HumanWallTable);
 	std::copy(std::begin(OrcWalls), std::end(OrcWalls), OrcWallTable);
+	// Both kinds: a destroyed orc wall counted as a wall would still join
+	// the remembered walls around it.
 	for (int entry : HumanWallTable) {
+		MarkDestroyedWall(*this, entry);
+	}
+	for (int entry : OrcWallTable) {
 		MarkDestroyedWall(*this, entry);
 	}
 }

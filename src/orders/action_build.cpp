@@ -406,6 +406,11 @@ void HandleActionBuild(CUnit &builder)
 	}
 }
 
+void AddBuildProgress(CUnit &building, long long amount)
+{
+	AddProgress(building, amount);
+}
+
 void HandleActionBuilt(CUnit &building)
 {
 	const CUnitType &type = *building.Type;

@@ -24,3 +24,6 @@ CUnitType *UnitTypeWorkDone(CUnit &unit, int &ticks, CAnimationStep *CAnimations
 void EndCurrentOrder(CUnit &unit);
 // The unit is the only one selected.
 bool IsOnlySelected(const CUnit &unit);
+// Progress of a building under construction raised by amount (in 600ths
+// of its build time per 100); its hit points grow in step, up to the most.
+void AddBuildProgress(CUnit &building, long long amount);

@@ -11,6 +11,7 @@
 #include "kestrovan/util.h"
 #include "orders/action_services.h"
 #include "orders/commands.h"
+#include "orders/harvest.h"
 #include "orders/order.h"
 #include "unit/unit.h"
 #include "unit/unittype.h"
@@ -179,7 +180,7 @@ void AdvanceQueue(CUnit &unit)
 		ClearOrderData(unit.OrderData);
 	}
 	if (done.Goal) {
-		if (done.Action == UnitActionResource && unit.SubAction == 60) {
+		if (done.Action == UnitActionResource && unit.SubAction == HarvestGathering) {
 			--done.Goal->OrderData.Resource.Active; // it was gathering inside the goal
 		}
 		ReleaseOrderGoal(done);
@@ -189,6 +190,11 @@ void AdvanceQueue(CUnit &unit)
 		if (info && info->LoseResources && unit.ResourcesHeld < info->ResourceCapacity) {
 			unit.ResourcesHeld = 0;
 		}
+	}
+	// The gathering and repair data are no path: the next order, and a
+	// still unit's saved data, would read them as one.
+	if (done.Action == UnitActionResource || done.Action == UnitActionRepair) {
+		ClearOrderData(unit.OrderData);
 	}
 	RemoveOrder(unit, 0);
 	unit.OrderFlush = 0;

@@ -72,6 +72,9 @@ union CUnitOrderData {
 		bool DoneHarvesting; // a load is complete
 	} ResWorker;
 	struct {
+		int Cycles;          // repair: cycles worked since the last step
+	} Repair;
+	struct {
 		unsigned char Fast;    // path finder: blocked-step counter
 		unsigned char Length;  // stored steps left, at most 28; never negative
 		char Path[28];         // direction codes, next step at Length - 1

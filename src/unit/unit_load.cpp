@@ -181,8 +181,9 @@ void ReadMoveData(lua_State *l, CUnit &unit, int table)
 	}
 }
 
-// The tables of "data-built", "data-res-worker", "data-research",
-// "data-upgrade-to" and "data-train": key, value pairs and bare flags.
+// The tables of "data-built", "data-res-worker", "data-repair",
+// "data-research", "data-upgrade-to" and "data-train": key, value pairs
+// and bare flags.
 void ReadOrderData(lua_State *l, CUnit &unit, const char *which, int table)
 {
 	CUnitOrderData &data = unit.OrderData;
@@ -194,6 +195,8 @@ void ReadOrderData(lua_State *l, CUnit &unit, const char *which, int table)
 	} else if (!strcmp(which, "data-res-worker")) {
 		data.ResWorker.TimeToHarvest = 0;
 		data.ResWorker.DoneHarvesting = false;
+	} else if (!strcmp(which, "data-repair")) {
+		data.Repair.Cycles = 0;
 	}
 	const int n = int(lua_objlen(l, table));
 	for (int j = 1; j <= n; ++j) {
@@ -225,6 +228,8 @@ void ReadOrderData(lua_State *l, CUnit &unit, const char *which, int table)
 		} else if (!strcmp(which, "data-res-worker") && !strcmp(key, "done-harvesting")) {
 			data.ResWorker.DoneHarvesting = true;
 			takesValue = false;
+		} else if (!strcmp(which, "data-repair") && !strcmp(key, "cycles")) {
+			data.Repair.Cycles = int(NumberIn(l, value, 0, IntMax));
 		} else if (!strcmp(which, "data-research") && !strcmp(key, "ident")) {
 			const char *ident = NameAt(l, value);
 			data.Research = CUpgrade::Get(ident);
@@ -319,9 +324,9 @@ struct UnitStart
 };
 
 // The keys of the order data, one per view of it.
-const char *const OrderDataKeys[] = {"resource-active", "data-train", "data-upgrade-to",
-                                     "data-research",   "data-built", "data-res-worker",
-                                     "data-move"};
+const char *const OrderDataKeys[] = {"resource-active", "data-train",      "data-upgrade-to",
+                                     "data-research",   "data-built",      "data-res-worker",
+                                     "data-repair",     "data-move"};
 
 // The key's own text in OrderDataKeys, or null when it names no view.
 const char *OrderDataKeyOf(const char *key)
@@ -334,19 +339,6 @@ const char *OrderDataKeyOf(const char *key)
 	return nullptr;
 }
 
-// The key whose view of the order data the unit's current action reads.
-const char *OrderDataKeyFor(const CUnit &unit)
-{
-	switch (unit.CurrentAction()) {
-	case UnitActionStill: return unit.Type->GivesResource ? "resource-active" : "data-move";
-	case UnitActionTrain: return "data-train";
-	case UnitActionUpgradeTo: return "data-upgrade-to";
-	case UnitActionResearch: return "data-research";
-	case UnitActionBuilt: return "data-built";
-	case UnitActionResource: return "data-res-worker";
-	default: return "data-move";
-	}
-}
 
 // Registers the unit with its owner. Joining sets the owner's statistics and
 // colours: those the file gave come back afterwards (a corpse keeps the
@@ -693,7 +685,7 @@ int VsfUnit(lua_State *l)
 	// The order data is one area read in the view of the current action:
 	// data written for another view (a pointer read as a path length) is
 	// refused.
-	if (start.DataKey && start.DataKey != OrderDataKeyFor(unit)) {
+	if (start.DataKey && strcmp(start.DataKey, OrderDataKeyFor(unit)) != 0) {
 		LuaErrorFormat(l, "Unsupported tag: %s", start.DataKey);
 	}
 	if (!start.Joined) {

@@ -4,6 +4,7 @@
 #include "unit/unit_save.h"
 
 #include <cstdio>
+#include <string>
 
 #include "kestrovan/construct.h"
 #include "kestrovan/iolib.h"
@@ -11,6 +12,7 @@
 #include "kestrovan/script_core.h"
 #include "kestrovan/script_literal.h"
 #include "kestrovan/spells.h"
+#include "orders/harvest.h"
 #include "orders/order.h"
 #include "unit/animation.h"
 #include "unit/unit.h"
@@ -36,27 +38,61 @@ int BuiltFrameIndex(const CUnit &unit)
 	return index < 0 ? 0 : index;
 }
 
+} // namespace
+
+const char *OrderDataKeyFor(const CUnit &unit)
+{
+	switch (unit.CurrentAction()) {
+	case UnitActionStill: return unit.Type->GivesResource ? "resource-active" : "data-move";
+	case UnitActionTrain: return "data-train";
+	case UnitActionUpgradeTo: return "data-upgrade-to";
+	case UnitActionResearch: return "data-research";
+	case UnitActionBuilt: return "data-built";
+	case UnitActionResource:
+		return HarvestStageWalks(unit.SubAction) ? "data-move" : "data-res-worker";
+	case UnitActionRepair: return unit.SubAction == RepairWorking ? "data-repair" : "data-move";
+	default: return "data-move";
+	}
+}
+
+namespace {
+
+void SaveMoveData(const CUnitOrderData &data, CFileStream &file)
+{
+	file.Printf(",\n  \"data-move\", {");
+	// The byte counts a blocked unit's waits too: a count above 1 follows
+	// the word, which alone stands for 1.
+	if (data.Move.Fast == 1) {
+		file.Printf("\"fast\", ");
+	} else if (data.Move.Fast) {
+		file.Printf("\"fast\", %d, ", data.Move.Fast);
+	}
+	if (data.Move.Length > 0) {
+		file.Printf("\"path\", {");
+		for (int i = 0; i < data.Move.Length; ++i) {
+			file.Printf("%d, ", data.Move.Path[i]);
+		}
+		file.Printf("},");
+	}
+	file.Printf("}");
+}
+
+// The order data in the view OrderDataKeyFor names.
 void SaveOrderData(const CUnit &unit, CFileStream &file)
 {
 	char ref[6];
 	const CUnitOrderData &data = unit.OrderData;
-	const int action = unit.CurrentAction();
-	if (action == UnitActionStill && unit.Type->GivesResource) {
+	const std::string key = OrderDataKeyFor(unit);
+	if (key == "resource-active") {
 		file.Printf(", \"resource-active\", %d", data.Resource.Active);
-		return;
-	}
-	switch (action) {
-	case UnitActionTrain:
+	} else if (key == "data-train") {
 		file.Printf(",\n  \"data-train\", {\"ticks\", %d, }", data.Train.Ticks);
-		break;
-	case UnitActionUpgradeTo:
+	} else if (key == "data-upgrade-to") {
 		file.Printf(",\n  \"data-upgrade-to\", {\"ticks\", %d,}", data.UpgradeTo.Ticks);
-		break;
-	case UnitActionResearch:
+	} else if (key == "data-research") {
 		file.Printf(",\n  \"data-research\", {\"ident\", %s,}",
 		            Quoted(data.Research ? data.Research->Ident : "").c_str());
-		break;
-	case UnitActionBuilt:
+	} else if (key == "data-built") {
 		file.Printf(",\n  \"data-built\", {");
 		if (data.Built.Worker) {
 			file.Printf("\"worker\", \"%s\", ", UnitReference(*data.Built.Worker, ref));
@@ -68,33 +104,17 @@ void SaveOrderData(const CUnit &unit, CFileStream &file)
 			file.Printf(" \"cancel\",");
 		}
 		file.Printf("}");
-		break;
-	case UnitActionResource:
+	} else if (key == "data-res-worker") {
 		file.Printf(", \"data-res-worker\", {\"time-to-harvest\", %d,",
 		            data.ResWorker.TimeToHarvest);
 		if (data.ResWorker.DoneHarvesting) {
 			file.Printf(" \"done-harvesting\",");
 		}
 		file.Printf("}");
-		break;
-	default:
-		file.Printf(",\n  \"data-move\", {");
-		// The byte counts a blocked unit's waits too: a count above 1
-		// follows the word, which alone stands for 1.
-		if (data.Move.Fast == 1) {
-			file.Printf("\"fast\", ");
-		} else if (data.Move.Fast) {
-			file.Printf("\"fast\", %d, ", data.Move.Fast);
-		}
-		if (data.Move.Length > 0) {
-			file.Printf("\"path\", {");
-			for (int i = 0; i < data.Move.Length; ++i) {
-				file.Printf("%d, ", data.Move.Path[i]);
-			}
-			file.Printf("},");
-		}
-		file.Printf("}");
-		break;
+	} else if (key == "data-repair") {
+		file.Printf(",\n  \"data-repair\", {\"cycles\", %d,}", data.Repair.Cycles);
+	} else {
+		SaveMoveData(data, file);
 	}
 }
 

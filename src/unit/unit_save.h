@@ -10,6 +10,11 @@ struct lua_State;
 
 // The whole section; called by SaveGame in its fixed order.
 void SaveUnits(CFileStream &file);
+class CUnit;
+// The key of the order data as the unit's current action and stage read
+// it: "resource-active", "data-move", "data-train", ... A harvest order on
+// the way and a repair order before the work read it as a path.
+const char *OrderDataKeyFor(const CUnit &unit);
 // One order as a table (also used by the computer players' section).
 void SaveOrder(const COrder &order, CFileStream &file);
 

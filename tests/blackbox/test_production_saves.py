@@ -104,15 +104,21 @@ def make_production(text):
     return text[:second] + '"timers", {180,' + text[second + len('"timers", {0,'):]
 
 
-class ProductionSaves(saved.SavedGameCase):
+class PlayedSaves(saved.SavedGameCase):
+    """Plays MENU with the cycles to save at and the last one."""
+    saves, last = SAVES, LAST
+
     def save(self, room, name):
         return os.path.join(self.save_dir(room), name)
 
     def play(self, room, mode):
-        menu = MENU.replace("SAVES", ", ".join(map(str, SAVES))).replace("LAST", str(LAST))
+        menu = MENU.replace("SAVES", ", ".join(map(str, self.saves))).replace("LAST", str(self.last))
         result = self.run_menu(room, menu, mode)
         self.assertEqual(0, result.returncode, result.stdout + result.stderr)
         return re.search(r"^hashes (.*)$", result.stdout, re.M).group(1).split(",")
+
+
+class ProductionSaves(PlayedSaves):
 
     def test_a_game_saved_during_production_goes_on_as_before(self):
         first = self.room("first")

@@ -25,7 +25,8 @@ end
              "type unit-archer Archer", "type unit-mage Mage", "type unit-wagon Wagon",
              "type unit-dead-body Dead Body",
              "type unit-rubble Rubble", "type unit-hall Hall",
-             "type unit-barracks Barracks", "type unit-gold-mine Gold Mine"],
+             "type unit-barracks Barracks", "type unit-gold-mine Gold Mine",
+             "type unit-human-wall Wall", "type unit-orc-wall Palisade"],
             [line for line in result.stdout.splitlines() if line.startswith("type ")])
 
     def test_bad_definitions_end_the_program_with_their_message(self):

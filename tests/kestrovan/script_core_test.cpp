@@ -93,15 +93,23 @@ TEST(CoreScriptFunctions, ResourceTables)
 	EXPECT_EQ(1000, DefaultResourceAmounts[1]);
 	EXPECT_EQ(4, SpeedResourcesHarvest[2]);
 
+	const int build = SpeedBuild;
 	const ScriptCase cases[] = {
 		// An odd count is refused before anything changes.
 		{"DefineDefaultResourceAmounts('gold', 7, 'wood')", "incorrect argument"},
 		{"DefineDefaultResourceAmounts('oil', 7)", "Resource not found: oil"},
 		{"SetSpeedResourcesReturn('stone', 1)", "Resource not found: stone"},
 		{"DefineDefaultIncomes(1, 'x')", "incorrect argument"},
+		// Work divides by these factors or adds them up: below 1 is refused.
+		{"SetSpeedResourcesHarvest('wood', 0)", "speed factor must be at least 1, not 0"},
+		{"SetSpeedResourcesReturn('gold', -2)", "speed factor must be at least 1, not -2"},
+		{"SetSpeedBuild(-1)", "speed factor must be at least 1, not -1"},
+		{"SetSpeeds(0)", "speed factor must be at least 1, not 0"},
 	};
 	RunScriptCases(cases);
 	EXPECT_EQ(1000, DefaultResourceAmounts[1]);
+	EXPECT_EQ(4, SpeedResourcesHarvest[2]);
+	EXPECT_EQ(build, SpeedBuild);
 
 	// Fewer names than slots clear the rest.
 	ASSERT_EQ("", RunScriptProtected(l, "DefineDefaultResourceNames('time')"));

@@ -329,10 +329,10 @@ TEST_F(ActionsTest, HashMixesActionStateSubActionAndRefs)
 	(void)a;
 }
 
-TEST_F(ActionsTest, LeastHandlersEndTheirOrders)
+TEST_F(ActionsTest, HandlersWithNothingToDoEndTheirOrders)
 {
 	CUnit &unit = Make(1, 1);
-	for (int action : {UnitActionResearch, UnitActionAttack, UnitActionTrain, UnitActionRepair}) {
+	for (int action : {UnitActionResearch, UnitActionAttack, UnitActionTrain, UnitActionReturnGoods}) {
 		unit.CurrentOrder()->Action = action;
 		unit.SubAction = 4;
 		GameCycle = 1;

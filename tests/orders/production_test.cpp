@@ -16,33 +16,6 @@ class ProductionTest : public ProductionWorld
 {
 protected:
 	void SetUp() override { BuildWorld(std::vector<std::string>(16, std::string(16, '.'))); }
-
-	// The player's first unit of the type, or null.
-	static CUnit *FirstOf(const CUnitType &type, int player = 0)
-	{
-		const CPlayer &p = Players[player];
-		for (int i = 0; i < p.TotalNumUnits; ++i) {
-			if (p.Units[i]->Type == &type) {
-				return p.Units[i];
-			}
-		}
-		return nullptr;
-	}
-	static int Gold() { return Players[0].Resources[1]; }
-	static int Wood() { return Players[0].Resources[2]; }
-
-	// A hall whose construction began this cycle, its worker inside.
-	CUnit &StartHall(int x, int y)
-	{
-		CUnit &worker = Place(*worker_, x, y, 0);
-		CommandBuild(worker, x, y, *hall_, 1);
-		EXPECT_TRUE(RunUntil([&] { return FirstOf(*hall_) != nullptr; }, 5));
-		return *FirstOf(*hall_);
-	}
-	static bool Complete(const CUnit &building)
-	{
-		return building.CurrentAction() == UnitActionStill && !building.Constructed;
-	}
 };
 
 TEST_F(ProductionTest, AWorkerBuildsAHallThatTrainsAFighterAndResearchesItsArmour)
