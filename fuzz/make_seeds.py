@@ -1,7 +1,8 @@
 """Writes the seed corpus of each fuzz target into fuzz/corpus/<name>/:
 PNG files of every kind (the test fixtures) and gzip-wrapped ones, plain and
-gzip streams with reads and seeks, translation catalogues, and map files as
-the map-functions target's lists of calls.
+gzip streams with reads and seeks, translation catalogues, map files as the
+map-functions target's lists of calls, and scenario scripts as the
+game-functions target's.
 
 Usage: python3 fuzz/make_seeds.py   (from anywhere; the files are ours)
 """
@@ -96,7 +97,7 @@ msgstr "%n"
     write("translation", "cut.po", b'msgid "unterminated\nmsgstr "\\')
 
 
-# The map-functions target's argument kinds (see fuzz_map_functions.cpp).
+# The argument kinds of the targets of random calls (see fuzz_calls.cpp).
 NIL, BOOL, SMALL, NUMBER, DOUBLE, WORD, TEXT, TABLE = range(8)
 
 
@@ -106,8 +107,9 @@ def names_in(source, array):
 
 
 class Calls:
-    def __init__(self):
-        source = open(os.path.join(HERE, "fuzz_map_functions.cpp")).read()
+    def __init__(self, target="map_functions", max_args=6):
+        source = open(os.path.join(HERE, "fuzz_%s.cpp" % target)).read()
+        self.max_args = max_args
         self.functions = names_in(source, "Functions")
         self.words = names_in(source, "Words")
         self.data = b""
@@ -128,16 +130,21 @@ class Calls:
             assert len(raw) <= 24, v
             return bytes([TEXT, len(raw)]) + raw
         assert len(v) <= 5, v
+        if isinstance(v, dict):
+            # A record: the high bit of the count, each key a word.
+            return bytes([TABLE, 0x80 | len(v)]) + b"".join(
+                bytes([self.words.index(k)]) + self.value(x) for k, x in v.items())
         return bytes([TABLE, len(v)]) + b"".join(self.value(x) for x in v)
 
     def call(self, name, *args):
-        assert len(args) <= 6
+        assert len(args) <= self.max_args
         self.data += bytes([self.functions.index(name), len(args)])
         self.data += b"".join(self.value(a) for a in args)
         return self
 
     def fields(self):
-        """The end of the presentation file's calls."""
+        """The end of a part of the calls: of the presentation file, or
+        before the game runs a few cycles."""
         self.data += b"\xff"
         return self
 
@@ -200,13 +207,73 @@ def map_seeds():
     write("map_functions", "resize", resize.data)
 
 
+def game_seeds():
+    """Scenario calls in the demo's game, the first part from the map's setup
+    file; the units' slots are those the map's units take
+    (fuzz_game_functions.cpp): 0 the hall, 1 the barracks, 2 the mine, 3-7
+    the person's worker, fighter, archer, mage and wagon, 8-10 the
+    computer's fighter, archer and mage, 11 the rescue worker."""
+    def calls():
+        return Calls("game_functions", 8)
+
+    orders = calls()
+    orders.call("OrderUnit", 0, "unit-fighter", [0, 0, 15, 11], [11, 6], "attack")
+    orders.call("OrderUnit", 1, "any", [0, 0, 15, 11], [4, 5], "move")
+    orders.call("OrderUnit", 0, "unit-wagon", [3, 9], [8, 9], "patrol")
+    orders.call("Selection", 2, ["U0004", "U0005"]).call("Group", 1, 3, ["U0004", "U0006", "U0008"])
+    orders.call("SetGroupId", 9)
+    orders.fields()
+    orders.call("MoveUnit", 5, [12, 8]).call("KillUnit", "unit-mage", 1)
+    orders.call("ChangeUnitsOwner", [0, 0], [15, 11], 2, 0).call("GetUnits", "any")
+    orders.call("SetUnitVariable", 6, "HitPoints", 1).call("GetUnitVariable", 9, "Mana")
+    orders.fields().call("KillUnitAt", "any", 0, 3, [4, 4, 6, 7]).call("SetResourcesHeld", 2, 10)
+    write("game_functions", "orders", orders.data)
+
+    defs = calls()
+    defs.call("FuzzDefineMissileType", "missile-arrow", {"Class": "missile-class-fire", "Range": 3})
+    defs.call("DefineBurningBuilding", ["percent", 90, "missile", "missile-arrow"], ["percent", 95])
+    defs.call("SetDamageMissile", "missile-fire-bolt")
+    defs.call("DefineSpell", "spell-healing", "range", 99, "target", "position",
+              "action", [["summon", "unit-type", "unit-fighter", "time-to-live", 20]])
+    defs.call("FuzzDefineConstruction", "construction-hall", {"Constructions": [{"Percent": 50}]})
+    defs.call("DefineModifier", "upgrade-sharp-swords", ["HitPoints", -100], ["apply-to", "unit-mage"])
+    defs.call("DefineAllow", "unit-fighter", "FFFF").call("DefineUnitAllow", "unit-archer", 0)
+    defs.call("DefineDependency", "unit-mage", ["upgrade-long-swords"], "or", ["unit-hall"])
+    defs.call("CheckDependency", 0, "unit-mage").call("GetDependency", "unit-mage")
+    defs.call("FuzzSetUpgradeCost", "upgrade-none", 2, 1e10)
+    defs.fields().call("OrderUnit", 0, "any", [0, 0, 15, 11], [10, 5], "attack")
+    defs.fields().call("SaveGame", "fuzz.sav").call("DeleteSaveGame", "fuzz.sav")
+    write("game_functions", "definitions", defs.data)
+
+    players = calls()
+    players.call("SetDiplomacy", 0, "enemy", 2).call("SetDiplomacy", 1, "allied", 0)
+    players.call("SetSharedVision", 0, True, 1).call("SetThisPlayer", 1)
+    players.call("SetPlayerData", 0, "Name", "x").call("SetAllPlayersUnitLimit", 3)
+    players.call("DefinePlayerColors", ["x", [[255, 0, 0]]]).call("DefinePlayerColorIndex", 2, 4)
+    players.call("RevealMap").call("CenterMap", 15, 11).call("ShowMapLocation", 3, 3, 0, "unit-fighter")
+    players.call("SetFogOfWar", False).call("SetFogOfWarOpacity", 300)
+    players.call("DefineViewports", "mode", 1, "viewport", [0, 0])
+    players.fields().call("SetStartView", 1, -5, 2 ** 40).call("SetMaxSelectable", 0)
+    write("game_functions", "players", players.data)
+
+    loaders = calls()
+    loaders.call("SlotUsage", 14, [])
+    loaders.call("Unit", 12, "type", "unit-worker", "player", 0, "tile", [6, 6])
+    loaders.call("Unit", 4, "type", "unit-archer", "player", 1, "tile", [40, 3])
+    loaders.call("Missile", "type", "missile-arrow", "pos", [10, 10], "origin-pos", [0, 0])
+    loaders.call("Player", 1, "name", "x", "type", "computer", "race", "orc")
+    loaders.call("KestrovanMap", "size", [4, 4], "fog-of-war")
+    write("game_functions", "loaders", loaders.data)
+
+
 def main():
-    for target in ("png", "filestream", "translation", "map_functions"):
+    for target in ("png", "filestream", "translation", "map_functions", "game_functions"):
         shutil.rmtree(os.path.join(HERE, "corpus", target), ignore_errors=True)
     png_seeds()
     filestream_seeds()
     translation_seeds()
     map_seeds()
+    game_seeds()
 
 
 if __name__ == "__main__":

@@ -172,21 +172,143 @@ static int tolua_set_Video(lua_State *l)
 	return 0;
 }
 
-// New of CGraphic takes full-size frame sizes: each is halved, an odd one
+// Images scripts take with New and give back with Free. A script gives
+// back only the references it took, and an image already gone is refused
+// wherever a script names it, so that no script frees what a font, a unit
+// type or a cursor holds.
+
+// The image at idx, null for nil; one that is gone raises "invalid image
+// in function 'function'".
+static CGraphic *BoundImageArgument(lua_State *l, int idx, const char *function)
+{
+	CGraphic *image = static_cast<CGraphic *>(tolua_tousertype(l, idx, nullptr));
+	if (image && !CGraphic::IsLive(image)) {
+		char msg[96];
+		snprintf(msg, sizeof(msg), "invalid image in function '%s'", function);
+		tolua_error(l, msg, nullptr);
+	}
+	return image;
+}
+
+// The image a method is called on: null or gone raises "invalid 'self' in
+// function 'function'".
+static CGraphic *BoundImageSelf(lua_State *l, const char *function)
+{
+	CGraphic *self = static_cast<CGraphic *>(tolua_tousertype(l, 1, nullptr));
+	if (!self || !CGraphic::IsLive(self)) {
+		char msg[96];
+		snprintf(msg, sizeof(msg), "invalid 'self' in function '%s'", function);
+		tolua_error(l, msg, nullptr);
+	}
+	return self;
+}
+
+// New of either image class; the script holds the reference it gets.
+// CGraphic's takes full-size frame sizes: each is halved, an odd one
 // rounded up (5 gives 3).
-#define TOLUA_DISABLE_tolua_kestrovan_CGraphic_New00
-static int tolua_kestrovan_CGraphic_New00(lua_State *l)
+template <class Image>
+static int BoundNewImage(lua_State *l, const char *type, bool halve)
 {
 	tolua_Error err;
-	if (!tolua_isusertable(l, 1, "CGraphic", 0, &err) || !tolua_iscppstring(l, 2, 0, &err) ||
+	if (!tolua_isusertable(l, 1, type, 0, &err) || !tolua_iscppstring(l, 2, 0, &err) ||
 	    !tolua_isnumber(l, 3, 1, &err) || !tolua_isnumber(l, 4, 1, &err) || !tolua_isnoobj(l, 5, &err)) {
 		tolua_error(l, "#ferror in function 'New'.", &err);
 		return 0;
 	}
 	const std::string file = tolua_tocppstring(l, 2, 0);
-	const int w = ScriptNumberTo<int>(tolua_tonumber(l, 3, 0));
-	const int h = ScriptNumberTo<int>(tolua_tonumber(l, 4, 0));
-	tolua_pushusertype(l, CGraphic::New(file, w / 2 + w % 2, h / 2 + h % 2), "CGraphic");
+	int w = ScriptNumberTo<int>(tolua_tonumber(l, 3, 0));
+	int h = ScriptNumberTo<int>(tolua_tonumber(l, 4, 0));
+	if (halve) {
+		w = w / 2 + w % 2;
+		h = h / 2 + h % 2;
+	}
+	Image *image = Image::New(file, w, h);
+	++image->ScriptRefCount;
+	tolua_pushusertype(l, image, type);
+	return 1;
+}
+
+#define TOLUA_DISABLE_tolua_kestrovan_CGraphic_New00
+static int tolua_kestrovan_CGraphic_New00(lua_State *l)
+{
+	return BoundNewImage<CGraphic>(l, "CGraphic", true);
+}
+
+#define TOLUA_DISABLE_tolua_kestrovan_CPlayerColorGraphic_New00
+static int tolua_kestrovan_CPlayerColorGraphic_New00(lua_State *l)
+{
+	return BoundNewImage<CPlayerColorGraphic>(l, "CPlayerColorGraphic", false);
+}
+
+#define TOLUA_DISABLE_tolua_kestrovan_CGraphic_Free00
+static int tolua_kestrovan_CGraphic_Free00(lua_State *l)
+{
+	tolua_Error err;
+	if (!tolua_isusertable(l, 1, "CGraphic", 0, &err) || !tolua_isusertype(l, 2, "CGraphic", 0, &err) ||
+	    !tolua_isnoobj(l, 3, &err)) {
+		tolua_error(l, "#ferror in function 'Free'.", &err);
+		return 0;
+	}
+	CGraphic *image = BoundImageArgument(l, 2, "Free");
+	if (!image) {
+		return 0; // nil gives back nothing
+	}
+	if (image->ScriptRefCount <= 0) {
+		tolua_error(l, "Free refused: the script holds no reference to the image", nullptr);
+	}
+	--image->ScriptRefCount;
+	CGraphic::Free(image);
+	return 0;
+}
+
+#define TOLUA_DISABLE_tolua_kestrovan_CGraphic_Load00
+static int tolua_kestrovan_CGraphic_Load00(lua_State *l)
+{
+	tolua_Error err;
+	if (!tolua_isusertype(l, 1, "CGraphic", 0, &err) || !tolua_isnoobj(l, 2, &err)) {
+		tolua_error(l, "#ferror in function 'Load'.", &err);
+		return 0;
+	}
+	BoundImageSelf(l, "Load")->Load();
+	return 0;
+}
+
+#define TOLUA_DISABLE_tolua_kestrovan_CGraphic_Resize00
+static int tolua_kestrovan_CGraphic_Resize00(lua_State *l)
+{
+	tolua_Error err;
+	if (!tolua_isusertype(l, 1, "CGraphic", 0, &err) || !tolua_isnumber(l, 2, 0, &err) ||
+	    !tolua_isnumber(l, 3, 0, &err) || !tolua_isnoobj(l, 4, &err)) {
+		tolua_error(l, "#ferror in function 'Resize'.", &err);
+		return 0;
+	}
+	CGraphic *self = BoundImageSelf(l, "Resize");
+	self->Resize(ScriptNumberTo<int>(tolua_tonumber(l, 2, 0)), ScriptNumberTo<int>(tolua_tonumber(l, 3, 0)));
+	return 0;
+}
+
+// A font holds one reference to its image: the script's when the script
+// holds one, else one of its own. Its own image given again changes nothing.
+#define TOLUA_DISABLE_tolua_kestrovan_CFont_New00
+static int tolua_kestrovan_CFont_New00(lua_State *l)
+{
+	tolua_Error err;
+	if (!tolua_isusertable(l, 1, "CFont", 0, &err) || !tolua_iscppstring(l, 2, 0, &err) ||
+	    !tolua_isusertype(l, 3, "CGraphic", 0, &err) || !tolua_isnoobj(l, 4, &err)) {
+		tolua_error(l, "#ferror in function 'New'.", &err);
+		return 0;
+	}
+	const std::string ident = tolua_tocppstring(l, 2, 0);
+	CGraphic *image = BoundImageArgument(l, 3, "New");
+	const CFont *old = CFont::Get(ident);
+	if (image && !(old && old->G == image)) {
+		if (image->ScriptRefCount > 0) {
+			--image->ScriptRefCount;
+		} else {
+			++image->RefCount;
+		}
+	}
+	tolua_pushusertype(l, CFont::New(ident, image), "CFont");
 	return 1;
 }
 

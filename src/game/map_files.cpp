@@ -119,10 +119,8 @@ bool WritePlayers(FileWriter &f)
 			                    ScriptStringLiteral(DefaultResourceNames[r]).c_str(),
 			                    p.Resources[r]) >= 0;
 		}
-		const std::string race =
-			p.Race >= 0 && p.Race < MaxRaces ? PlayerRaces.Race[p.Race].Name : std::string();
 		ok = ok && f.Printf("SetPlayerData(%d, \"RaceName\", %s)\n", i,
-		                    ScriptStringLiteral(race).c_str()) >= 0;
+		                    ScriptStringLiteral(PlayerRaceName(p.Race)).c_str()) >= 0;
 		ok = ok && f.Printf("SetAiType(%d, %s)\n", i, ScriptStringLiteral(p.AiName).c_str()) >= 0;
 	}
 	return ok;

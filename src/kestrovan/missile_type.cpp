@@ -142,9 +142,26 @@ void ReadMissileKey(lua_State *l, MissileType &type, std::string &file)
 	LuaErrorFormat(l, "Unsupported tag: %s", TableKeyText(l));
 }
 
+// Whether the impact missiles from type on lead back to it. An impact acts
+// in the pass that made it, so such a ring would never end its pass. The
+// types defined so far hold no ring, so the chain ends or returns within as
+// many steps as there are types.
+bool ImpactsLeadBackTo(const MissileType &type)
+{
+	const MissileType *next = MissileTypeByName(type.ImpactMissile.Name);
+	for (size_t steps = 0; next && steps <= MissileTypeList.size(); ++steps) {
+		if (next == &type) {
+			return true;
+		}
+		next = MissileTypeByName(next->ImpactMissile.Name);
+	}
+	return false;
+}
+
 // DefineMissileType(ident, table): defines or redefines a type. Every call
 // starts from Flip on, SplashFactor 100 and one direction; the rest keeps
-// what an earlier definition set.
+// what an earlier definition set. An impact missile that leads back to the
+// type is refused and the type keeps the one it had.
 int VsfDefineMissileType(lua_State *l)
 {
 	LuaCheckArgs(l, 2);
@@ -160,8 +177,13 @@ int VsfDefineMissileType(lua_State *l)
 	type->SplashFactor = 100;
 	type->NumDirections = 1;
 	std::string file;
+	const std::string impact = type->ImpactMissile.Name;
 	for (lua_pushnil(l); lua_next(l, 2); lua_pop(l, 1)) {
 		ReadMissileKey(l, *type, file);
+	}
+	if (ImpactsLeadBackTo(*type)) {
+		type->ImpactMissile.Name = impact;
+		LuaErrorFormat(l, "DefineMissileType: the impact missiles of %s lead back to it", ident);
 	}
 	if (!file.empty()) {
 		CGraphic *sprite = CGraphic::New(file, type->Width, type->Height);

@@ -221,6 +221,10 @@ void PlayerScriptRegister();
 // The race of that name, or -1; the empty name is race 0 (files written
 // while no races were defined name every race so).
 int PlayerRaceByName(const char *name);
+// The name files write for a race: empty for a number no defined race has
+// (the races were defined again, fewer of them), which reads back as race
+// 0 where the stale name would not read back at all.
+std::string PlayerRaceName(int race);
 
 // A mask of players as saved games write it: 16 characters, player 0
 // first, "X" for a set bit and "_" for a clear one.

@@ -80,9 +80,7 @@ void SavePlayer(CFileStream &file, const CPlayer &p)
 	} else {
 		file.Printf("%d,", p.Type);
 	}
-	// A player with no race of a name saves the empty name.
-	const std::string race = p.Race >= 0 && p.Race < MaxRaces ? PlayerRaces.Race[p.Race].Name : "";
-	file.Printf(" \"race\", %s,", ScriptStringLiteral(race).c_str());
+	file.Printf(" \"race\", %s,", ScriptStringLiteral(PlayerRaceName(p.Race)).c_str());
 	file.Printf(" \"ai-name\", %s,\n", ScriptStringLiteral(p.AiName).c_str());
 	file.Printf("  \"team\", %d,", p.Team);
 	for (const MaskKey &mask : MaskKeys) {

@@ -393,6 +393,12 @@ int PlayerRaceByName(const char *name)
 	return RaceIndex(name);
 }
 
+std::string PlayerRaceName(int race)
+{
+	return race >= 0 && race < PlayerRaces.Count && race < MaxRaces ? PlayerRaces.Race[race].Name
+	                                                                : std::string();
+}
+
 void PlayerScriptRegister()
 {
 	static const luaL_Reg functions[] = {

@@ -64,15 +64,19 @@ SDL_Surface *TerrainSurface(int w, int h)
 	return s;
 }
 
-// The minimap pixels inside the margins, per axis.
+// The minimap pixels inside the margins, per axis. The tables and
+// pictures have the size the area had at Create, whatever a script makes
+// of it later.
 int MapPixelsX()
 {
-	return std::min(Map2MinimapX[std::min(Map.Info.MapWidth, 256)], UI.Minimap.W - UI.Minimap.XOffset);
+	return std::min(Map2MinimapX[std::min(Map.Info.MapWidth, 256)],
+	                static_cast<int>(Minimap2MapX.size()) - UI.Minimap.XOffset);
 }
 
 int MapPixelsY()
 {
-	return std::min(Map2MinimapY[std::min(Map.Info.MapHeight, 256)], UI.Minimap.H - UI.Minimap.YOffset);
+	return std::min(Map2MinimapY[std::min(Map.Info.MapHeight, 256)],
+	                static_cast<int>(Minimap2MapY.size()) - UI.Minimap.YOffset);
 }
 
 // Copies into minimap pixel (i, j) of the terrain picture the pixel of the
@@ -182,14 +186,18 @@ void CMinimap::Create()
 	Destroy();
 	NumMinimapEvents = 0;
 	const int m = std::max(Map.Info.MapWidth, Map.Info.MapHeight);
-	// Without a map or an area there is no minimap, and no scale of 0.
-	if (m <= 0 || W <= 0 || H <= 0 || !Map.Fields) {
+	// Without a map or an area there is no minimap, and no scale of 0; nor
+	// is there one wider or taller than any image.
+	if (m <= 0 || W <= 0 || H <= 0 || W > MaxImageSide || H > MaxImageSide || !Map.Fields) {
 		return;
 	}
 	MinimapScaleX = (W * 48 + m - 1) / m;
 	MinimapScaleY = (H * 48 + m - 1) / m;
-	XOffset = (W - Map.Info.MapWidth * MinimapScaleX / 48) / 2;
-	YOffset = (H - Map.Info.MapHeight * MinimapScaleY / 48) / 2;
+	// The scale rounds up, so the map may come out a few pixels larger than
+	// the area: it is cut at the far side, never moved before the first
+	// pixel.
+	XOffset = std::max((W - Map.Info.MapWidth * MinimapScaleX / 48) / 2, 0);
+	YOffset = std::max((H - Map.Info.MapHeight * MinimapScaleY / 48) / 2, 0);
 	for (int i = 0; i <= 256; ++i) {
 		Map2MinimapX[i] = i * MinimapScaleX / 48;
 		Map2MinimapY[i] = i * MinimapScaleY / 48;

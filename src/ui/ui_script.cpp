@@ -1,5 +1,6 @@
 // Script functions of the user interface that define its cursors and the
 // look of the selection marks, and what the expressions read of it.
+#include <algorithm>
 #include <cstring>
 
 #include "kestrovan/script.h"
@@ -49,8 +50,10 @@ int VsfDefineCursor(lua_State *l)
 	CGraphic *old = cursor->G;
 	cursor->G = CGraphic::New(file, HalveAwayFromZero(size[0]), HalveAwayFromZero(size[1]));
 	CGraphic::Free(old);
-	cursor->HotX = hot[0];
-	cursor->HotY = hot[1];
+	// A hot spot lies within reach of its image; beyond the largest image
+	// side it is kept there, so that the drawing position stays an int.
+	cursor->HotX = std::clamp(hot[0], -MaxImageSide, MaxImageSide);
+	cursor->HotY = std::clamp(hot[1], -MaxImageSide, MaxImageSide);
 	cursor->FrameRate = rate;
 	return 0;
 }

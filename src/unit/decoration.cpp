@@ -85,6 +85,10 @@ int VsfDefineSprites(lua_State *l)
 		if (!named) {
 			LuaError(l, "VsfDefineSprites requires the Name flag for sprite.");
 		}
+		// A refused sprite is not kept: its image could never be loaded.
+		if (sprite.File.empty()) {
+			LuaError(l, "VsfDefineSprites requires the File flag for sprite.");
+		}
 		// A name defined before keeps its place; its image is made anew.
 		const int index = GetSpriteIndex(sprite.Name.c_str());
 		if (index >= 0) {
@@ -92,9 +96,6 @@ int VsfDefineSprites(lua_State *l)
 			DecorationSprites[index] = sprite;
 		} else {
 			DecorationSprites.push_back(sprite);
-		}
-		if (sprite.File.empty()) {
-			LuaError(l, "VsfDefineSprites requires the File flag for sprite.");
 		}
 	}
 	return 0;

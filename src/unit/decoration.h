@@ -83,6 +83,11 @@ public:
 	void Draw(int x, int y, const CUnitType &type, const CUnitVariable &var) const override;
 };
 
+// The screen position at, which may be anything offsets from a script make,
+// kept within 2^24 pixels of the screen's origin: far enough to lie off any
+// screen, near enough that adding any decoration's size stays within an int.
+int DecorationPosition(long long at);
+
 // Every decoration, in definition order; owned here.
 extern std::vector<CDecoVar *> DecoVarList;
 

@@ -8,15 +8,27 @@
 #include "video/graphic.h"
 #include "video/video.h"
 
+int DecorationPosition(long long at)
+{
+	constexpr long long Reach = 1 << 24;
+	return static_cast<int>(std::clamp(at, -Reach, Reach));
+}
+
+// The part v / m of n, for any int values (v within 0 ... m, m above 0).
+static int PartOf(int n, int v, int m)
+{
+	return static_cast<int>(static_cast<long long>(n) * v / m);
+}
+
 void CDecoVarBar::Draw(int x, int y, const CUnitType &type, const CUnitVariable &var) const
 {
 	const int v = var.Value, m = var.Max;
 	const int fullHeight = Height ? Height : type.BoxHeight;
 	const int fullWidth = Width ? Width : type.BoxWidth;
-	const int h = IsVertical ? fullHeight * v / m : fullHeight;
-	const int w = IsVertical ? fullWidth : fullWidth * v / m;
+	const int h = IsVertical ? PartOf(fullHeight, v, m) : fullHeight;
+	const int w = IsVertical ? fullWidth : PartOf(fullWidth, v, m);
 	// The colour tells how full the bar is.
-	const int percent = v * 100 / m;
+	const int percent = PartOf(100, v, m);
 	const Uint32 color = percent < 26 ? ColorRed : percent < 51 ? ColorOrange : percent < 76 ? ColorYellow : ColorGreen;
 	if (CenterX) {
 		x -= w / 2;
@@ -61,8 +73,8 @@ static const DecorationSprite *SpriteOf(int n)
 static void DrawSpriteFrame(const CDecoVar &deco, const DecorationSprite &sprite, int frame, int x, int y)
 {
 	const CGraphic &g = *sprite.Sprite;
-	x += sprite.HotX - (deco.CenterX ? g.Width / 2 : 0);
-	y += sprite.HotY - (deco.CenterY ? g.Height / 2 : 0);
+	x = DecorationPosition(static_cast<long long>(x) + sprite.HotX - (deco.CenterX ? g.Width / 2 : 0));
+	y = DecorationPosition(static_cast<long long>(y) + sprite.HotY - (deco.CenterY ? g.Height / 2 : 0));
 	g.DrawFrameClip(std::clamp(frame, 0, g.NumFrames - 1), x, y);
 }
 
@@ -74,7 +86,7 @@ void CDecoVarSpriteBar::Draw(int x, int y, const CUnitType &, const CUnitVariabl
 	}
 	// Frame 0 shows a full value, the last frame an empty one.
 	const int n = sprite->Sprite->NumFrames;
-	DrawSpriteFrame(*this, *sprite, (n - 1) - var.Value * (n - 1) / var.Max, x, y);
+	DrawSpriteFrame(*this, *sprite, (n - 1) - PartOf(n - 1, var.Value, var.Max), x, y);
 }
 
 void CDecoVarStaticSprite::Draw(int x, int y, const CUnitType &, const CUnitVariable &) const

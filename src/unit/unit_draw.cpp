@@ -276,7 +276,7 @@ CPlayerColorGraphic *UnitSprite(const CUnit &unit, const CUnitType &type)
 void DrawPlainFrame(const CGraphic &image, int frame, int x, int y)
 {
 	if (frame < 0) {
-		image.DrawFrameClipX(-frame - 1, x, y);
+		image.DrawFrameClipX(-(frame + 1), x, y);
 	} else {
 		image.DrawFrameClip(frame, x, y);
 	}
@@ -313,7 +313,7 @@ void DrawConstruction(const CUnitType &type, const CConstructionFrame &cframe, i
 	if (cframe.File == ConstructionFileMain) {
 		if (type.Sprite) {
 			// The building's own picture is never mirrored here.
-			type.Sprite->DrawPlayerColorFrameClip(player, frame < 0 ? -frame - 1 : frame,
+			type.Sprite->DrawPlayerColorFrameClip(player, frame < 0 ? -(frame + 1) : frame,
 			                                      cx + type.OffsetX - type.Width / 2,
 			                                      cy + type.OffsetY - type.Height / 2);
 		}
@@ -325,7 +325,7 @@ void DrawConstruction(const CUnitType &type, const CConstructionFrame &cframe, i
 	}
 	const int sx = cx - site->Width / 2, sy = cy - site->Height / 2;
 	if (frame < 0) {
-		site->Sprite->DrawPlayerColorFrameClipX(player, -frame - 1, sx, sy);
+		site->Sprite->DrawPlayerColorFrameClipX(player, -(frame + 1), sx, sy);
 	} else {
 		site->Sprite->DrawPlayerColorFrameClip(player, frame, sx, sy);
 	}
@@ -340,12 +340,19 @@ int StatsMax(const CUnit &unit, int index)
 	return unit.Stats->Variables[index].Max;
 }
 
+// The radius in pixels of a range of fields around a unit of the type,
+// plus extra pixels; ranges may be any int a script gives.
+int RangeRadius(const CUnitType &type, int range, int extra)
+{
+	const long long r = static_cast<long long>(TilePixelWidth) * (static_cast<long long>(range) + type.TileWidth - 1) + extra;
+	return static_cast<int>(std::clamp<long long>(r, INT_MIN, INT_MAX));
+}
+
 // The sight, reaction and attack ranges of a unit selected alone.
 void DrawRangeCircles(const CUnit &unit, const CUnitType &type, int cx, int cy)
 {
-	const int w = TilePixelWidth;
 	if (Preference.ShowSightRange) {
-		DrawCircle(ColorGreen, cx, cy, w * (type.TileWidth + StatsMax(unit, SIGHTRANGE_INDEX) - 1) - 1);
+		DrawCircle(ColorGreen, cx, cy, RangeRadius(type, StatsMax(unit, SIGHTRANGE_INDEX), -1));
 	}
 	if (!type.CanAttack) {
 		return;
@@ -353,13 +360,13 @@ void DrawRangeCircles(const CUnit &unit, const CUnitType &type, int cx, int cy)
 	if (Preference.ShowReactionRange) {
 		const int range = unit.Player->Type == PlayerPerson ? type.ReactRangePerson : type.ReactRangeComputer;
 		if (range) {
-			DrawCircle(ColorBlue, cx, cy, w * (range + type.TileWidth - 1));
+			DrawCircle(ColorBlue, cx, cy, RangeRadius(type, range, 0));
 		}
 	}
 	if (Preference.ShowAttackRange) {
 		const int range = StatsMax(unit, ATTACKRANGE_INDEX);
 		if (range) {
-			DrawCircle(ColorRed, cx, cy, w * (range + type.TileWidth - 1) + 1);
+			DrawCircle(ColorRed, cx, cy, RangeRadius(type, range, 1));
 		}
 	}
 }
@@ -398,9 +405,11 @@ void DrawDecorations(const CUnit &unit, const CUnitType &type, int x, int y)
 		if (!DecorationShows(*deco, unit, var)) {
 			continue;
 		}
-		deco->Draw(x + deco->OffsetX + type.TileWidth * TilePixelWidth * deco->OffsetXPercent / 100,
-		           y + deco->OffsetY + type.TileHeight * TilePixelHeight * deco->OffsetYPercent / 100,
-		           type, var);
+		// Offsets and percentages may be any int: summed in 64 bits.
+		const long long across = static_cast<long long>(type.TileWidth) * TilePixelWidth * deco->OffsetXPercent / 100;
+		const long long down = static_cast<long long>(type.TileHeight) * TilePixelHeight * deco->OffsetYPercent / 100;
+		deco->Draw(DecorationPosition(static_cast<long long>(x) + deco->OffsetX + across),
+		           DecorationPosition(static_cast<long long>(y) + deco->OffsetY + down), type, var);
 	}
 }
 

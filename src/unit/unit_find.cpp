@@ -278,8 +278,9 @@ CUnit *BestAreaTarget(const CUnit &unit, int range, int splash)
 
 CUnit *AttackUnitsInDistance(const CUnit &unit, int range)
 {
+	// A missile type may give any splash range: the sum is taken in 64 bits.
 	const int splash = UnitWeaponSplashRange(*unit.Type);
-	if (splash < 2 || range + splash > 14) {
+	if (splash < 2 || int64_t(range) + splash > 14) {
 		return BestSingleTarget(unit, range);
 	}
 	return BestAreaTarget(unit, range, splash);

@@ -2,6 +2,9 @@
 // images, and their clean-up.
 #include "unit/unittype.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "kestrovan/construct.h"
 #include "kestrovan/kestrovan.h"
 #include "kestrovan/missile.h"
@@ -280,20 +283,25 @@ void LoadUnitTypeSprite(CUnitType &type)
 
 int UnitTypeImageFrame(const CUnitType &type, int frame, bool *mirror)
 {
+	// Any int a script's animation sets: -(frame + 1) cannot overflow, and
+	// image frames beyond the int range are kept at its end.
 	if (type.Flip) {
 		*mirror = frame < 0;
-		return frame < 0 ? -frame - 1 : frame;
+		return frame < 0 ? -(frame + 1) : frame;
 	}
 	// Without mirroring the image holds every heading: frames come in rows
 	// of NumDirections, of which the first NumDirections / 2 + 1 face east.
 	*mirror = false;
-	const int directions = type.NumDirections > 0 ? type.NumDirections : 1;
-	const int f = directions / 2 + 1;
+	const long long directions = type.NumDirections > 0 ? type.NumDirections : 1;
+	const long long f = directions / 2 + 1;
+	long long image;
 	if (frame >= 0) {
-		return (frame / f) * directions + frame % f;
+		image = (frame / f) * directions + frame % f;
+	} else {
+		const long long n = -(frame + 1);
+		image = (n / f) * directions + directions - n % f;
 	}
-	const int n = -frame - 1;
-	return (n / f) * directions + directions - n % f;
+	return static_cast<int>(std::min<long long>(image, INT_MAX));
 }
 
 void UnitTypeDrawOrigin(const CUnitType &type, int *x, int *y)

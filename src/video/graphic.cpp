@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 #include "kestrovan/kestrovan.h"
@@ -16,6 +17,29 @@ static int UncachedCount = 0;
 /*----------------------------------------------------------------------------
 --  Creating and releasing
 ----------------------------------------------------------------------------*/
+
+// Every image that exists, so that a pointer a script kept can be checked
+// before it is used. Never destroyed: images may outlive other statics.
+static std::unordered_set<const CGraphic *> &LiveGraphics()
+{
+	static auto *live = new std::unordered_set<const CGraphic *>;
+	return *live;
+}
+
+CGraphic::CGraphic() : gcn::SDLImage(nullptr, false)
+{
+	LiveGraphics().insert(this);
+}
+
+CGraphic::~CGraphic()
+{
+	LiveGraphics().erase(this);
+}
+
+bool CGraphic::IsLive(const CGraphic *g)
+{
+	return LiveGraphics().count(g) != 0;
+}
 
 CGraphic *CGraphic::Create(bool playerColor)
 {

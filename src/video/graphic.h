@@ -22,8 +22,8 @@ constexpr int MaxImageSide = 16383;
 class CGraphic : public gcn::SDLImage
 {
 protected:
-	CGraphic() : gcn::SDLImage(nullptr, false) {}
-	virtual ~CGraphic() = default;
+	CGraphic();
+	virtual ~CGraphic();
 
 public:
 	// Display-only state: images never take part in the game.
@@ -37,6 +37,7 @@ public:
 	int ImageWidth = 0;                    // whole image in pixels
 	int ImageHeight = 0;
 	int RefCount = 1;
+	int ScriptRefCount = 0;                // of RefCount, those scripts hold
 	bool Resized = false;
 	// The file's own 8-bit palette picture, kept when it is needed after the
 	// conversion to the screen's format (player colours, shadows).
@@ -46,6 +47,8 @@ public:
 	static CGraphic *New(const std::string &file, int w = 0, int h = 0);
 	static CGraphic *NewUncached(const std::string &file, int w = 0, int h = 0);
 	static void Free(CGraphic *g);
+	// Whether g is an image that exists now: made and not yet freed.
+	static bool IsLive(const CGraphic *g);
 
 	// Reads the file once (ends the program when it cannot).
 	void Load(bool displayFormat = true);

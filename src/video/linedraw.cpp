@@ -20,20 +20,10 @@ void FillRectangle(Uint32 color, int x, int y, int w, int h)
 
 void FillRectangleClip(Uint32 color, int x, int y, int w, int h)
 {
-	if (!ScreenSurface) {
+	// Cut to the clip rectangle before the rectangle becomes SDL's 16-bit
+	// one, so that a rectangle far off the screen does not wrap onto it.
+	if (!ScreenSurface || !ClipSpan(x, w, ClipLeft, ClipRight) || !ClipSpan(y, h, ClipTop, ClipBottom)) {
 		return;
 	}
-	if (ClipRight < ClipLeft || ClipBottom < ClipTop) {
-		return; // empty clip rectangle
-	}
-	SDL_Rect old;
-	SDL_GetClipRect(ScreenSurface, &old);
-	SDL_Rect clip;
-	clip.x = static_cast<Sint16>(ClipLeft);
-	clip.y = static_cast<Sint16>(ClipTop);
-	clip.w = static_cast<Uint16>(ClipRight - ClipLeft + 1);
-	clip.h = static_cast<Uint16>(ClipBottom - ClipTop + 1);
-	SDL_SetClipRect(ScreenSurface, &clip);
 	FillRectangle(color, x, y, w, h);
-	SDL_SetClipRect(ScreenSurface, &old);
 }

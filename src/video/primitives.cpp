@@ -7,6 +7,7 @@
 // write outside the surface itself.
 #include "video/primitives.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "video/video.h"
@@ -37,20 +38,15 @@ Uint32 Blend32(Uint32 c, Uint32 p, int alpha)
 
 bool ClipSpan(int &s, int &n, int low, int high)
 {
-	if (s < low) {
-		if (low - s >= n) {
-			return false;
-		}
-		n -= low - s;
-		s = low;
+	// In 64 bits: a span may start and reach anywhere an int can.
+	const long long first = std::max<long long>(s, low);
+	const long long last = std::min<long long>(static_cast<long long>(s) + n - 1, high);
+	if (last < first) {
+		return false;
 	}
-	if (s + n > high + 1) {
-		if (s > high) {
-			return false;
-		}
-		n = high - s + 1;
-	}
-	return n > 0;
+	s = static_cast<int>(first);
+	n = static_cast<int>(last - first + 1);
+	return true;
 }
 
 namespace {
@@ -164,13 +160,44 @@ void Rectangle(const Pen &pen, int x, int y, int w, int h)
 	VLine(pen, x + w - 1, y + 1, h - 2);
 }
 
+// How a circle of radius r around (x, y) stands to the rectangle a pen may
+// write in (the clip rectangle, or the screen): beside it, across its edge,
+// or around all of it with a pixel to spare. In 64 bits: centre and radius
+// may be any int.
+enum class CircleReach { Misses, Crosses, Covers };
+
+CircleReach ReachOf(const Pen &pen, int x, int y, int r)
+{
+	long long left = 0, top = 0, right = -1, bottom = -1;
+	if (ScreenSurface) {
+		right = ScreenSurface->w - 1;
+		bottom = ScreenSurface->h - 1;
+	}
+	if (pen.clip) {
+		left = std::max<long long>(left, ClipLeft);
+		top = std::max<long long>(top, ClipTop);
+		right = std::min<long long>(right, ClipRight);
+		bottom = std::min<long long>(bottom, ClipBottom);
+	}
+	const long long cx = x, cy = y, cr = r;
+	if (right < left || bottom < top || cx + cr < left || cx - cr > right || cy + cr < top ||
+	    cy - cr > bottom) {
+		return CircleReach::Misses;
+	}
+	const long long dx = std::max(std::llabs(cx - left), std::llabs(cx - right));
+	const long long dy = std::max(std::llabs(cy - top), std::llabs(cy - bottom));
+	return cr > 1 && (cr - 1) * (cr - 1) > dx * dx + dy * dy ? CircleReach::Covers : CircleReach::Crosses;
+}
+
 void Circle(const Pen &pen, int x, int y, int r)
 {
-	if (r < -1) {
+	// An outline around all of the area, or beside it, leaves it alone; so
+	// a radius far beyond the screen costs nothing.
+	if (r < -1 || ReachOf(pen, x, y, r) != CircleReach::Crosses) {
 		return;
 	}
-	int d = 1 - r;
-	for (int i = 0; i <= r + 1; ++i) {
+	long long d = 1 - static_cast<long long>(r);
+	for (int i = 0; i <= static_cast<long long>(r) + 1; ++i) {
 		pen.Plot(x + i, y + r);
 		pen.Plot(x + i, y - r);
 		pen.Plot(x - i, y + r);
@@ -180,7 +207,7 @@ void Circle(const Pen &pen, int x, int y, int r)
 		pen.Plot(x - r, y + i);
 		pen.Plot(x - r, y - i);
 		if (d >= 0) {
-			d += 2 * (i - r) + 5;
+			d += 2 * (static_cast<long long>(i) - r) + 5;
 			--r;
 		} else {
 			d += 2 * i + 3;
@@ -194,9 +221,19 @@ void Disc(const Pen &pen, int x, int y, int r)
 	if (r < 0) {
 		return;
 	}
+	switch (ReachOf(pen, x, y, r)) {
+	case CircleReach::Misses: return;
+	case CircleReach::Covers:
+		// Every pixel the pen may write lies inside: each is written once.
+		for (int row = 0; ScreenSurface && row < ScreenSurface->h; ++row) {
+			HLine(pen, 0, row, ScreenSurface->w);
+		}
+		return;
+	case CircleReach::Crosses: break;
+	}
 	int right = x + r + 1;
 	int left = x - r - 1;
-	int d = 1 - r;
+	long long d = 1 - static_cast<long long>(r);
 	for (int i = 0; i <= r; ++i) {
 		VLine(pen, x + i, y, r + 1);
 		VLine(pen, x + i, y - r, r);
@@ -207,7 +244,7 @@ void Disc(const Pen &pen, int x, int y, int r)
 		if (d < 0) {
 			d += 2 * i + 3;
 		} else {
-			d += 2 * (i - r) + 5;
+			d += 2 * (static_cast<long long>(i) - r) + 5;
 			--r;
 			--right;
 			++left;

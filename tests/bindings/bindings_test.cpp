@@ -85,15 +85,23 @@ TEST(Bindings, MisuseRaisesTheWrappersMessagesAndConstantsHoldTheirValues)
 	lua_close(l);
 }
 
-TEST(Bindings, TheScreenImagesColoursAndFontsFromAScript)
+// A script state with the bound interface, the screen open and Frames set
+// to the file of a 96 x 64 image.
+lua_State *VideoScriptState(const std::string &frames)
 {
 	OpenTestScreen();
 	lua_State *l = luaL_newstate();
 	luaL_openlibs(l);
 	OpenScriptApiBindings(l);
-	const std::string frames = ImageFixture("frames96x64.png");
 	lua_pushstring(l, frames.c_str());
 	lua_setglobal(l, "Frames");
+	return l;
+}
+
+TEST(Bindings, TheScreenImagesColoursAndFontsFromAScript)
+{
+	const std::string frames = ImageFixture("frames96x64.png");
+	lua_State *l = VideoScriptState(frames);
 	const CMinimap savedMinimap = UI.Minimap;
 
 	EXPECT_EQ(RunScriptProtected(l, ReadCases("video_binding_cases.lua")), "");
@@ -131,6 +139,21 @@ TEST(Bindings, TheScreenImagesColoursAndFontsFromAScript)
 	CGraphic::Free(kept);
 	UI.Minimap = savedMinimap;
 	Video.FullScreen = false;
+}
+
+TEST(Bindings, AScriptGivesBackOnlyTheImagesItHoldsAndNamesNoImageGone)
+{
+	const std::string frames = ImageFixture("frames96x64.png");
+	lua_State *l = VideoScriptState(frames);
+
+	EXPECT_EQ(RunScriptProtected(l, ReadCases("image_reference_cases.lua")), "");
+	// Each font holds one reference, and nothing else does.
+	CGraphic *image = GraphicCache.at(frames);
+	EXPECT_EQ(2, image->RefCount);
+	EXPECT_EQ(0, image->ScriptRefCount);
+	lua_close(l);
+	CleanFonts();
+	EXPECT_EQ(0u, GraphicCache.count(frames));
 }
 
 TEST(Bindings, ScriptNumbersConvertTruncatedAndSaturatedAtTheTypesRange)

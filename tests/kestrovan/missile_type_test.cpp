@@ -97,6 +97,16 @@ TEST_F(MissileTypeTest, BadDefinitionsAreRefused)
 	ExpectError("DefineMissileType('m')", "incorrect argument");
 	ExpectError("DefineMissileType('m', 5)", "incorrect argument");
 	ExpectError("DefineBurningBuilding(5)", "incorrect argument");
+	// Impacts act in the pass that made them: a ring of them is refused, a
+	// chain is not.
+	Define("DefineMissileType('a', {ImpactMissile = 'b'}) DefineMissileType('b', {ImpactMissile = 'c'})");
+	ExpectError("DefineMissileType('c', {ImpactMissile = 'a'})",
+	            "DefineMissileType: the impact missiles of c lead back to it");
+	EXPECT_EQ("", MissileTypeByName("c")->ImpactMissile.Name);
+	ExpectError("DefineMissileType('a', {ImpactMissile = 'a'})",
+	            "DefineMissileType: the impact missiles of a lead back to it");
+	EXPECT_EQ("b", MissileTypeByName("a")->ImpactMissile.Name);
+	Define("DefineMissileType('c', {ImpactMissile = 'd'})");
 	// Every class word is known, in the order of the class table.
 	for (int i = 0; i < MissileClassCount; ++i) {
 		Define(std::string("DefineMissileType('c', {Class = '") + MissileClasses[i].Name + "'})");

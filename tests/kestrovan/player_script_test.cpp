@@ -89,6 +89,21 @@ TEST_F(PlayerScriptTest, TheSectionReadsBackToTheSameBytes)
 	EXPECT_EQ(first, Save());
 }
 
+// Races defined again, fewer of them, while a player has a later one: the
+// stale name would make the saved game unreadable.
+TEST_F(PlayerScriptTest, ARaceNoLongerDefinedSavesAsTheFirst)
+{
+	Players[1].Race = 1;
+	ASSERT_EQ("", RunScriptProtected(L, "DefineRaceNames('race', {'name', 'elf'})"));
+	const std::string text = Save();
+	EXPECT_NE(std::string::npos, text.find("Player(1,\n  \"name\", \"Computer\",\n"
+	                                       "  \"type\", \"computer\", \"race\", \"\","))
+		<< text;
+	CleanPlayers();
+	ASSERT_EQ("", RunScriptProtected(L, text));
+	EXPECT_EQ(0, Players[1].Race);
+}
+
 TEST_F(PlayerScriptTest, ThePlayerLoader)
 {
 	// Bits beyond a short text keep their values.

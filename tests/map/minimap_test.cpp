@@ -152,6 +152,38 @@ TEST_F(MinimapTest, WithoutAnAreaThereIsNoMinimapAndNoScaleOfZero)
 	UI.Minimap.UpdateField(1, 1);
 }
 
+TEST_F(MinimapTest, TheMapStaysWithinThePicturesMadeForTheArea)
+{
+	// 65 pixels for 256 fields: 13/48 a field makes 69 pixels, which once
+	// gave a margin of -2 and tables written before their start.
+	UI.Minimap.W = UI.Minimap.H = 65;
+	MakeMap(256, 256);
+	EXPECT_EQ(0, UI.Minimap.XOffset);
+	EXPECT_EQ(0, UI.Minimap.YOffset);
+	EXPECT_EQ(0, Minimap2MapX[0]);
+	EXPECT_EQ(236, Minimap2MapX[64]);
+	UI.Minimap.WithTerrain = true;
+	UI.Minimap.Update();
+	EXPECT_EQ(SamplePixel(0), MinimapPixel(0, 0));
+	// A script that makes the area larger later draws into the pictures
+	// made for the old one, within them.
+	UI.Minimap.W = UI.Minimap.H = 200;
+	UI.Minimap.UpdateTerrain();
+	UI.Minimap.Update();
+	EXPECT_EQ(SamplePixel(0), MinimapPixel(0, 0));
+}
+
+TEST_F(MinimapTest, AnAreaBeyondTheLargestImageMakesNoMinimap)
+{
+	UI.Minimap.W = 1000000000;
+	MakeMap(8, 8);
+	EXPECT_EQ(nullptr, MinimapSurface);
+	EXPECT_EQ(0, MinimapScaleX);
+	EXPECT_TRUE(Minimap2MapX.empty());
+	UI.Minimap.Update();
+	UI.Minimap.DrawEvents();
+}
+
 TEST_F(MinimapTest, FogIsBlackOrEveryOtherPixel)
 {
 	MakeMap(4, 4);

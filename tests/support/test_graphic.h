@@ -18,3 +18,15 @@ inline CGraphic *GraphicOfSurface(SDL_Surface *s, int w, int h)
 	g->NumFrames = (s->w / w) * (s->h / h);
 	return g;
 }
+
+// An image of `frames` frames of 4 x 4 pixels in a row, frame f all of
+// colour f + 1.
+inline CGraphic *FrameStripImage(int frames)
+{
+	SDL_Surface *s = SDL_CreateRGBSurface(SDL_SWSURFACE, 4 * frames, 4, 16, 0xF800, 0x07E0, 0x001F, 0);
+	for (int f = 0; f < frames; ++f) {
+		SDL_Rect r = {Sint16(4 * f), 0, 4, 4};
+		SDL_FillRect(s, &r, f + 1);
+	}
+	return GraphicOfSurface(s, 4, 4);
+}

@@ -17,17 +17,6 @@
 
 namespace {
 
-// An image of `frames` frames of 4 x 4 pixels, frame f all of colour f + 1.
-CGraphic *CursorImage(int frames)
-{
-	SDL_Surface *s = SDL_CreateRGBSurface(SDL_SWSURFACE, 4 * frames, 4, 16, 0xF800, 0x07E0, 0x001F, 0);
-	for (int f = 0; f < frames; ++f) {
-		SDL_Rect r = {Sint16(4 * f), 0, 4, 4};
-		SDL_FillRect(s, &r, f + 1);
-	}
-	return GraphicOfSurface(s, 4, 4);
-}
-
 struct CursorTest : testing::Test {
 	void SetUp() override
 	{
@@ -67,6 +56,13 @@ TEST_F(CursorTest, DefineCursorUpdatesACursorOfTheSameNameAndRace)
 	ASSERT_EQ("", RunScriptProtected(l, "DefineCursor({Name = 'x', File = 'd.png', Size = {45, 16}})"));
 	EXPECT_EQ(23, AllCursors[2]->G->Width); // halved, rounded up
 	EXPECT_EQ(8, AllCursors[2]->G->Height);
+	// A hot spot beyond any image is kept at the largest image side.
+	ASSERT_EQ("", RunScriptProtected(l, "DefineCursor({Name = 'x', File = 'd.png', HotSpot = {-1e10, 1e10}})"));
+	EXPECT_EQ(-MaxImageSide, AllCursors[2]->HotX);
+	EXPECT_EQ(MaxImageSide, AllCursors[2]->HotY);
+	GameCursor = AllCursors[2];
+	DrawCursor();
+	EXPECT_TRUE(PixelsNotEqual(0).empty());
 	const std::pair<const char *, const char *> errors[] = {
 		{"DefineCursor({Name = 'x', Colour = 1})", "Unsupported tag: Colour"},
 		{"DefineCursor({Name = 'x', HotSpot = {1}})", "incorrect argument"},
@@ -84,7 +80,7 @@ TEST_F(CursorTest, ACursorOfEveryRaceOrOfTheLoadedRaceIsFound)
 	CCursor *a = DefineCursorRecord("cursor-glass", "human");
 	CCursor *b = DefineCursorRecord("cursor-glass", "orc");
 	a->G = CGraphic::New("");
-	b->G = CursorImage(1);
+	b->G = FrameStripImage(1);
 	EXPECT_EQ(b, CursorByIdent("cursor-glass")); // the loaded one
 	a->G->Surface = SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 4, 16, 0, 0, 0, 0);
 	EXPECT_EQ(a, CursorByIdent("cursor-glass")); // loaded first in the table
@@ -105,7 +101,7 @@ TEST_F(CursorTest, ACursorOfEveryRaceOrOfTheLoadedRaceIsFound)
 TEST_F(CursorTest, TheAnimationStepsOnceItsRateHasPassedAndWraps)
 {
 	GameCursor = DefineCursorRecord("cursor-point", "");
-	GameCursor->G = CursorImage(4);
+	GameCursor->G = FrameStripImage(4);
 	GameCursor->FrameRate = 100;
 	std::string frames;
 	for (unsigned long ticks = 0; ticks <= 660; ticks += 33) {
@@ -123,7 +119,7 @@ TEST_F(CursorTest, TheAnimationStepsOnceItsRateHasPassedAndWraps)
 TEST_F(CursorTest, TheCursorIsDrawnAtItsHotSpot)
 {
 	GameCursor = DefineCursorRecord("cursor-point", "");
-	GameCursor->G = CursorImage(2);
+	GameCursor->G = FrameStripImage(2);
 	GameCursor->SpriteFrame = 1;
 	GameCursor->HotX = 1;
 	GameCursor->HotY = 2;

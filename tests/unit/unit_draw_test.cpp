@@ -10,6 +10,7 @@
 #include "map/viewport.h"
 #include "orders/order.h"
 #include "support/test_font.h"
+#include "support/test_graphic.h"
 #include "support/test_screen.h"
 #include "video/video_support.h"
 #include "ui/input.h"
@@ -17,6 +18,7 @@
 #include "unit/decoration.h"
 #include "unit/unit_draw.h"
 #include "unit/unit_world.h"
+#include "unit/unittype_script.h"
 #include "video/cursor.h"
 #include "video/font.h"
 #include "video/video.h"
@@ -240,6 +242,72 @@ TEST_F(UnitDrawTest, DecorationsWithoutFontOrSpriteDrawNothing)
 	CUnit *unit = Place(2, 2);
 	DrawUnit(*unit);
 	EXPECT_TRUE(PixelsNotEqual(0).empty());
+}
+
+TEST_F(UnitDrawTest, AnyIntAScriptGivesADecorationDrawsWithinInts)
+{
+	// A value near the largest of the largest maximum, on a bar of the
+	// largest halved size centred on (10, 10): nearly full, so green over
+	// the whole screen.
+	CUnitVariable var;
+	var.Max = INT_MAX;
+	var.Value = INT_MAX - 1;
+	CDecoVarBar bar;
+	bar.Width = bar.Height = HalveAwayFromZero(INT_MAX);
+	bar.BorderSize = 255;
+	bar.CenterX = bar.CenterY = true;
+	bar.Draw(10, 10, *type, var);
+	EXPECT_EQ(ColorGreen, TestPixel(0, 0));
+	EXPECT_EQ(ColorGreen, TestPixel(319, 239));
+
+	// Offsets that put a bar beyond the screen draw nothing, also where a
+	// 16-bit position would wrap onto it (65536 + 32).
+	CUnit *unit = Place(2, 2);
+	CDecoVarBar *far = AddBar();
+	const struct {
+		int offset, percent;
+	} offsets[] = {{HalveAwayFromZero(INT_MAX), INT_MAX}, {HalveAwayFromZero(INT_MIN), INT_MIN}, {65536, 0}};
+	for (const auto &o : offsets) {
+		far->OffsetX = far->OffsetY = o.offset;
+		far->OffsetXPercent = far->OffsetYPercent = o.percent;
+		FillTestScreen(0);
+		DrawUnit(*unit);
+		EXPECT_TRUE(PixelsNotEqual(0).empty()) << o.offset;
+	}
+
+	// A sprite bar of three frames shows the middle one for that value.
+	DecorationSprite sprite;
+	sprite.Name = "strip";
+	sprite.Sprite = FrameStripImage(3);
+	DecorationSprites.push_back(sprite);
+	CDecoVarSpriteBar dots;
+	dots.NSprite = static_cast<int>(DecorationSprites.size()) - 1;
+	FillTestScreen(0);
+	dots.Draw(0, 0, *type, var);
+	EXPECT_EQ(2, TestPixel(0, 0));
+	DecorationSprites.back().HotX = INT_MAX;
+	FillTestScreen(0);
+	dots.Draw(10, 0, *type, var);
+	EXPECT_TRUE(PixelsNotEqual(0).empty());
+	CleanDecorations();
+}
+
+TEST_F(UnitDrawTest, AUnitSelectedAloneShowsItsSightRangeOfAnySize)
+{
+	Preference.ShowSightRange = true;
+	DrawSelection = DrawSelectionNone;
+	CUnit *unit = Place(4, 4);
+	AddUnitToSelection(*unit);
+	// Sight 3 from a one-field unit: 16 * 3 - 1 pixels around its centre.
+	DrawUnit(*unit);
+	EXPECT_EQ(ColorGreen, TestPixel(72 + 47, 72));
+	FillTestScreen(0);
+	for (CUnitStats &stats : type->Stats) {
+		stats.Variables[SIGHTRANGE_INDEX].Max = INT_MAX;
+	}
+	DrawUnit(*unit);
+	EXPECT_TRUE(PixelsNotEqual(0).empty());
+	Preference.ShowSightRange = false;
 }
 
 TEST_F(UnitDrawTest, TheDisplayLeavesTheUnitsVariablesAlone)

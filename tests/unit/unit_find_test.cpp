@@ -1,8 +1,10 @@
 // Unit relations, distances, searches and target queries on hand-made maps.
 #include "unit/unit_find.h"
 
+#include <climits>
 #include <vector>
 
+#include "kestrovan/missile.h"
 #include "orders/action_services.h"
 #include "orders/actions.h"
 #include "orders/order.h"
@@ -341,6 +343,23 @@ TEST_F(UnitFindTest, AreaTargetAvoidsOwnUnits)
 	Put(*land_, 2, 0, 0);
 	Put(*land_, 2, 15, 15);
 	EXPECT_NE(BestAreaTarget(*self, 12, 2), nullptr);
+}
+
+// A missile of any splash range a script gives: beyond the area search the
+// single-target one chooses, the range and splash summed without overflow.
+TEST_F(UnitFindTest, AHugeSplashRangeTakesTheSingleTargetSearch)
+{
+	MakeEnemies(1, 2);
+	SetStats(*land_, 50, 4);
+	MissileType missile;
+	land_->Missile.Missile = &missile;
+	CUnit *self = Put(*land_, 1, 5, 5);
+	CUnit *enemy = Put(*land_, 2, 7, 5);
+	for (int splash : {3, INT_MAX}) {
+		missile.Range = splash;
+		EXPECT_EQ(AttackUnitsInDistance(*self, 4), enemy) << splash;
+	}
+	land_->Missile.Missile = nullptr;
 }
 
 TEST_F(UnitFindTest, AttackTargetInAreaTakesTheHighestPriority)

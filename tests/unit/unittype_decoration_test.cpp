@@ -100,6 +100,11 @@ TEST_F(UnitTypeTest, DecorationSpritesAreDefinedByNameAndSizedHalved)
 	for (const auto &e : errors) {
 		ExpectError(e.first, e.second);
 	}
+	// A sprite refused for want of a file is not kept, nor does it replace
+	// one of its name.
+	EXPECT_EQ(-1, GetSpriteIndex("x"));
+	ExpectError("DefineSprites({Name = 'sprite-mana'})", "requires the File flag");
+	EXPECT_EQ("m.png", DecorationSprites[GetSpriteIndex("sprite-mana")].File);
 	CleanDecorations();
 	EXPECT_TRUE(DecorationSprites.empty());
 }

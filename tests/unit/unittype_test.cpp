@@ -1,5 +1,6 @@
 // Unit types prepared for a game: derived fields, per-player statistics,
 // drawn frames, and the unit-type section of saved games.
+#include <climits>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -190,6 +191,9 @@ TEST_F(UnitTypeTest, FramesMapToImageFrames)
 	const FrameCase cases[] = {
 		{&flip, 2, 2, false}, {&flip, -3, 2, true}, {&flip, 0, 0, false}, {&flip, -1, 0, true},
 		{&full, 7, 10, false}, {&full, -2, 7, false}, {&full, 4, 4, false}, {&full, -1, 8, false},
+		// The ends of the int range an animation may set.
+		{&flip, INT_MIN, INT_MAX, true}, {&flip, INT_MAX, INT_MAX, false},
+		{&full, INT_MIN, INT_MAX, false}, {&full, INT_MAX, INT_MAX, false},
 	};
 	for (const FrameCase &c : cases) {
 		bool mirror = !c.mirror;

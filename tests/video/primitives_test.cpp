@@ -1,4 +1,5 @@
 // The drawing primitives on a real 16-bit surface.
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -139,6 +140,35 @@ TEST(Primitives, ClippedFormsStayInsideTheClipRectangle)
 			EXPECT_TRUE(x >= 10 && x <= 20 && y >= 10 && y <= 20)
 				<< "operation " << i << " wrote (" << x << "," << y << ")";
 		}
+	}
+	SetClipping(0, 0, 319, 239);
+}
+
+TEST(Primitives, CirclesFarBeyondTheScreenCostNothingAndDiscsAroundItCoverIt)
+{
+	OpenTestScreen();
+	// Outlines around all of the screen, or beside it, leave it alone.
+	for (int r : {1000, INT_MAX}) {
+		FillTestScreen(0);
+		DrawCircle(W, 160, 120, r);
+		DrawTransCircle(W, 160, 120, r, 128);
+		EXPECT_TRUE(PixelsNotEqual(0).empty()) << r;
+	}
+	FillTestScreen(0);
+	DrawCircle(W, INT_MIN, INT_MAX, INT_MAX);
+	FillCircleClip(W, INT_MAX, 0, 5);
+	EXPECT_TRUE(PixelsNotEqual(0).empty());
+	// One that crosses the screen still shows where it crosses it.
+	DrawCircle(W, 160, 120, 150);
+	EXPECT_EQ(W, TestPixel(10, 120));
+	// A disc around all of the clip rectangle fills it, each pixel once.
+	FillTestScreen(0);
+	SetClipping(10, 10, 20, 20);
+	FillTransCircle(0xF800, 160, 120, INT_MAX, 128);
+	const PixelSet pixels = PixelsNotEqual(0);
+	EXPECT_EQ(121u, pixels.size());
+	for (const auto &[x, y, v] : pixels) {
+		EXPECT_EQ(0x8000, v) << x << "," << y;
 	}
 	SetClipping(0, 0, 319, 239);
 }
