@@ -77,6 +77,17 @@ protected:
 		mine.ResourcesHeld = holds;
 		return mine;
 	}
+	// A mine that lets one worker in at a time, a hall, and two workers.
+	struct OneAtATime
+	{
+		CUnit &Mine, &A, &B;
+	};
+	OneAtATime OneAtATimeMine()
+	{
+		mine_->MaxOnBoard = 1;
+		Place(*hall_, 2, 2, 0);
+		return {Mine(6, 2, 1000), Place(*worker_, 5, 5, 0), Place(*worker_, 9, 5, 0)};
+	}
 	static void Trees(std::initializer_list<std::pair<int, int>> fields)
 	{
 		for (const auto &f : fields) {
@@ -200,11 +211,8 @@ TEST_F(HarvestTest, LoadsAndCountsOfAnySizeAreGatheredOnWithoutOverflow)
 
 TEST_F(HarvestTest, AFullMineKeepsTheNextWorkerAtTheDoor)
 {
-	mine_->MaxOnBoard = 1;
-	Place(*hall_, 2, 2, 0);
-	CUnit &mine = Mine(6, 2, 1000);
-	CUnit &a = Place(*worker_, 5, 5, 0);
-	CUnit &b = Place(*worker_, 9, 5, 0);
+	const OneAtATime site = OneAtATimeMine();
+	CUnit &mine = site.Mine, &a = site.A, &b = site.B;
 	CommandResource(a, mine, 1);
 	CommandResource(b, mine, 1);
 	ASSERT_TRUE(RunUntil([&] { return a.Container == &mine || b.Container == &mine; }, 100));
@@ -222,11 +230,8 @@ TEST_F(HarvestTest, AFullMineKeepsTheNextWorkerAtTheDoor)
 TEST_F(HarvestTest, AWorkerKilledWhileGatheringOutsideLeavesTheSiteOpen)
 {
 	gold_->HarvestFromOutside = 1;
-	mine_->MaxOnBoard = 1;
-	Place(*hall_, 2, 2, 0);
-	CUnit &mine = Mine(6, 2, 1000);
-	CUnit &a = Place(*worker_, 5, 5, 0);
-	CUnit &b = Place(*worker_, 9, 5, 0);
+	const OneAtATime site = OneAtATimeMine();
+	CUnit &mine = site.Mine, &a = site.A, &b = site.B;
 	CommandResource(a, mine, 1);
 	ASSERT_TRUE(RunUntil([&] { return a.SubAction == HarvestGathering; }, 100));
 	EXPECT_EQ(1, mine.OrderData.Resource.Active);
@@ -388,6 +393,12 @@ protected:
 		hall_->RepairCosts[1] = 1;
 		hall_->RepairCosts[2] = 2;
 	}
+	// The worker is told to repair the goal and walks up to it.
+	void StartRepair(CUnit &worker, CUnit &goal)
+	{
+		CommandRepair(worker, -1, -1, &goal, 1);
+		ASSERT_TRUE(RunUntil([&] { return worker.SubAction == RepairWorking; }, 100));
+	}
 };
 
 TEST_F(RepairTest, RepairPaysItsCostsForEveryStepUntilTheBuildingIsWhole)
@@ -395,8 +406,7 @@ TEST_F(RepairTest, RepairPaysItsCostsForEveryStepUntilTheBuildingIsWhole)
 	CUnit &hall = Place(*hall_, 8, 8, 0);
 	hall.Variable[HP_INDEX].Value = 290;
 	CUnit &worker = Place(*worker_, 3, 3, 0);
-	CommandRepair(worker, -1, -1, &hall, 1);
-	ASSERT_TRUE(RunUntil([&] { return worker.SubAction == RepairWorking; }, 100));
+	StartRepair(worker, hall);
 	// Each cycle without an animation is a step: 4 hit points for 1 gold
 	// and 2 wood; the last step stops at the most.
 	Cycle();
@@ -418,8 +428,7 @@ TEST_F(RepairTest, ATypeThatRepairDoesNotMendCostsNothing)
 	CUnit &hall = Place(*hall_, 8, 8, 0);
 	hall.Variable[HP_INDEX].Value = 100;
 	CUnit &worker = Place(*worker_, 7, 7, 0);
-	CommandRepair(worker, -1, -1, &hall, 1);
-	ASSERT_TRUE(RunUntil([&] { return worker.SubAction == RepairWorking; }, 100));
+	StartRepair(worker, hall);
 	Run(3);
 	EXPECT_EQ(UnitActionStill, worker.CurrentAction());
 	EXPECT_EQ(5000, Gold());
@@ -432,8 +441,7 @@ TEST_F(RepairTest, APersonsWorkerWithoutTheWoodKeepsAskingForIt)
 	hall.Variable[HP_INDEX].Value = 100;
 	CUnit &worker = Place(*worker_, 7, 7, 0);
 	Players[0].Resources[2] = 1;
-	CommandRepair(worker, -1, -1, &hall, 1);
-	ASSERT_TRUE(RunUntil([&] { return worker.SubAction == RepairWorking; }, 100));
+	StartRepair(worker, hall);
 	Notices().clear();
 	Run(5);
 	EXPECT_TRUE(Noticed("We need more wood for repair!"));
@@ -455,8 +463,7 @@ TEST_F(RepairTest, AGoalThatAnEnemyTakesOverIsNoLongerMended)
 	CUnit &hall = Place(*hall_, 8, 8, 1);
 	hall.Variable[HP_INDEX].Value = 100;
 	CUnit &worker = Place(*worker_, 7, 7, 1);
-	CommandRepair(worker, -1, -1, &hall, 1);
-	ASSERT_TRUE(RunUntil([&] { return worker.SubAction == RepairWorking; }, 100));
+	StartRepair(worker, hall);
 	Cycle();
 	ASSERT_EQ(104, HP(hall));
 	ChangeUnitOwner(hall, Players[2]);
@@ -471,8 +478,7 @@ TEST_F(RepairTest, RepairingAConstructionAddsItsCyclesToTheProgress)
 {
 	CUnit &hall = StartHall(4, 4);
 	CUnit &helper = Place(*worker_, 7, 4, 0);
-	CommandRepair(helper, -1, -1, &hall, 1);
-	ASSERT_TRUE(RunUntil([&] { return helper.SubAction == RepairWorking; }, 100));
+	StartRepair(helper, hall);
 	const int before = hall.OrderData.Built.Progress;
 	Cycle();
 	// Its own 100 a cycle at build speed 1, and 100 for the helper's cycle.
@@ -488,8 +494,7 @@ TEST_F(RepairTest, ASavedCountOfRepairCyclesOfAnySizeHelpsAConstruction)
 	// The helper acts before the hall in each cycle.
 	CUnit &helper = Place(*worker_, 7, 4, 0);
 	CUnit &hall = StartHall(4, 4);
-	CommandRepair(helper, -1, -1, &hall, 1);
-	ASSERT_TRUE(RunUntil([&] { return helper.SubAction == RepairWorking; }, 100));
+	StartRepair(helper, hall);
 	helper.OrderData.Repair.Cycles = std::numeric_limits<int>::max();
 	SpeedBuild = std::numeric_limits<int>::max();
 	Cycle();
