@@ -218,6 +218,9 @@ void CMap::RemoveWall(int x, int y)
 	FixWallNeighbors(x, y);
 	if (SeenByThisPlayer(*this, x, y)) {
 		MarkSeenTile(x, y);
+		// The real tile did not change, so seeing it changed nothing: the
+		// player sees the wall go, as it would see it from afar.
+		FixSeenWallTile(x, y);
 	}
 }
 

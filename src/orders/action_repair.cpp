@@ -127,13 +127,20 @@ void Repair(CUnit &worker)
 		return;
 	}
 	CUnit &goal = *order.Goal;
+	// A goal an enemy took over is not mended at the worker's cost.
+	if (worker.IsEnemy(goal)) {
+		EndRepair(worker);
+		return;
+	}
 	if (MapDistanceBetweenUnits(worker, goal) > worker.Type->RepairRange) {
 		worker.State = 0;
 		worker.SubAction = RepairStart; // walk up again
 		return;
 	}
 	if (goal.CurrentAction() == UnitActionBuilt) {
-		AddBuildProgress(goal, static_cast<long long>(cycles) * SpeedBuild * 100);
+		// The count comes from a saved game too: bounded before the
+		// factors, so that the product cannot overflow.
+		AddBuildProgress(goal, ClampToInt(static_cast<long long>(cycles) * SpeedBuild) * 100LL);
 		cycles = 0;
 	} else if (!Damaged(goal) || goal.Type->RepairHP <= 0) {
 		// Mended already, or of a type repair gives nothing: nothing to

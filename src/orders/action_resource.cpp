@@ -312,7 +312,9 @@ bool Gather(CUnit &worker, const ResourceInfo &info)
 	} else {
 		worker.AnimState.CurrAnim = nullptr; // inside: nothing to show
 	}
-	--data.TimeToHarvest;
+	// Below 0 only without a wait between portions, a portion every cycle:
+	// held at -1, so that the count never runs down without end.
+	data.TimeToHarvest = std::max(data.TimeToHarvest, 0) - 1;
 	if (data.DoneHarvesting) {
 		return !worker.AnimState.Unbreakable;
 	}
@@ -328,7 +330,9 @@ bool Gather(CUnit &worker, const ResourceInfo &info)
 		return false;
 	}
 	data.TimeToHarvest += GatherWait(info, res);
-	const int room = std::max(0, info.ResourceCapacity - worker.ResourcesHeld);
+	// A script may set any load, and a saved game may hold one: wide.
+	const int room = ClampToInt(
+		std::max(0LL, static_cast<long long>(info.ResourceCapacity) - worker.ResourcesHeld));
 	int portion = std::min(info.ResourceStep ? info.ResourceStep : info.ResourceCapacity, room);
 	if (info.TerrainHarvester) {
 		worker.ResourcesHeld += portion;
@@ -346,7 +350,7 @@ bool Gather(CUnit &worker, const ResourceInfo &info)
 	}
 	const bool seen = site->IsVisibleAsGoal(*worker.Player);
 	if (seen) {
-		portion = std::min(portion, site->ResourcesHeld);
+		portion = std::min(portion, std::max(site->ResourcesHeld, 0));
 		worker.ResourcesHeld += portion;
 		site->ResourcesHeld -= portion;
 	}
@@ -423,8 +427,10 @@ bool WalkToDepot(CUnit &worker, const ResourceInfo &info)
 		worker.Wait = RetryWait;
 		return false;
 	}
+	// A depot that changed owner on the way is lost as one out of sight.
 	CUnit *depot = order.Goal;
-	const bool seen = depot && depot->IsVisibleAsGoal(*worker.Player);
+	const bool seen =
+		depot && depot->IsVisibleAsGoal(*worker.Player) && DepotServes(*depot, worker);
 	if (d >= 0 && seen) {
 		return false; // on the way
 	}

@@ -11,7 +11,6 @@
 #include "kestrovan/util.h"
 #include "orders/action_services.h"
 #include "orders/commands.h"
-#include "orders/harvest.h"
 #include "orders/order.h"
 #include "unit/unit.h"
 #include "unit/unittype.h"
@@ -179,12 +178,7 @@ void AdvanceQueue(CUnit &unit)
 	if (RefundDroppedOrder(unit, done, true)) {
 		ClearOrderData(unit.OrderData);
 	}
-	if (done.Goal) {
-		if (done.Action == UnitActionResource && unit.SubAction == HarvestGathering) {
-			--done.Goal->OrderData.Resource.Active; // it was gathering inside the goal
-		}
-		ReleaseOrderGoal(done);
-	}
+	ReleaseCurrentOrderGoal(unit);
 	if (unit.CurrentResource && unit.CurrentResource < MaxCosts) {
 		const ResourceInfo *info = unit.Type->ResInfo[unit.CurrentResource];
 		if (info && info->LoseResources && unit.ResourcesHeld < info->ResourceCapacity) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "orders/harvest.h"
 #include "unit/animation.h"
 #include "unit/unit.h"
 #include "unit/unittype.h"
@@ -41,6 +42,15 @@ void ReleaseOrderGoal(COrder &order)
 		order.Goal->DecreaseRefs();
 		order.Goal = nullptr;
 	}
+}
+
+void ReleaseCurrentOrderGoal(CUnit &unit)
+{
+	COrder &order = *unit.Orders[0];
+	if (order.Goal && order.Action == UnitActionResource && unit.SubAction == HarvestGathering) {
+		--order.Goal->OrderData.Resource.Active;
+	}
+	ReleaseOrderGoal(order);
 }
 
 void FlushOrders(CUnit &unit)

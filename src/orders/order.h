@@ -79,6 +79,9 @@ void FlushOrders(CUnit &unit);
 void RemoveOrder(CUnit &unit, int index);
 // Gives the goal's reference back and clears it; nothing without a goal.
 void ReleaseOrderGoal(COrder &order);
+// The same for the unit's current order; a worker gathering at its goal
+// from outside first leaves the goal's count of workers.
+void ReleaseCurrentOrderGoal(CUnit &unit);
 // Releases SavedOrder's goal and resets it to still.
 void ClearSavedOrder(CUnit &unit);
 // Queues a copy of order (its goal gains a reference), then clears the

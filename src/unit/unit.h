@@ -69,7 +69,10 @@ union CUnitOrderData {
 	} Built;
 	struct {
 		int TimeToHarvest;   // cycles left until the next portion
-		bool DoneHarvesting; // a load is complete
+		// A load is complete: 0 or 1. A byte, not a bool: starting and
+		// resting in a depot the stages keep the last path's bytes here,
+		// and a save reads them.
+		unsigned char DoneHarvesting;
 	} ResWorker;
 	struct {
 		int Cycles;          // repair: cycles worked since the last step
@@ -244,7 +247,8 @@ bool UnitRaisesBuildingCount(const CUnit &unit);
 void UpdateForNewUnit(const CUnit &unit, int upgrade);
 // Gives the object back to the pool once no references are left.
 void ReleaseUnit(CUnit &unit);
-// Drops every order and the goals of the new and saved orders.
+// Drops every order and the goals of the new and saved orders; the data of
+// the current order goes with it unless that was still.
 void UnitClearOrders(CUnit &unit);
 // Frees every unit and the free list.
 void CleanUnits();

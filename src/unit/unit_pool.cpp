@@ -197,15 +197,22 @@ void CUnit::DecreaseRefs()
 void UnitClearOrders(CUnit &unit)
 {
 	for (size_t i = unit.Orders.size(); i-- > 0;) {
-		ReleaseOrderGoal(*unit.Orders[i]);
 		if (i > 0) {
+			ReleaseOrderGoal(*unit.Orders[i]);
 			delete unit.Orders[i];
 			unit.Orders.pop_back();
+		} else {
+			ReleaseCurrentOrderGoal(unit);
 		}
 	}
 	unit.OrderCount = 1;
 	ReleaseOrderGoal(unit.NewOrder);
 	ReleaseOrderGoal(unit.SavedOrder);
+	// The data of the work dropped is no path: a still or dying unit saves
+	// its data as one. A still unit keeps its own (a site's workers).
+	if (unit.Orders[0]->Action != UnitActionStill) {
+		ClearOrderData(unit.OrderData);
+	}
 	unit.Orders[0]->Action = UnitActionStill;
 	unit.SubAction = 0;
 	unit.State = 0;

@@ -276,6 +276,11 @@ bool NoRingEnd()
 
 } // namespace
 
+bool DepotServes(const CUnit &depot, const CUnit &unit)
+{
+	return depot.Player == unit.Player || AlliedBothWays(*unit.Player, *depot.Player);
+}
+
 CUnit *FindDeposit(const CUnit &unit, int x, int y, int range, int resource)
 {
 	const CPlayer &owner = *unit.Player;
@@ -285,7 +290,7 @@ CUnit *FindDeposit(const CUnit &unit, int x, int y, int range, int resource)
 	search.Run([&](int nx, int ny) { return NotExplored(owner, nx, ny); },
 	           [&](int nx, int ny) {
 		           CUnit *d = ResourceDepotOnTile(nx, ny, resource);
-		           if (d && (d->Player == &owner || AlliedBothWays(owner, *d->Player))) {
+		           if (d && DepotServes(*d, unit)) {
 			           depot = d;
 			           return Visit::Found;
 		           }

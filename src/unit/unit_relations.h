@@ -23,9 +23,11 @@ int MapDistanceBetweenUnits(const CUnit &unit1, const CUnit &unit2);
 int ViewPointDistance(int x, int y);
 int ViewPointDistanceToUnit(const CUnit &unit);
 
-// The nearest depot for resource that the unit's owner or an owner allied
-// both ways has, within range rings of (x, y) over fields the owner has
-// explored; null when none.
+// The depot takes deliveries of the unit's owner: it is the owner's own,
+// or of an owner allied with it both ways.
+bool DepotServes(const CUnit &depot, const CUnit &unit);
+// The nearest depot for resource that serves the unit, within range rings
+// of (x, y) over fields the owner has explored; null when none.
 CUnit *FindDeposit(const CUnit &unit, int x, int y, int range, int resource);
 // The resource site to harvest: with a depot in range the site nearest that
 // depot among the first ring holding any, else the first site met.

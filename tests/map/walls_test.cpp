@@ -294,6 +294,23 @@ TEST_F(WallTest, SeenWallsChangeWithTheLocalPlayersSight)
 	EXPECT_EQ(2002, Seen(1, 1));
 }
 
+TEST_F(WallTest, AWallDestroyedInSightIsSeenDestroyed)
+{
+	// Alone, and beside a wall of the other kind: no neighbour's change
+	// re-tiles what the player sees.
+	for (int x : {1, 3}) {
+		Map.Field(x, 1)->Visible[0] = 2;
+		Map.SetWall(x, 1, true);
+	}
+	Map.SetWall(3, 2, false);
+	EXPECT_EQ(1000, Seen(1, 1));
+	Map.DamageWall(1, 1, 40);
+	Map.RemoveWall(3, 1);
+	EXPECT_EQ(1000, Tile(1, 1)); // the real tile keeps its last frame
+	EXPECT_EQ(1200, Seen(1, 1));
+	EXPECT_EQ(1200, Seen(3, 1));
+}
+
 TEST_F(WallTest, AMissingWallTypeChangesNothing)
 {
 	UnitTypeHumanWall = nullptr;

@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "map/map.h"
 #include "orders/harvest.h"
 #include "orders/order.h"
 #include "orders/production_world.h"
+#include "unit/unit_damage.h"
+#include "unit/unit_save.h"
 
 namespace {
 
@@ -73,6 +76,17 @@ protected:
 		CUnit &mine = Place(*mine_, x, y, PlayerNumNeutral);
 		mine.ResourcesHeld = holds;
 		return mine;
+	}
+	// A mine that lets one worker in at a time, a hall, and two workers.
+	struct OneAtATime
+	{
+		CUnit &Mine, &A, &B;
+	};
+	OneAtATime OneAtATimeMine()
+	{
+		mine_->MaxOnBoard = 1;
+		Place(*hall_, 2, 2, 0);
+		return {Mine(6, 2, 1000), Place(*worker_, 5, 5, 0), Place(*worker_, 9, 5, 0)};
 	}
 	static void Trees(std::initializer_list<std::pair<int, int>> fields)
 	{
@@ -163,13 +177,42 @@ TEST_F(HarvestTest, AnExhaustedMineDiesAndSendsEveryWorkerOn)
 	first.DecreaseRefs();
 }
 
+TEST_F(HarvestTest, LoadsAndCountsOfAnySizeAreGatheredOnWithoutOverflow)
+{
+	// As a script or a saved game may leave them, inside the mine.
+	const int low = std::numeric_limits<int>::min();
+	const struct {
+		int held, timeToHarvest, mineHolds, heldAfter;
+	} cases[] = {
+		{low, 0, 1000, low + 100},  // the whole load is taken
+		{0, low, 1000, 100},        // at once
+		{0, 0, -5, 0},              // empty: nothing, and the mine is used up
+	};
+	for (const auto &c : cases) {
+		Place(*hall_, 2, 2, 0);
+		CUnit &mine = Mine(8, 2, 1000);
+		mine.IncreaseRefs();
+		CUnit &worker = Place(*worker_, 5, 2, 0);
+		CommandResource(worker, mine, 1);
+		ASSERT_TRUE(RunUntil([&] { return worker.Container == &mine; }, 100));
+		worker.ResourcesHeld = c.held;
+		worker.OrderData.ResWorker.TimeToHarvest = c.timeToHarvest;
+		mine.ResourcesHeld = c.mineHolds;
+		Run(2);
+		EXPECT_EQ(c.heldAfter, worker.ResourcesHeld) << c.held;
+		EXPECT_EQ(c.mineHolds < 0, IsDeadOrDying(mine) || mine.Destroyed) << c.held;
+		for (CUnit *u : {&worker, &mine}) {
+			FinishUnitDeath(*u);
+		}
+		mine.DecreaseRefs();
+		Run(2);
+	}
+}
+
 TEST_F(HarvestTest, AFullMineKeepsTheNextWorkerAtTheDoor)
 {
-	mine_->MaxOnBoard = 1;
-	Place(*hall_, 2, 2, 0);
-	CUnit &mine = Mine(6, 2, 1000);
-	CUnit &a = Place(*worker_, 5, 5, 0);
-	CUnit &b = Place(*worker_, 9, 5, 0);
+	const OneAtATime site = OneAtATimeMine();
+	CUnit &mine = site.Mine, &a = site.A, &b = site.B;
 	CommandResource(a, mine, 1);
 	CommandResource(b, mine, 1);
 	ASSERT_TRUE(RunUntil([&] { return a.Container == &mine || b.Container == &mine; }, 100));
@@ -182,6 +225,69 @@ TEST_F(HarvestTest, AFullMineKeepsTheNextWorkerAtTheDoor)
 	EXPECT_EQ(1, mine.OrderData.Resource.Active);
 	ASSERT_TRUE(RunUntil([&] { return in.Container != &mine; }, 100));
 	ASSERT_TRUE(RunUntil([&] { return out.Container == &mine; }, 20));
+}
+
+TEST_F(HarvestTest, AWorkerKilledWhileGatheringOutsideLeavesTheSiteOpen)
+{
+	gold_->HarvestFromOutside = 1;
+	const OneAtATime site = OneAtATimeMine();
+	CUnit &mine = site.Mine, &a = site.A, &b = site.B;
+	CommandResource(a, mine, 1);
+	ASSERT_TRUE(RunUntil([&] { return a.SubAction == HarvestGathering; }, 100));
+	EXPECT_EQ(1, mine.OrderData.Resource.Active);
+	BeginUnitDeath(a);
+	EXPECT_EQ(0, mine.OrderData.Resource.Active);
+	CommandResource(b, mine, 1);
+	ASSERT_TRUE(RunUntil([&] { return b.SubAction == HarvestGathering; }, 100));
+	EXPECT_EQ(1, mine.OrderData.Resource.Active);
+}
+
+TEST_F(HarvestTest, AWoodcutterKilledWhileGatheringSavesNoPath)
+{
+	// No wait between portions: the count runs below zero, and its bytes
+	// read as a path would be 255 steps long.
+	wood_->WaitAtResource = 0;
+	wood_->ResourceStep = 1;
+	Trees({{10, 10}});
+	Place(*hall_, 2, 2, 0);
+	CUnit &worker = Place(*worker_, 5, 5, 0);
+	CommandResourceLoc(worker, 10, 10, 1);
+	ASSERT_TRUE(RunUntil([&] { return worker.SubAction == HarvestGathering; }, 200));
+	Run(5);
+	ASSERT_LT(worker.OrderData.ResWorker.TimeToHarvest, 0);
+	BeginUnitDeath(worker);
+	const std::string saved = WrittenText(SaveUnits);
+	EXPECT_EQ(std::string::npos, saved.find("\"path\"")) << saved;
+}
+
+TEST_F(HarvestTest, AWorkerRestingInTheDepotSavesWhatItsLastWalkLeft)
+{
+	Place(*hall_, 2, 2, 0);
+	CUnit &mine = Mine(12, 12, 1000);
+	CUnit &worker = Place(*worker_, 10, 10, 0);
+	CommandResource(worker, mine, 1);
+	ASSERT_TRUE(RunUntil([&] { return worker.SubAction == HarvestInDepot; }, 600));
+	// The walk home left a step where the gathering data keeps its flag.
+	ASSERT_GT(worker.OrderData.Move.Path[2], 1);
+	const std::string saved = WrittenText(SaveUnits);
+	EXPECT_NE(std::string::npos, saved.find("\"data-res-worker\"")) << saved;
+}
+
+TEST_F(HarvestTest, ADepotTakenOverOnTheWayTakesNoDelivery)
+{
+	CUnit &hall = Place(*hall_, 2, 2, 0);
+	CUnit &mine = Mine(6, 2, 1000);
+	CUnit &worker = Place(*worker_, 5, 5, 0);
+	CommandResource(worker, mine, 1);
+	ASSERT_TRUE(RunUntil([&] { return worker.SubAction == HarvestToDepot; }, 400));
+	ASSERT_TRUE(hall.IsVisibleAsGoal(Players[0]));
+	ChangeUnitOwner(hall, Players[1]);
+	Run(100);
+	EXPECT_EQ(nullptr, worker.Container);
+	EXPECT_EQ(UnitActionStill, worker.CurrentAction());
+	EXPECT_EQ(100, worker.ResourcesHeld);
+	EXPECT_EQ(5000, Gold());
+	EXPECT_EQ(1u, hall.Refs);
 }
 
 TEST_F(HarvestTest, AWorkerWithNoOtherMineInReachStopsAfterItsDelivery)
@@ -287,6 +393,12 @@ protected:
 		hall_->RepairCosts[1] = 1;
 		hall_->RepairCosts[2] = 2;
 	}
+	// The worker is told to repair the goal and walks up to it.
+	void StartRepair(CUnit &worker, CUnit &goal)
+	{
+		CommandRepair(worker, -1, -1, &goal, 1);
+		ASSERT_TRUE(RunUntil([&] { return worker.SubAction == RepairWorking; }, 100));
+	}
 };
 
 TEST_F(RepairTest, RepairPaysItsCostsForEveryStepUntilTheBuildingIsWhole)
@@ -294,8 +406,7 @@ TEST_F(RepairTest, RepairPaysItsCostsForEveryStepUntilTheBuildingIsWhole)
 	CUnit &hall = Place(*hall_, 8, 8, 0);
 	hall.Variable[HP_INDEX].Value = 290;
 	CUnit &worker = Place(*worker_, 3, 3, 0);
-	CommandRepair(worker, -1, -1, &hall, 1);
-	ASSERT_TRUE(RunUntil([&] { return worker.SubAction == RepairWorking; }, 100));
+	StartRepair(worker, hall);
 	// Each cycle without an animation is a step: 4 hit points for 1 gold
 	// and 2 wood; the last step stops at the most.
 	Cycle();
@@ -317,8 +428,7 @@ TEST_F(RepairTest, ATypeThatRepairDoesNotMendCostsNothing)
 	CUnit &hall = Place(*hall_, 8, 8, 0);
 	hall.Variable[HP_INDEX].Value = 100;
 	CUnit &worker = Place(*worker_, 7, 7, 0);
-	CommandRepair(worker, -1, -1, &hall, 1);
-	ASSERT_TRUE(RunUntil([&] { return worker.SubAction == RepairWorking; }, 100));
+	StartRepair(worker, hall);
 	Run(3);
 	EXPECT_EQ(UnitActionStill, worker.CurrentAction());
 	EXPECT_EQ(5000, Gold());
@@ -331,8 +441,7 @@ TEST_F(RepairTest, APersonsWorkerWithoutTheWoodKeepsAskingForIt)
 	hall.Variable[HP_INDEX].Value = 100;
 	CUnit &worker = Place(*worker_, 7, 7, 0);
 	Players[0].Resources[2] = 1;
-	CommandRepair(worker, -1, -1, &hall, 1);
-	ASSERT_TRUE(RunUntil([&] { return worker.SubAction == RepairWorking; }, 100));
+	StartRepair(worker, hall);
 	Notices().clear();
 	Run(5);
 	EXPECT_TRUE(Noticed("We need more wood for repair!"));
@@ -347,12 +456,29 @@ TEST_F(RepairTest, APersonsWorkerWithoutTheWoodKeepsAskingForIt)
 	Players[0].AiEnabled = 0;
 }
 
+TEST_F(RepairTest, AGoalThatAnEnemyTakesOverIsNoLongerMended)
+{
+	// Player 1's worker and hall; player 2 is its enemy.
+	Players[1].Resources[1] = Players[1].Resources[2] = 5000;
+	CUnit &hall = Place(*hall_, 8, 8, 1);
+	hall.Variable[HP_INDEX].Value = 100;
+	CUnit &worker = Place(*worker_, 7, 7, 1);
+	StartRepair(worker, hall);
+	Cycle();
+	ASSERT_EQ(104, HP(hall));
+	ChangeUnitOwner(hall, Players[2]);
+	Run(5);
+	// It stops, and may well go for the enemy's hall instead.
+	EXPECT_NE(UnitActionRepair, worker.CurrentAction());
+	EXPECT_GE(104, HP(hall));
+	EXPECT_EQ(4999, Players[1].Resources[1]);
+}
+
 TEST_F(RepairTest, RepairingAConstructionAddsItsCyclesToTheProgress)
 {
 	CUnit &hall = StartHall(4, 4);
 	CUnit &helper = Place(*worker_, 7, 4, 0);
-	CommandRepair(helper, -1, -1, &hall, 1);
-	ASSERT_TRUE(RunUntil([&] { return helper.SubAction == RepairWorking; }, 100));
+	StartRepair(helper, hall);
 	const int before = hall.OrderData.Built.Progress;
 	Cycle();
 	// Its own 100 a cycle at build speed 1, and 100 for the helper's cycle.
@@ -361,6 +487,18 @@ TEST_F(RepairTest, RepairingAConstructionAddsItsCyclesToTheProgress)
 	ASSERT_TRUE(RunUntil([&] { return Complete(hall); }, 100));
 	Run(2);
 	EXPECT_EQ(UnitActionStill, helper.CurrentAction());
+}
+
+TEST_F(RepairTest, ASavedCountOfRepairCyclesOfAnySizeHelpsAConstruction)
+{
+	// The helper acts before the hall in each cycle.
+	CUnit &helper = Place(*worker_, 7, 4, 0);
+	CUnit &hall = StartHall(4, 4);
+	StartRepair(helper, hall);
+	helper.OrderData.Repair.Cycles = std::numeric_limits<int>::max();
+	SpeedBuild = std::numeric_limits<int>::max();
+	Cycle();
+	EXPECT_TRUE(Complete(hall));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "kestrovan/spells.h"
 #include "orders/combat_world.h"
 #include "orders/commands.h"
+#include "orders/harvest.h"
 #include "orders/order.h"
 #include "support/test_support.h"
 #include "unit/unit_place.h"
@@ -160,6 +161,33 @@ TEST_F(UnitSaveTest, TheSectionReadsBackToTheSameBytes)
 	EXPECT_EQ(buildings, Players[1].NumBuildings);
 	EXPECT_EQ(demand, Players[1].Demand);
 	EXPECT_EQ(soldiers, Players[1].UnitTypesCount[soldier_->Slot]);
+}
+
+TEST_F(UnitSaveTest, RepairAndGatheringAtWorkReadBack)
+{
+	CUnit &hall = Place(*hall_, 3, 6, 1);
+	CUnit &mender = Place(*soldier_, 1, 1, 1);
+	CUnit &gatherer = Place(*soldier_, 6, 1, 1);
+	COrder &repair = *mender.CurrentOrder();
+	repair.Action = UnitActionRepair;
+	repair.Goal = &hall;
+	hall.IncreaseRefs();
+	mender.SubAction = RepairWorking;
+	mender.OrderData.Repair.Cycles = 3;
+	COrder &gather = *gatherer.CurrentOrder();
+	gather.Action = UnitActionResource;
+	gather.Arg1.Int = PackMineTile(7, 1);
+	gatherer.SubAction = HarvestGathering;
+	gatherer.ResourcesHeld = 40;
+	gatherer.OrderData.ResWorker.TimeToHarvest = -1;
+	gatherer.OrderData.ResWorker.DoneHarvesting = 1;
+	const std::string first = Save();
+	EXPECT_NE(std::string::npos, first.find("\"data-repair\", {\"cycles\", 3,}")) << first;
+	EXPECT_NE(std::string::npos,
+	          first.find("\"data-res-worker\", {\"time-to-harvest\", -1, \"done-harvesting\",}"))
+		<< first;
+	ASSERT_EQ("", Load(first));
+	EXPECT_EQ(first, Save());
 }
 
 TEST_F(UnitSaveTest, ASpellCastOfAnyRangeReadsBack)
