@@ -78,7 +78,15 @@ TEST_F(PlayerScriptTest, TheSectionReadsBackToTheSameBytes)
 	                     "  \"resources\", {\"time\", 0, \"gold\", 500, \"wood\", 0,\n \"oil\", 12,},\n"))
 		<< first;
 	EXPECT_NE(std::string::npos, first.find("\"total-resources\", {0, 0, 0, 0, 0, 0, 4,},"));
-	EXPECT_NE(std::string::npos, first.find("\"color\", { 248, 4, 8 },"));
+	// The colour as the screen shows it: an open screen's format may give
+	// the five-bit red back as 255.
+	Uint8 r = 248, g = 4, b = 8;
+	if (const SDL_Surface *screen = SDL_GetVideoSurface()) {
+		SDL_GetRGB(p.Color, screen->format, &r, &g, &b);
+	}
+	EXPECT_NE(std::string::npos, first.find("\"color\", { " + std::to_string(r) + ", " +
+	                                        std::to_string(g) + ", " + std::to_string(b) + " },"))
+		<< first;
 	EXPECT_NE(std::string::npos, first.find(" 0, 8,})\n\nPlayer(2,"));
 	EXPECT_NE(std::string::npos, first.find("SetThisPlayer(0)\n\n"));
 

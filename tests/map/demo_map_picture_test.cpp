@@ -17,6 +17,7 @@
 #include "support/test_pictures.h"
 #include "support/test_screen.h"
 #include "support/test_support.h"
+#include "ui/input.h"
 #include "ui/interface.h"
 #include "unit/unit.h"
 #include "unit/unittype.h"
@@ -106,7 +107,13 @@ std::string PlayDemoAndCompare(const std::string &stored, bool select, int frame
 	      function() TestCompareScreen() StopGame(GameVictory) end)
 	  end)"));
 	LoadFonts(); // as the start-up does after the start script
+	// The pointer stands off the screen: the pictures show the game alone,
+	// wherever an earlier game left the pointer.
+	const int cursorX = CursorX, cursorY = CursorY;
+	CursorX = CursorY = -100;
 	StartMap("maps/demo.kvp");
+	CursorX = cursorX;
+	CursorY = cursorY;
 	ClearSelection();
 	Preference.ShowOrders = 0;
 	KestrovanLibPath = savedLib;
