@@ -2,7 +2,7 @@
 PNG files of every kind (the test fixtures) and gzip-wrapped ones, plain and
 gzip streams with reads and seeks, translation catalogues, map files as the
 map-functions target's lists of calls, and scenario scripts as the
-game-functions target's.
+game-functions target's, and WAV files of every kind the reader meets.
 
 Usage: python3 fuzz/make_seeds.py   (from anywhere; the files are ours)
 """
@@ -266,14 +266,32 @@ def game_seeds():
     write("game_functions", "loaders", loaders.data)
 
 
+def wav_seeds():
+    """The WAV reader's test files, each read whole and streamed: the first
+    byte of a seed chooses (bit 0 streams, the others the piece size)."""
+    with tempfile.TemporaryDirectory() as tmp:
+        subprocess.run([sys.executable, os.path.join(SOURCE, "tests", "sound", "wav_files.py"),
+                        tmp], check=True)
+        for name in sorted(os.listdir(tmp)):
+            if not name.endswith(".wav") or name.endswith("-stream.wav"):
+                continue
+            with open(os.path.join(tmp, name), "rb") as f:
+                data = f.read()
+            if len(data) > 20000:
+                continue
+            write("wav", name, bytes([0x10]) + data)
+            write("wav", name[:-4] + "-stream.wav", bytes([0x21]) + data)
+
+
 def main():
-    for target in ("png", "filestream", "translation", "map_functions", "game_functions"):
+    for target in ("png", "filestream", "translation", "map_functions", "game_functions", "wav"):
         shutil.rmtree(os.path.join(HERE, "corpus", target), ignore_errors=True)
     png_seeds()
     filestream_seeds()
     translation_seeds()
     map_seeds()
     game_seeds()
+    wav_seeds()
 
 
 if __name__ == "__main__":

@@ -214,7 +214,11 @@ int LoadGame(const std::string &file)
 	InitVisionTable();
 	std::string error;
 	SavedGameRunning = true;
-	const bool ran = ScriptRunFileProtected(file, &error) == 0 && CheckLoadedGame(&error);
+	// Saved games come from other people: the file runs restricted to the
+	// functions saved games call, within an instruction budget.
+	const std::vector<std::string> loaders = SavedGameLoaders();
+	const bool ran =
+		ScriptRunFileProtected(file, &error, &loaders) == 0 && CheckLoadedGame(&error);
 	SavedGameRunning = false;
 	ScriptCollectGarbage();
 	if (!ran) {

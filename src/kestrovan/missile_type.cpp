@@ -252,8 +252,9 @@ void MissileType::LoadSprite()
 unsigned MissileType::ImageFrame(int frame, bool *mirrored) const
 {
 	*mirrored = Flip && frame < 0;
+	// -(frame + 1) is the mirrored frame's number, also for the smallest int.
 	if (Flip) {
-		return unsigned(frame < 0 ? -frame - 1 : frame);
+		return unsigned(frame < 0 ? -(frame + 1) : frame);
 	}
 	// Every heading of a step is in the image, NumDirections a step.
 	// In unsigned numbers: a frame far beyond the image names no frame of
@@ -262,7 +263,7 @@ unsigned MissileType::ImageFrame(int frame, bool *mirrored) const
 	if (frame >= 0) {
 		return unsigned(frame / Row()) * directions + unsigned(frame % Row());
 	}
-	const int g = -frame - 1;
+	const int g = -(frame + 1);
 	return unsigned(g / Row()) * directions + directions - unsigned(g % Row());
 }
 

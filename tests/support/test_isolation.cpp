@@ -1,6 +1,9 @@
 // Every test starts from the state a fresh process has: after each test
 // the whole engine is cleaned as when the program ends, so the binary can
-// run all its tests in one process, in any order.
+// run all its tests in one process, in any order. Headless, the tests use
+// SDL's dummy drivers, never the terminal's, wherever they are started.
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "game/game.h"
@@ -23,6 +26,8 @@ class CleanAfterEachTest : public testing::EmptyTestEventListener
 };
 
 const bool Installed = [] {
+	setenv("SDL_VIDEODRIVER", "dummy", 0);
+	setenv("SDL_AUDIODRIVER", "dummy", 0);
 	testing::UnitTest::GetInstance()->listeners().Append(new CleanAfterEachTest);
 	return true;
 }();
