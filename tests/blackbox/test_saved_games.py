@@ -369,19 +369,24 @@ class DamagedFiles(SavedGameCase):
         with open(os.path.join(self.save_dir(room), "cut.gz"), "wb") as f:
             f.write(whole[: len(whole) // 2])
         names += ["cut.gz", "missing.gz", "demo.sav.gz"]
+        self.assert_each_refused(room, names, DAMAGED)
 
+    def assert_each_refused(self, room, names, cases):
+        """Loads the saves names (the good demo.sav.gz last): none but the
+        last starts a game, each is refused with the message of its case
+        (the cases in the order of the names), and the good one runs."""
         result = self.run_menu(room, LOAD_ALL, " ".join(names))
         self.assertEqual(0, result.returncode, result.stdout + result.stderr)
         out = result.stdout.splitlines()
-        # No damaged file started a game; after all of them the good one runs.
         for name in names[:-1]:
             self.assertIn("back in the menus after %s -1" % name, out)
         self.assertIn("back in the menus after demo.sav.gz 30", out)
         errors = [l for l in result.stderr.splitlines() if "Can't load the saved game" in l]
         self.assertEqual(len(names) - 1, len(errors), result.stderr)
-        for (name, _, message), error in zip(DAMAGED, errors):
+        for (name, _, message), error in zip(cases, errors):
             self.assertIn(name, error)
             self.assertIn(message, error)
+        return result
 
     def test_a_saved_game_changes_no_file_as_it_loads(self):
         """A saved game is a script that may come from anyone: as it loads
@@ -442,17 +447,7 @@ class DamagedFiles(SavedGameCase):
                 f.write(good.replace("\nSetGameCycle", "\n%s\nSetGameCycle" % chunk, 1))
             names.append(name + ".gz")
         names.append("demo.sav.gz")
-        result = self.run_menu(room, LOAD_ALL, " ".join(names))
-        self.assertEqual(0, result.returncode, result.stdout + result.stderr)
-        out = result.stdout.splitlines()
-        for name in names[:-1]:
-            self.assertIn("back in the menus after %s -1" % name, out)
-        self.assertIn("back in the menus after demo.sav.gz 30", out)
-        errors = [l for l in result.stderr.splitlines() if "Can't load the saved game" in l]
-        self.assertEqual(len(hostile), len(errors), result.stderr)
-        for (name, _, message), error in zip(hostile, errors):
-            self.assertIn(name, error)
-            self.assertIn(message, error)
+        result = self.assert_each_refused(room, names, hostile)
         self.assertNotIn("the secret text", result.stdout + result.stderr)
 
 

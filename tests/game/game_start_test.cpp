@@ -126,13 +126,21 @@ void WriteLittleMap(const std::string &data)
 	std::ofstream(data + "/maps/little.kvs") << "LoadTileModels(\"maps/tiles.lua\")\n";
 }
 
-TEST(StartMap, AGameRunsAndTheMenusGetTheirStateBack)
+// The screen open and the data path at a folder of its own holding the
+// little map; the data path it had is returned.
+std::string UseLittleMap()
 {
 	OpenTestScreen();
 	const std::string data = MakeTempDir();
 	WriteLittleMap(data);
 	const std::string savedLib = KestrovanLibPath;
 	KestrovanLibPath = data;
+	return savedLib;
+}
+
+TEST(StartMap, AGameRunsAndTheMenusGetTheirStateBack)
+{
+	const std::string savedLib = UseLittleMap();
 	ASSERT_EQ(RunScriptProtected(EnsureScriptHost(), R"(
 	  seen = nil
 	  function SinglePlayerTriggers()
@@ -178,11 +186,7 @@ namespace {
 // own end.
 TEST(StartMap, StartersAreRefusedWhileAGameRuns)
 {
-	OpenTestScreen();
-	const std::string data = MakeTempDir();
-	WriteLittleMap(data);
-	const std::string savedLib = KestrovanLibPath;
-	KestrovanLibPath = data;
+	const std::string savedLib = UseLittleMap();
 	ASSERT_EQ(RunScriptProtected(EnsureScriptHost(), R"(
 	  refused = {}
 	  function SinglePlayerTriggers()
