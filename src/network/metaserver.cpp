@@ -84,8 +84,11 @@ int MetaReceive(std::string &reply)
 	if (got <= 0) {
 		return -1;
 	}
+	// A reply ends in a newline, so that its last line is a whole line.
 	reply.assign(buffer, got);
-	reply += '\n';
+	if (reply.back() != '\n') {
+		reply += '\n';
+	}
 	return static_cast<int>(reply.size());
 }
 
