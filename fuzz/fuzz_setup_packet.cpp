@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 		ready = true;
 	}
 	// No socket: every answer goes nowhere.
-	NetworkFildes = -1;
+	GameSocket = -1;
 	MenusActive = 1;
 	NetworkLag = 10;
 	NetworkUpdateRate = 5;

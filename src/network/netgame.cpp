@@ -7,12 +7,12 @@
 #include "network/net_socket.h"
 #include "network/setup_messages.h"
 
-int NetworkFildes = -1;
+int GameSocket = -1;
 int NetworkInSync = 1;
 
 bool IsNetworkGame()
 {
-	return NetworkFildes != -1;
+	return GameSocket != -1;
 }
 
 void NetworkExecCycle()
@@ -26,12 +26,12 @@ void NetworkWaitForPlayers()
 
 void NetworkReceive()
 {
-	if (NetworkFildes == -1) {
+	if (GameSocket == -1) {
 		NetworkInSync = 1;
 		return;
 	}
 	uint8_t buffer[1024];
-	const int length = NetRecvUDP(NetworkFildes, buffer, sizeof(buffer));
+	const int length = NetRecvUDP(GameSocket, buffer, sizeof(buffer));
 	if (length < 0) {
 		NetworkInSync = 0;
 		return;

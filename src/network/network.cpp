@@ -25,19 +25,19 @@ void NetworkCheckCycleComplete()
 
 void InitNetwork1()
 {
-	if (NetworkFildes != -1) {
+	if (GameSocket != -1) {
 		ExitNetwork1(); // a second call must not leak the first socket
 	}
 	NetworkInSync = 1;
-	NetworkFildes = -1;
+	GameSocket = -1;
 	NetStartup();
 	if (NetworkUpdateRate < 1) {
 		NetworkUpdateRate = 1;
 	}
 	NetworkLag -= NetworkLag % NetworkUpdateRate;
 	for (int i = 0; i < GamePortTries; ++i) {
-		NetworkFildes = NetOpenUDP(NetworkPort + i);
-		if (NetworkFildes != -1) {
+		GameSocket = NetOpenUDP(NetworkPort + i);
+		if (GameSocket != -1) {
 			return;
 		}
 	}
@@ -49,12 +49,12 @@ void InitNetwork1()
 
 int ExitNetwork1()
 {
-	const bool open = NetworkFildes != -1;
+	const bool open = GameSocket != -1;
 	if (open) {
-		NetCloseUDP(NetworkFildes);
+		NetCloseUDP(GameSocket);
 		NetShutdown();
 	}
-	NetworkFildes = -1;
+	GameSocket = -1;
 	NetworkInSync = 1;
 	NetworkHostCount = 0;
 	NetworkPlayerCount = 0;

@@ -166,7 +166,7 @@ void NetworkSendICMessage(uint32_t address, uint16_t port, CInitMessage &message
 	message.Updates = NetworkUpdateRate;
 	uint8_t wire[InitMessageSize];
 	EncodeInitMessage(message, wire);
-	NetSendUDP(NetworkFildes, address, port, wire, InitMessageSize);
+	NetSendUDP(GameSocket, address, port, wire, InitMessageSize);
 }
 
 void NetworkSendRateLimitedICMessage(CInitMessage &message, unsigned long interval)

@@ -78,11 +78,11 @@ static void StartHandshake(const CInitMessage &config, const CInitMessage &state
 		bool resendNow = false;
 		while (!resendNow && Clock::now() < resend) {
 			SDL_PumpEvents();
-			if (NetSocketReady(NetworkFildes, 100) <= 0) {
+			if (NetSocketReady(GameSocket, 100) <= 0) {
 				continue;
 			}
 			uint8_t buffer[1024];
-			const int length = NetRecvUDP(NetworkFildes, buffer, sizeof(buffer));
+			const int length = NetRecvUDP(GameSocket, buffer, sizeof(buffer));
 			CInitMessage answer;
 			if (length < 0 || !DecodeInitMessage(buffer, length, answer) || answer.Type != MessageFromClient) {
 				continue;

@@ -109,16 +109,16 @@ public:
 inline uint16_t OpenEngineGameSocket()
 {
 	uint16_t port = 0;
-	NetworkFildes = OpenLoopbackUdp(port);
+	GameSocket = OpenLoopbackUdp(port);
 	return port;
 }
 
 inline void CloseEngineGameSocket()
 {
-	if (NetworkFildes >= 0) {
-		close(NetworkFildes);
+	if (GameSocket >= 0) {
+		close(GameSocket);
 	}
-	NetworkFildes = -1;
+	GameSocket = -1;
 }
 
 // Hands every datagram that reaches the game socket within waitMs (and
@@ -126,7 +126,7 @@ inline void CloseEngineGameSocket()
 inline int PumpGameSocket(int waitMs = 500)
 {
 	int count = 0;
-	for (int i = 0; i < 100 && NetSocketReady(NetworkFildes, count ? 50 : waitMs) == 1; ++i) {
+	for (int i = 0; i < 100 && NetSocketReady(GameSocket, count ? 50 : waitMs) == 1; ++i) {
 		NetworkReceive();
 		++count;
 	}

@@ -285,13 +285,13 @@ TEST_F(SetupFunctions, GameSocketTakesTheFirstFreePortOfTen)
 		for (int i = 0; i < count; ++i) {
 			close(held[i]);
 		}
-		if (!allHeld || NetworkFildes == -1) {
+		if (!allHeld || GameSocket == -1) {
 			ExitNetwork1();
 			continue; // someone else's ports: another base
 		}
 		sockaddr_in addr = {};
 		socklen_t len = sizeof(addr);
-		getsockname(NetworkFildes, reinterpret_cast<sockaddr *>(&addr), &len);
+		getsockname(GameSocket, reinterpret_cast<sockaddr *>(&addr), &len);
 		EXPECT_LE(base + 3, ntohs(addr.sin_port));
 		EXPECT_GT(base + 10, ntohs(addr.sin_port));
 		EXPECT_EQ(10, NetworkLag); // rounded down to whole updates
