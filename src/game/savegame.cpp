@@ -28,6 +28,7 @@
 #include "unit/unit_place.h"
 #include "unit/unit_save.h"
 #include "video/font.h"
+#include "video/video.h"
 
 namespace {
 
@@ -249,5 +250,8 @@ int LoadGame(const std::string &file)
 	SyncHash = hash;
 
 	CancelBuildingMode();
+	// The progress lines of the loading leave the screen with it; the game
+	// draws everything else anew.
+	Video.ClearScreen();
 	return 0;
 }

@@ -66,6 +66,8 @@ TEST_F(PlayerScriptTest, TheSectionReadsBackToTheSameBytes)
 	p.Score = 33;
 	p.UnitLimit = 40;
 	p.UpgradeTimers[255] = 8;
+	p.TotalKills = 7;
+	p.TotalRazings = 3;
 	p.Color = ScreenPixelOf(SDL_Color{248, 4, 8, 0});
 	ThisPlayer = &Players[0];
 
@@ -95,6 +97,13 @@ TEST_F(PlayerScriptTest, TheSectionReadsBackToTheSameBytes)
 	EXPECT_EQ(3, NumPlayers);
 	EXPECT_EQ(&Players[0], ThisPlayer);
 	EXPECT_EQ(first, Save());
+	// Read back by value: a field left out of the section would leave both
+	// texts alike.
+	EXPECT_EQ(7, Players[1].TotalKills);
+	EXPECT_EQ(3, Players[1].TotalRazings);
+	EXPECT_EQ(33, Players[1].Score);
+	EXPECT_EQ(40, Players[1].UnitLimit);
+	EXPECT_EQ(8, Players[1].UpgradeTimers[255]);
 }
 
 // Races defined again, fewer of them, while a player has a later one: the

@@ -4,7 +4,10 @@
 // both players selected, and the demo font in every colour set.
 // KESTROVAN_UPDATE_PICTURES=1 writes them anew.
 #include <algorithm>
+#include <cstdlib>
 #include <string>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -180,4 +183,66 @@ TEST(DemoMapPicture, TheDemoFontInEveryColourSet)
 	DrawReverseNumber(2, y, GameFont, -1234567);
 	EXPECT_EQ("", CompareScreenWithPicture("tests/map/fixtures/demo_font.png"));
 	CleanFonts();
+}
+
+namespace {
+
+// The pixels of the progress line's strip at the bottom of the screen that
+// are not black, as the test's trigger saw them.
+int StripInked = -1;
+
+int TestLookAtTheStrip(lua_State *)
+{
+	StripInked = 0;
+	for (const auto &[x, y, pixel] : PixelsNotEqual(0)) {
+		StripInked += y >= Video.Height - 8;
+	}
+	return 0;
+}
+
+} // namespace
+
+// The progress line shows what a loading game loads; when the saved game
+// has loaded, its last line leaves the screen with the loading.
+TEST(DemoMapPicture, TheLoadingLinesLeaveWhenTheSavedGameHasLoaded)
+{
+	EnsureScreen();
+	const std::string savedLib = KestrovanLibPath;
+	KestrovanLibPath = KESTROVAN_SOURCE_DIR "/data";
+	// The saved game goes into ./home of a folder of the test's own, which
+	// is the user's directory too ("~" names it only when HOME is set).
+	char cwd[4096];
+	ASSERT_NE(nullptr, getcwd(cwd, sizeof(cwd)));
+	const std::string room = MakeTempDir();
+	ASSERT_EQ(0, chdir(room.c_str()));
+	const char *home = getenv("HOME");
+	const std::string savedHome = home ? home : "";
+	setenv("HOME", room.c_str(), 1);
+	lua_State *l = EnsureScriptHost();
+	lua_register(l, "TestLookAtTheStrip", TestLookAtTheStrip);
+	ASSERT_EQ("", RunScriptProtected(l, R"(
+	  Load("scripts/kestrovan.lua")
+	  function SinglePlayerTriggers()
+	    AddTrigger(function() return GameCycle() >= 5 end,
+	      function() SaveGame("strip.sav") StopGame(GameVictory) end)
+	  end)"));
+	LoadFonts();
+	StartMap("maps/demo.kvp");
+	ASSERT_EQ("", RunScriptProtected(l, R"(
+	  function SinglePlayerTriggers()
+	    local frames = 0
+	    AddTrigger(function() frames = frames + 1 return frames == 2 end,
+	      function() TestLookAtTheStrip() StopGame(GameVictory) end)
+	  end)"));
+	StartSavedGame("~save/strip.sav.gz");
+	EXPECT_EQ(0, StripInked);
+	RunScriptProtected(l, "SinglePlayerTriggers = nil");
+	if (home) {
+		setenv("HOME", savedHome.c_str(), 1);
+	} else {
+		unsetenv("HOME");
+	}
+	ASSERT_EQ(0, chdir(cwd));
+	KestrovanLibPath = savedLib;
+	CleanPlayers();
 }
