@@ -8,6 +8,7 @@
 #include "kestrovan/iolib.h"
 #include "kestrovan/mainloop.h"
 #include "kestrovan/script.h"
+#include "ui/button_action.h"
 #include "map/map.h"
 #include "unit/unit.h"
 #include "video/cursor.h"
@@ -86,6 +87,7 @@ void UserInterfaceScriptRegister()
 	InterfaceCursorScriptRegister(Lua);
 	lua_register(Lua, "SetDamageMissile", VsfSetDamageMissile);
 	lua_register(Lua, "DefineViewports", VsfDefineViewports);
+	ButtonScriptRegister(Lua);
 }
 
 void SaveViewports(CFileStream &file)
@@ -172,18 +174,6 @@ void CleanUserInterface()
 	for (CursorConfig CUserInterface::*config : CursorConfigs) {
 		(UI.*config).Cursor = nullptr;
 	}
-}
-
-void CleanMessages()
-{
-}
-
-void InitButtons()
-{
-}
-
-void CleanButtons()
-{
 }
 
 // No command buttons exist yet, so there is no panel to rebuild and no

@@ -154,10 +154,6 @@ void SelectedViewportCenter(int *x, int *y);
 void CleanUserInterface();
 // Empties the message lists.
 void CleanMessages();
-// Loads the icon of every command button; forgets the current button set.
-void InitButtons();
-// Deletes every command-button definition.
-void CleanButtons();
 // Rebuilds the command buttons for the local player's selection.
 void UpdateButtonPanel();
 // Leaves any targeting or building placement: point cursor, level 0.
