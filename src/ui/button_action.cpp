@@ -188,6 +188,7 @@ bool ButtonMaskMatches(const std::string &mask, const std::string &ident)
 void ButtonScriptRegister(lua_State *l)
 {
 	lua_register(l, "DefineButton", VsfDefineButton);
+	ButtonStyleScriptRegister(l);
 }
 
 void InitButtons()

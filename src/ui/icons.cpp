@@ -2,6 +2,9 @@
 #include "ui/icons.h"
 
 #include "kestrovan/kestrovan.h"
+#include "ui/button_style.h"
+#include "ui/interface.h"
+#include "ui/menu_button.h"
 #include "video/graphic.h"
 
 std::map<std::string, CIcon *> IconMap;
@@ -73,4 +76,26 @@ void CleanIcons()
 	}
 	AllIcons.clear();
 	IconMap.clear();
+}
+
+void DrawUIButton(const CIcon *icon, int, const ButtonStyle *style, unsigned flags, int x, int y,
+                  const std::string &text)
+{
+	if (!icon || !style) {
+		return;
+	}
+	// A working copy shows the icon in every state; the style stays as it is.
+	ButtonStyle copy = *style;
+	for (ButtonStyleProperties *state : {&copy.Default, &copy.Hover, &copy.Clicked}) {
+		state->Sprite = icon->G;
+		state->Frame = icon->Frame;
+	}
+	if ((flags & 0x10) && !(flags & 4)) {
+		const CColor &c = UI.ButtonPanel.AutoCastBorderColorRGB;
+		copy.Default.BorderColorRGB[0] = c.R;
+		copy.Default.BorderColorRGB[1] = c.G;
+		copy.Default.BorderColorRGB[2] = c.B;
+		copy.Default.BorderColor = 0;
+	}
+	DrawMenuButton(&copy, flags, x, y, text);
 }
