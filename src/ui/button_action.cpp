@@ -8,7 +8,7 @@
 
 #include "kestrovan/script.h"
 #include "kestrovan/spells.h"
-#include "ui/game_screen.h"
+#include "ui/interface.h"
 #include "unit/unittype.h"
 #include "unit/unittype_script.h"
 #include "unit/upgrade.h"
@@ -131,7 +131,7 @@ int VsfDefineButton(lua_State *l)
 	}
 	// The panel's set has one entry per slot: a slot it lacks is refused
 	// here, not written past the set later.
-	const int slots = ButtonPanelSlotCount();
+	const int slots = static_cast<int>(UI.ButtonPanel.Buttons.size());
 	if (pos < 1 || pos > slots) {
 		LuaErrorFormat(l, "Button position %d is outside the button panel's %d slots", pos, slots);
 	}

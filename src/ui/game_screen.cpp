@@ -8,9 +8,9 @@
 #include "map/map.h"
 #include "network/netgame.h"
 #include "ui/interface.h"
+#include "ui/key_modifiers.h"
 
 bool BigMapMode = false;
-bool MouseScrollEnabled = true;
 
 void HandleButtonDown(unsigned)
 {
@@ -28,12 +28,18 @@ void HandleMouseExit()
 {
 }
 
-void HandleKeyDown(unsigned, unsigned)
+void HandleKeyDown(unsigned key, unsigned keychar)
 {
+	if (HandleKeyModifiersDown(key, keychar)) {
+		return;
+	}
 }
 
-void HandleKeyUp(unsigned, unsigned)
+void HandleKeyUp(unsigned key, unsigned keychar)
 {
+	if (HandleKeyModifiersUp(key, keychar)) {
+		return;
+	}
 }
 
 void HandleKeyRepeat(unsigned, unsigned)
@@ -48,17 +54,12 @@ void UiTogglePause()
 	GamePaused = !GamePaused;
 }
 
-void HandleGuichanInput(const SDL_Event *)
-{
-}
-
 void UpdateTimer()
 {
 	AdvanceTriggerTimer();
 }
 
 void DrawFillers() {}
-void DrawMenuButtonArea() {}
 void DrawMinimapEvents()
 {
 	UI.Minimap.DrawEvents();
@@ -73,12 +74,7 @@ void DrawMinimapViewportArea()
 
 void DrawInfoPanel() {}
 void DrawButtonPanel() {}
-void DrawResources() {}
-void DrawStatusLine() {}
-void DrawCosts() {}
-void DrawTimer() {}
 void DrawPieMenu() {}
-void DrawGuichanWidgets() {}
 void UpdateMinimap()
 {
 	UI.Minimap.Update();
