@@ -12,6 +12,7 @@
 #include "support/test_support.h"
 #include "ui/input.h"
 #include "ui/key_modifiers.h"
+#include "ui/menu_keys.h"
 #include "video/video_support.h"
 
 namespace {
@@ -130,4 +131,18 @@ TEST(KeyModifiers, EachModifierKeyHasItsBitAndOtherKeysNone)
 		EXPECT_FALSE(HandleKeyModifiersUp(key, 0));
 	}
 	EXPECT_EQ(0, KeyModifiers);
+}
+
+TEST_F(Screenshots, TheMenusKeysReachTheModifiersAndTheScreenshotOncePerPress)
+{
+	MenuKeyPressed(SDLK_LCTRL, 0);
+	EXPECT_EQ(ModifierControl, KeyModifiers);
+	MenuKeyRepeated(SDLK_LCTRL, 0);
+	EXPECT_EQ(ModifierControl, KeyModifiers);
+	MenuKeyReleased(SDLK_LCTRL, 0);
+	EXPECT_EQ(0, KeyModifiers);
+	MenuKeyPressed(SDLK_PRINT, 0);
+	MenuKeyRepeated(SDLK_PRINT, 0);
+	EXPECT_TRUE(Exists("screen01.png"));
+	EXPECT_FALSE(Exists("screen02.png"));
 }
