@@ -635,6 +635,30 @@ def icons():
     return sheet
 
 
+def resource_icons():
+    """The resource bar's icons, 8 x 8 each in a row: 0 time (unused),
+    1 gold, 2 wood, 3 mana, 4 stone, 5 food."""
+    shapes = {
+        1: (UI_YELLOW, ["..####..", ".######.", "##.##.##", "########",
+                        "########", "##.##.##", ".######.", "..####.."]),
+        2: (UI_BROWN, ["........", "########", "#.#..#.#", "########",
+                       "########", "#.#..#.#", "########", "........"]),
+        3: (UI_BLUE, ["...##...", "...##...", "..####..", "..####..",
+                      ".######.", ".######.", "..####..", "...##..."]),
+        4: (UI_GREY, ["........", "..###...", ".#####..", "#######.",
+                      "########", "########", ".######.", "........"]),
+        5: (UI_RED, [".##..##.", "########", "########", "########",
+                     ".######.", "..####..", "...##...", "........"]),
+    }
+    sheet = blank(8 * 6, 8)
+    for frame, (colour, rows) in shapes.items():
+        for y, row in enumerate(rows):
+            for x, c in enumerate(row):
+                if c == "#":
+                    sheet[y][frame * 8 + x] = colour
+    return sheet
+
+
 def menu_button():
     """The menu button, 40 x 12: raised (frame 0) and pressed (frame 1)."""
     sheet = blank(40, 24)
@@ -691,6 +715,7 @@ def main(data):
     plates = icon_palette()
     png(f"{data}/graphics/ui/icons.png", 16 * len(ICONS), 16, icons(), plates)
     png(f"{data}/graphics/ui/menu-button.png", 40, 24, menu_button(), plates)
+    png(f"{data}/graphics/ui/resources.png", 48, 8, resource_icons(), plates)
 
 
 if __name__ == "__main__":
