@@ -776,6 +776,15 @@ TEST_F(GuiFrames, TheTextFieldEditsWholeCharacters)
 	Tap(SDLK_u, 21, KMOD_LCTRL);
 	EXPECT_EQ("", field.getText());
 	EXPECT_EQ(0u, field.getCaretPosition());
+
+	// A click at the field's left edge puts the caret at the start, one
+	// beyond the text at its end.
+	field.setText("a\xC3\xA9");
+	field.setHeight(12);
+	Click(0, 5);
+	EXPECT_EQ(0u, field.getCaretPosition());
+	Click(90, 5);
+	EXPECT_EQ(3u, field.getCaretPosition());
 }
 
 TEST_F(GuiFrames, TheTextBoxEditsWholeCharacters)
