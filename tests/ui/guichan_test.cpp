@@ -17,6 +17,7 @@ extern "C" {
 }
 
 #include "kestrovan/mainloop.h"
+#include "network/setup_messages.h"
 #include "platform/platform.h"
 #include "ui/guichan.h"
 #include "ui/input.h"
@@ -601,6 +602,25 @@ TEST_F(GuiFrames, ALoopedScreenReturnsTheStopCodeAndDrawsNoFurtherFrame)
 		Gui->setTop(nullptr);
 	}
 	lua_close(l);
+}
+
+TEST_F(GuiFrames, TheNetworkSetUpAdvancesWhileAMenuScreenIsOnTop)
+{
+	gcn::Container gameTop;
+	Gui->setTop(&gameTop);
+	SetupRole = SetupClient;
+	NetClientStatusText[0] = '\0';
+	Frame();
+	// A game's container on top: no set-up step.
+	EXPECT_STREQ("", NetClientStatusText);
+	{
+		MenuScreen screen;
+		Frame();
+		EXPECT_STRNE("", NetClientStatusText);
+	}
+	EXPECT_EQ(&gameTop, Gui->getTop());
+	CleanNetworkSetup();
+	Gui->setTop(nullptr);
 }
 
 // The game as a stacked menu sees it: its transparent container on top and
