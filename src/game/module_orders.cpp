@@ -284,7 +284,7 @@ const SaveSection SaveSections[] = {
 	{"SaveMissiles", SaveMissiles, false, {"Missile"}},
 	{"WriteTriggerState", WriteTriggerState, false,
 	 {"SetActiveTriggers", "SetTriggers", "ActionSetTimer", "ActionStartTimer"}},
-	{"SaveCommandLog", SaveCommandLog, false, {}},
+	{"SaveCommandLog", SaveCommandLog, false, {"ReplayLog", "Log"}},
 };
 
 } // namespace
