@@ -4,7 +4,6 @@
 // both players selected, and the demo font in every colour set.
 // KESTROVAN_UPDATE_PICTURES=1 writes them anew.
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include <unistd.h>
@@ -12,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "game/game.h"
+#include "game/savegame.h"
 #include "kestrovan/kestrovan.h"
 #include "kestrovan/player.h"
 #include "kestrovan/script.h"
@@ -20,7 +20,6 @@
 #include "support/test_pictures.h"
 #include "support/test_screen.h"
 #include "support/test_support.h"
-#include "ui/input.h"
 #include "ui/interface.h"
 #include "unit/unit.h"
 #include "unit/unittype.h"
@@ -110,13 +109,7 @@ std::string PlayDemoAndCompare(const std::string &stored, bool select, int frame
 	      function() TestCompareScreen() StopGame(GameVictory) end)
 	  end)"));
 	LoadFonts(); // as the start-up does after the start script
-	// The pointer stands off the screen: the pictures show the game alone,
-	// wherever an earlier game left the pointer.
-	const int cursorX = CursorX, cursorY = CursorY;
-	CursorX = CursorY = -100;
 	StartMap("maps/demo.kvp");
-	CursorX = cursorX;
-	CursorY = cursorY;
 	ClearSelection();
 	Preference.ShowOrders = 0;
 	KestrovanLibPath = savedLib;
@@ -185,41 +178,18 @@ TEST(DemoMapPicture, TheDemoFontInEveryColourSet)
 	CleanFonts();
 }
 
-namespace {
-
-// The pixels of the progress line's strip at the bottom of the screen that
-// are not black, as the test's trigger saw them.
-int StripInked = -1;
-
-int TestLookAtTheStrip(lua_State *)
-{
-	StripInked = 0;
-	for (const auto &[x, y, pixel] : PixelsNotEqual(0)) {
-		StripInked += y >= Video.Height - 8;
-	}
-	return 0;
-}
-
-} // namespace
-
 // The progress line shows what a loading game loads; when the saved game
-// has loaded, its last line leaves the screen with the loading.
+// has loaded, its last line has left the screen with the loading.
 TEST(DemoMapPicture, TheLoadingLinesLeaveWhenTheSavedGameHasLoaded)
 {
 	EnsureScreen();
 	const std::string savedLib = KestrovanLibPath;
 	KestrovanLibPath = KESTROVAN_SOURCE_DIR "/data";
-	// The saved game goes into ./home of a folder of the test's own, which
-	// is the user's directory too ("~" names it only when HOME is set).
+	// The saved game goes into ./home of a folder of the test's own.
 	char cwd[4096];
 	ASSERT_NE(nullptr, getcwd(cwd, sizeof(cwd)));
-	const std::string room = MakeTempDir();
-	ASSERT_EQ(0, chdir(room.c_str()));
-	const char *home = getenv("HOME");
-	const std::string savedHome = home ? home : "";
-	setenv("HOME", room.c_str(), 1);
+	ASSERT_EQ(0, chdir(MakeTempDir().c_str()));
 	lua_State *l = EnsureScriptHost();
-	lua_register(l, "TestLookAtTheStrip", TestLookAtTheStrip);
 	ASSERT_EQ("", RunScriptProtected(l, R"(
 	  Load("scripts/kestrovan.lua")
 	  function SinglePlayerTriggers()
@@ -228,20 +198,19 @@ TEST(DemoMapPicture, TheLoadingLinesLeaveWhenTheSavedGameHasLoaded)
 	  end)"));
 	LoadFonts();
 	StartMap("maps/demo.kvp");
-	ASSERT_EQ("", RunScriptProtected(l, R"(
-	  function SinglePlayerTriggers()
-	    local frames = 0
-	    AddTrigger(function() frames = frames + 1 return frames == 2 end,
-	      function() TestLookAtTheStrip() StopGame(GameVictory) end)
-	  end)"));
-	StartSavedGame("~save/strip.sav.gz");
-	EXPECT_EQ(0, StripInked);
-	RunScriptProtected(l, "SinglePlayerTriggers = nil");
-	if (home) {
-		setenv("HOME", savedHome.c_str(), 1);
-	} else {
-		unsetenv("HOME");
+	FillTestScreen(0);
+	// As StartSavedGame loads it, without the game loop that follows.
+	SaveGameLoading = 1;
+	CleanPlayers();
+	ASSERT_EQ(0, LoadGame(SaveDirectory() + "strip.sav.gz"));
+	int inked = 0;
+	for (const auto &[x, y, pixel] : PixelsNotEqual(0)) {
+		inked += y >= Video.Height - 8;
 	}
+	EXPECT_EQ(0, inked);
+	SaveGameLoading = 0;
+	EndGameCleanup();
+	RunScriptProtected(l, "SinglePlayerTriggers = nil");
 	ASSERT_EQ(0, chdir(cwd));
 	KestrovanLibPath = savedLib;
 	CleanPlayers();

@@ -9,6 +9,7 @@
 #include "game/game.h"
 #include "game/module_orders.h"
 #include "kestrovan/mainloop.h"
+#include "ui/interface.h"
 #include "support/test_support.h"
 
 namespace {
@@ -22,6 +23,8 @@ class CleanAfterEachTest : public testing::EmptyTestEventListener
 		RunModuleOrder(ModuleOrder::CleanGame);
 		InitGameSettings();
 		GameCycle = 0;
+		// The interface as a fresh program has it: scripts placed its parts.
+		UI = CUserInterface();
 	}
 };
 
