@@ -2,12 +2,12 @@
 // modules are there every game is local and no replay plays.
 #include "network/netgame.h"
 
-int NetworkFildes = -1;
+int GameSocket = -1;
 int NetworkInSync = 1;
 
 bool IsNetworkGame()
 {
-	return NetworkFildes != -1;
+	return GameSocket != -1;
 }
 
 void NetworkExecCycle()
@@ -21,7 +21,7 @@ void NetworkWaitForPlayers()
 
 void NetworkReceive()
 {
-	if (NetworkFildes == -1) {
+	if (GameSocket == -1) {
 		NetworkInSync = 1;
 	}
 }
@@ -35,14 +35,12 @@ void NetworkSendSelection(CUnit **, int)
 {
 }
 
-void MultiPlayerReplayStep()
+// The in-game protocol that sends queued commands is not built yet: no
+// network game can start, and nothing is queued.
+void NetworkQueueCommand(int, uint16_t, uint16_t, uint16_t, uint16_t)
 {
 }
 
-void SinglePlayerReplayStep()
-{
-}
-
-void CloseCommandLog()
+void NetworkQueueExtendedCommand(int, int, uint16_t, uint16_t, uint16_t, int)
 {
 }

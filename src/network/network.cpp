@@ -19,9 +19,9 @@ void NetworkCheckCycleComplete()
 
 void ExitNetwork1()
 {
-	if (NetworkFildes != -1) {
-		close(NetworkFildes);
-		NetworkFildes = -1;
+	if (GameSocket != -1) {
+		close(GameSocket);
+		GameSocket = -1;
 	}
 	NetworkInSync = 1;
 	NetworkPlayerCount = 0;

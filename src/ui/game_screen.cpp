@@ -76,9 +76,15 @@ void SetMessage(const char *format, ...)
 	printf("%s\n", buf);
 }
 
-// For now the message and its field are dropped.
-void SetMessageEvent(int, int, const char *, ...)
+// As SetMessage; the field the message is about is not kept yet.
+void SetMessageEvent(int, int, const char *format, ...)
 {
+	char buf[512];
+	va_list ap;
+	va_start(ap, format);
+	vsnprintf(buf, sizeof(buf), format, ap);
+	va_end(ap);
+	printf("%s\n", buf);
 }
 
 void DrawMessages() {}
