@@ -245,6 +245,8 @@ void DeleteReplayLog(CReplayHeader *header)
 void SaveCommandLog(CFileStream &file)
 {
 	if (CurrentReplay) {
+		file.Printf("\n--- -----------------------------------------\n");
+		file.Printf("--- MODULE: command log (the header and every command so far)\n");
 		WriteReplayLog(file);
 	}
 }

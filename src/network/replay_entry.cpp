@@ -69,7 +69,7 @@ std::string DecodeLogEntry(const CLogEntry &e, Command *c)
 		c->upgrade = CUpgrade::Get(e.Value);
 	}
 	if (row->fields & FieldNum) {
-		c->num = e.Num;
+		c->num = c->kind == CommandKind::AutoRepair ? 0 : e.Num;
 	}
 	return CheckCommand(*c);
 }
