@@ -64,6 +64,14 @@ const char *LogValue(const Command &c, const CommandKindRow &row, std::string *t
 
 void RunCommand(const Command &c)
 {
+	if (c.kind == CommandKind::Diplomacy) {
+		CommandDiplomacy(c.player, c.state, c.other);
+		return;
+	}
+	if (c.kind == CommandKind::SharedVision) {
+		CommandSharedVision(c.player, c.state != 0, c.other);
+		return;
+	}
 	CUnit &u = *c.unit;
 	switch (c.kind) {
 	case CommandKind::Stop: CommandStop(u); break;
@@ -92,8 +100,8 @@ void RunCommand(const Command &c)
 		CommandSpellCast(u, c.x, c.y, c.dest, *SpellTypes[c.num], c.flush);
 		break;
 	case CommandKind::AutoSpellCast: CommandAutoSpellCast(u, c.num, c.x); break;
-	case CommandKind::Diplomacy: CommandDiplomacy(c.player, c.state, c.other); break;
-	case CommandKind::SharedVision: CommandSharedVision(c.player, c.state != 0, c.other); break;
+	case CommandKind::Diplomacy:
+	case CommandKind::SharedVision: break;
 	}
 }
 

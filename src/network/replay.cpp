@@ -40,6 +40,30 @@ void BudgetHook(lua_State *l, lua_Debug *)
 	}
 }
 
+// The script library's allocator, with a bound on what the file may add.
+struct MemoryBudget {
+	lua_Alloc alloc;
+	void *ud;
+	long long added;
+	long long limit;
+};
+
+void *BoundedAlloc(void *ud, void *ptr, size_t osize, size_t nsize)
+{
+	MemoryBudget &b = *static_cast<MemoryBudget *>(ud);
+	const long long growth = static_cast<long long>(nsize) - (ptr ? static_cast<long long>(osize) : 0);
+	// Shrinking never fails; growing past the bound is refused, which the
+	// script library reports as "not enough memory".
+	if (growth > 0 && b.added + growth > b.limit) {
+		return nullptr;
+	}
+	void *result = b.alloc(b.ud, ptr, osize, nsize);
+	if (result || nsize == 0) {
+		b.added += growth;
+	}
+	return result;
+}
+
 // Runs the file's text with only ReplayLog and Log in reach: no other
 // global, no string methods, no precompiled chunks, bounded time. False
 // with the reason when it cannot be read or stops with an error.
@@ -81,10 +105,16 @@ bool RunReplayFile(const std::string &file, std::string *error)
 		const int count = lua_gethookcount(Lua);
 		InstructionBudget = 1000 + size / 100;
 		lua_sethook(Lua, BudgetHook, LUA_MASKCOUNT, 1000);
+		MemoryBudget memory;
+		memory.alloc = lua_getallocf(Lua, &memory.ud);
+		memory.added = 0;
+		memory.limit = (32ll << 20) + 16ll * size;
+		lua_setallocf(Lua, BoundedAlloc, &memory);
 		FileRunning = true;
 		lua_pushvalue(Lua, top + 1);
 		status = lua_pcall(Lua, 0, 0, 0);
 		FileRunning = false;
+		lua_setallocf(Lua, memory.alloc, memory.ud);
 		lua_sethook(Lua, hook, mask, count);
 		if (status != 0) {
 			const char *msg = lua_tostring(Lua, -1);
@@ -173,23 +203,31 @@ void ApplyReplaySettings()
 	RevealMapOnStart = h.RevealMap != 0;
 }
 
-int LoadReplayLog(const std::string &file)
+bool ReadReplayFile(const std::string &file, std::string *error)
 {
 	CleanReplayLog();
-	ReplayKind = 1;
+	if (RunReplayFile(file, error) && !CurrentReplay) {
+		*error = "it holds no ReplayLog header";
+	}
+	if (error->empty()) {
+		*error = CheckReplayHeader(*CurrentReplay);
+	}
+	if (!error->empty()) {
+		CleanReplayLog();
+		return false;
+	}
+	return true;
+}
+
+int LoadReplayLog(const std::string &file)
+{
 	std::string error;
-	if (RunReplayFile(file, &error) && !CurrentReplay) {
-		error = "it holds no ReplayLog header";
-	}
-	if (error.empty()) {
-		error = CheckReplayHeader(*CurrentReplay);
-	}
-	if (!error.empty()) {
+	if (!ReadReplayFile(file, &error)) {
 		fprintf(stderr, "Can't play the replay '%s': %s\n", file.c_str(), error.c_str());
 		fflush(stderr);
-		CleanReplayLog();
 		return -1;
 	}
+	ReplayKind = 1;
 	ApplyReplaySettings();
 	if (!CommandLogOff) {
 		CommandLogOff = true;

@@ -9,6 +9,10 @@ struct Command;
 // True while LoadReplayLog runs a replay file: its header is checked and
 // applied when the whole file has run.
 bool ReplayFileRunning();
+// Runs the replay file and checks its header: true with CurrentReplay
+// built; otherwise false with the reason, and nothing left of the file.
+// The game settings are not touched.
+bool ReadReplayFile(const std::string &file, std::string *error);
 // Empty when the header can start a game: a game type of 1 or 2, a local
 // player below 16, players' types, races and teams in range, a map path.
 std::string CheckReplayHeader(const struct CReplayHeader &header);

@@ -12,6 +12,11 @@ from kvtest import DATA, engine_env
 DRIVER = os.environ.get("KESTROVAN_DRIVER", "build/tests/kestrovan_driver")
 ORDERS_MAP = "scripts/scenario/orders.kvp"
 
+# The unit types of the orders scenario's units, by slot.
+_SIDE = ["unit-hall", "unit-barracks", "unit-worker", "unit-worker", "unit-fighter",
+         "unit-fighter", "unit-archer", "unit-mage", "unit-wagon"]
+ORDERS_SLOTS = _SIDE + ["unit-gold-mine"] + _SIDE
+
 # Every command kind for both players of the orders scenario, several in a
 # cycle (slots as orders.kvs lists them). Nothing is given at the cycles
 # where the tests save.
