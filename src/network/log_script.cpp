@@ -164,6 +164,20 @@ int VsfReplayLog(lua_State *l)
 			CommandLogOff = false;
 		}
 	} else if (!ReplayFileRunning()) {
+		// A header run by any other script applies at once, once checked.
+		bool bad;
+		{
+			const std::string why = CheckReplayHeader(*CurrentReplay);
+			bad = !why.empty();
+			if (bad) {
+				lua_pushfstring(l, "Bad replay header: %s", why.c_str());
+			}
+		}
+		if (bad) {
+			DeleteReplayLog(CurrentReplay);
+			CurrentReplay = nullptr;
+			LuaError(l, lua_tostring(l, -1));
+		}
 		ApplyReplaySettings();
 	}
 	return 0;
