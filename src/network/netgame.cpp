@@ -2,6 +2,11 @@
 // modules are there every game is local and no replay plays.
 #include "network/netgame.h"
 
+#include <cstdint>
+
+#include "network/net_socket.h"
+#include "network/setup_messages.h"
+
 int GameSocket = -1;
 int NetworkInSync = 1;
 
@@ -23,6 +28,18 @@ void NetworkReceive()
 {
 	if (GameSocket == -1) {
 		NetworkInSync = 1;
+		return;
+	}
+	uint8_t buffer[1024];
+	const int length = NetRecvUDP(GameSocket, buffer, sizeof(buffer));
+	if (length < 0) {
+		NetworkInSync = 0;
+		return;
+	}
+	// While a set-up runs its messages go there; game packets are not
+	// played yet.
+	if (SetupRole != SetupNone) {
+		ParseSetupPacket(buffer, length);
 	}
 }
 
@@ -35,8 +52,8 @@ void NetworkSendSelection(CUnit **, int)
 {
 }
 
-// The in-game protocol that sends queued commands is not built yet: no
-// network game can start, and nothing is queued.
+// The in-game protocol that sends queued commands to the hosts is not
+// built yet: a network game's commands go nowhere.
 void NetworkQueueCommand(int, uint16_t, uint16_t, uint16_t, uint16_t)
 {
 }

@@ -174,7 +174,7 @@ void ApplyReplaySettings()
 		ExitNetwork1();
 		GameSettings.NetGameType = 2;
 		ReplayKind = 2;
-		NetworkLocalPlayerIndex = h.LocalPlayer;
+		NetLocalPlayerNumber = h.LocalPlayer;
 		NetworkPlayerCount = 2;
 	} else {
 		GameSettings.NetGameType = 1;

@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "sound/sound.h"
 #include "ui/game_screen.h"
+#include "ui/guichan.h"
 #include "ui/input.h"
 #include "video/cursor.h"
 #include "video/pad.h"

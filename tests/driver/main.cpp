@@ -26,6 +26,9 @@
 //               when a game, replay or saved game starts, so that two runs
 //               face their units alike.
 //
+// Script functions of the driver's own, for the menu scripts of tests:
+// RunSetupFrames(n) (setup_frames.h).
+//
 // Everything else is the engine's own: its options, the start script and
 // the menu script, which starts the games.
 #include <cstdlib>
@@ -35,6 +38,7 @@
 
 #include "ai/ai.h"
 #include "driver/plan.h"
+#include "driver/setup_frames.h"
 #include "driver/trace.h"
 #include "game/module_orders.h"
 #include "kestrovan/kestrovan.h"
@@ -162,6 +166,7 @@ int main(int argc, char **argv)
 
 	InitSyncRandom();
 	InitScriptHost(RegisterModuleScripts);
+	RegisterSetupFrames();
 	if (SeedGiven) {
 		WrapStarters();
 	}
