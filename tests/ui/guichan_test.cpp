@@ -521,8 +521,8 @@ TEST_F(GuiFrames, TheMenuCursorStaysOnTheScreen)
 {
 	MenuScreen screen;
 	// The pad moves the pointer 54 pixels left of x 4, at y 400.
-	InputMouseX = 4;
-	InputMouseY = 400;
+	MouseX = 4;
+	MouseY = 400;
 	PadVelocityX = PadVelocityY = 0;
 	PadLastTicks = 0;
 	DpadAcceleration = 552;
