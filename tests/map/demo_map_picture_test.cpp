@@ -16,6 +16,7 @@
 #include "kestrovan/player.h"
 #include "kestrovan/script.h"
 #include "kestrovan/selection.h"
+#include "network/commands.h"
 #include "orders/commands.h"
 #include "support/test_pictures.h"
 #include "support/test_screen.h"
@@ -200,9 +201,11 @@ TEST(DemoMapPicture, TheLoadingLinesLeaveWhenTheSavedGameHasLoaded)
 	StartMap("maps/demo.kvp");
 	FillTestScreen(0);
 	// As StartSavedGame loads it, without the game loop that follows.
+	const bool logOff = CommandLogOff;
 	SaveGameLoading = 1;
 	CleanPlayers();
 	ASSERT_EQ(0, LoadGame(SaveDirectory() + "strip.sav.gz"));
+	CommandLogOff = logOff;
 	int inked = 0;
 	for (const auto &[x, y, pixel] : PixelsNotEqual(0)) {
 		inked += y >= Video.Height - 8;
