@@ -46,6 +46,12 @@ struct Node
 // on without being costed again, and it never enters the open set.
 constexpr int BlockedCost = 1;
 
+// The number of the lowest set bit of a non-zero mask.
+inline int LowestBit(unsigned mask)
+{
+	return __builtin_ctz(mask);
+}
+
 // Tables of the current map; derived state, cleared by every search.
 Node *Nodes = nullptr;
 int *Touched = nullptr;
@@ -69,8 +75,7 @@ void CleanUp()
 		std::memset(Nodes, 0, sizeof(Node) * TableWidth * TableHeight);
 	} else {
 		for (int i = 0; i < TouchedCount; ++i) {
-			Nodes[Touched[i]].CostFromStart = 0;
-			Nodes[Touched[i]].InGoal = 0;
+			Nodes[Touched[i]] = Node();
 		}
 	}
 	TouchedCount = 0;
@@ -268,9 +273,16 @@ int Expand(const CUnit &unit, int x, int y, char *path)
 	Node *const nodes = Nodes;
 	const CMapField *const fields = Map.Fields;
 	const Mover mover(unit);
+	// Each direction's step in the node matrix and in a packed field.
+	int nodeStep[8];
+	uint32_t fieldStep[8];
+	for (int d = 0; d < 8; ++d) {
+		nodeStep[d] = HeadingX[d] + HeadingY[d] * mw;
+		fieldStep[d] = uint32_t(HeadingX[d]) + (uint32_t(HeadingY[d]) << 16);
+	}
 	for (int counter = 0;; ++counter) {
-		const OpenSet::Entry cur = Open.TakeLast();
-		const int cx = cur.X(), cy = cur.Y();
+		const uint32_t field = Open.TakeLast();
+		const int cx = int(field & 0xffff), cy = int(field >> 16);
 		const int index = cx + cy * mw;
 		const Node &node = nodes[index];
 		if (node.InGoal) {
@@ -281,40 +293,41 @@ int Expand(const CUnit &unit, int x, int y, char *path)
 			AStarLastExpanded = counter;
 			return Finish(PathFinderOverflow);
 		}
-		// The directions to look at: not back to the field the node was
-		// reached from (one step back along its direction), and only to
-		// footprints on the map.
-		unsigned directions = 0xff;
-		if (node.Direction != StartDirection) {
-			directions &= ~(1u << ((node.Direction + 4) & 7));
-		}
-		if (unsigned(cx - 1) >= inner_w || unsigned(cy - 1) >= inner_h) {
+		const int basecost = node.CostFromStart;
+		// The neighbours worth costing, a bit for each direction. Field costs
+		// are never negative, so a field reached before at no more than the
+		// step's least cost keeps its cost whatever its fields cost: it is
+		// not costed (nor is a blocked one again, see BlockedCost). The field
+		// the node was reached from, which the search passes over, is one of
+		// them: it cost the node's cost less a step at least.
+		const Node *const around = nodes + index;
+		unsigned look = 0;
+		if (unsigned(cx - 1) < inner_w && unsigned(cy - 1) < inner_h) {
+#pragma GCC unroll 8
 			for (int d = 0; d < 8; ++d) {
-				if (!FootprintOnMap(*unit.Type, cx + HeadingX[d], cy + HeadingY[d])) {
-					directions &= ~(1u << d);
+				look |= unsigned(unsigned(around[nodeStep[d]].CostFromStart - 1) >=
+				                 unsigned(basecost + StepCost[d]))
+				        << d;
+			}
+		} else {
+			// Only the footprints on the map.
+			for (int d = 0; d < 8; ++d) {
+				if (FootprintOnMap(*unit.Type, cx + HeadingX[d], cy + HeadingY[d])) {
+					look |= unsigned(unsigned(around[nodeStep[d]].CostFromStart - 1) >=
+					                 unsigned(basecost + StepCost[d]))
+					        << d;
 				}
 			}
 		}
-		const int basecost = node.CostFromStart;
-		const int gx = cx - x, gy = cy - y; // from the goal corner
-		// Unrolled, each direction's step is a constant.
-#pragma GCC unroll 8
-		for (int d = 0; d < 8; ++d) {
-			if (!(directions & (1u << d))) {
-				continue;
-			}
-			const int nx = cx + HeadingX[d], ny = cy + HeadingY[d];
-			const int nindex = index + HeadingX[d] + HeadingY[d] * mw;
+		bool room = true;
+		// In direction order.
+		for (; look && room; look &= look - 1) {
+			const int d = LowestBit(look);
+			const int nindex = index + nodeStep[d];
 			Node &next = nodes[nindex];
-			// Field costs are never negative, so a field reached before at no
-			// more than this step's least cost keeps its cost whatever its
-			// fields cost: it is not costed (nor is a blocked one again, see
-			// BlockedCost).
-			if (unsigned(next.CostFromStart - 1) < unsigned(basecost + StepCost[d])) {
-				continue;
-			}
+			const int nx = cx + HeadingX[d], ny = cy + HeadingY[d];
 			// The unit's own field, the only one that costs it nothing, is the
-			// start node, skipped above.
+			// start node, never costed.
 			const int c = OneField ? FieldCost(mover, fields[nindex], nx, ny)
 			                       : FootprintCost(unit, mover, nx, ny);
 			if (c == -1) {
@@ -323,26 +336,23 @@ int Expand(const CUnit &unit, int x, int y, char *path)
 				continue;
 			}
 			const int cost = c + StepCost[d] + basecost;
-			const int distance = std::abs(gx + HeadingX[d]) + std::abs(gy + HeadingY[d]);
+			const int distance = std::abs(nx - x) + std::abs(ny - y);
+			const uint32_t nfield = field + fieldStep[d];
 			if (next.CostFromStart == 0) {
-				next.Direction = (unsigned char)d;
-				next.CostFromStart = cost;
-				if (!Open.Add(nx, ny, cost + distance)) {
-					return Finish(PathFinderOverflow);
-				}
+				// Touched first, so that a full open set leaves it clean too.
 				Touch(nindex);
 			} else if (next.CostFromStart > cost) {
 				// Still open: its entry goes; expanded: it is opened again.
-				const int pos = Open.Find(nx, ny);
-				if (pos >= 0) {
-					Open.Remove(pos);
-				}
-				next.Direction = (unsigned char)d;
-				next.CostFromStart = cost;
-				if (!Open.Add(nx, ny, cost + distance)) {
-					return Finish(PathFinderOverflow);
-				}
+				Open.Remove(nfield, next.CostFromStart + distance);
+			} else {
+				continue;
 			}
+			next.Direction = (unsigned char)d;
+			next.CostFromStart = cost;
+			room = Open.Add(nfield, cost + distance);
+		}
+		if (!room) {
+			return Finish(PathFinderOverflow);
 		}
 		if (Open.Size() == 0) {
 			AStarLastExpanded = counter + 1;
@@ -436,7 +446,7 @@ int AStarSearch(const CUnit &unit, int x, int y, int w, int h, int minrange, int
 	const int start = unit.X + unit.Y * mw;
 	Nodes[start].Direction = StartDirection;
 	Nodes[start].CostFromStart = 1;
-	if (!Open.Add(unit.X, unit.Y, std::abs(unit.X - x) + std::abs(unit.Y - y) + 1)) {
+	if (!Open.Add(OpenSet::Pack(unit.X, unit.Y), std::abs(unit.X - x) + std::abs(unit.Y - y) + 1)) {
 		return Finish(PathFinderOverflow);
 	}
 	Touch(start);
