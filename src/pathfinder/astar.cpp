@@ -38,13 +38,20 @@ struct Node
 {
 	unsigned char Direction; // code of the step that reached the field
 	unsigned char InGoal;    // 1: a goal position
-	int CostFromStart;       // 0: not reached in this search
+	// The cost of the unit's footprint here once costed in this search (the
+	// fields do not change during one); CostedAgain when too high to keep.
+	unsigned short FieldCost;
+	// The cost from the start up to this field without its own: 0 not
+	// reached in this search, else the node's cost from the start less
+	// FieldCost, that is the cost of its best step in.
+	int Entry;
 };
+constexpr int CostedAgain = 0xffff;
 
-// A field costed in a search and found blocked gets the start node's cost:
+// A field costed in a search and found blocked gets the start node's Entry:
 // nothing can reach it cheaper, so, like the start, it is skipped from then
 // on without being costed again, and it never enters the open set.
-constexpr int BlockedCost = 1;
+constexpr int BlockedEntry = 1;
 
 // The number of the lowest set bit of a non-zero mask.
 inline int LowestBit(unsigned mask)
@@ -258,6 +265,40 @@ int Finish(int result)
 	return result;
 }
 
+// The neighbours of the node `at` that may get a lower cost from it, a bit
+// for each direction. A neighbour's own cost is the same from any side, so
+// it can only get a lower cost through a cheaper step in: one reached
+// before at no more than this node's cost plus the step keeps its cost and
+// is passed over, as is a blocked one (see BlockedEntry), while an
+// unreached one is always looked at. The field the node was reached from,
+// which the search passes over, is among the first: its cost is the node's
+// less a step at least.
+inline bool MayImprove(const Node &n, int entry)
+{
+	return unsigned(n.Entry - 1) >= unsigned(entry);
+}
+
+inline __attribute__((always_inline)) unsigned ImprovableInside(const Node *at, int mw,
+                                                                int basecost)
+{
+	const Node *const up = at - mw, *const down = at + mw;
+	const int straight = basecost + StepCost[0], diagonal = basecost + StepCost[1];
+	return unsigned(MayImprove(up[0], straight)) | unsigned(MayImprove(up[1], diagonal)) << 1 |
+	       unsigned(MayImprove(at[1], straight)) << 2 | unsigned(MayImprove(down[1], diagonal)) << 3 |
+	       unsigned(MayImprove(down[0], straight)) << 4 |
+	       unsigned(MayImprove(down[-1], diagonal)) << 5 |
+	       unsigned(MayImprove(at[-1], straight)) << 6 | unsigned(MayImprove(up[-1], diagonal)) << 7;
+}
+
+// What a step in each direction changes.
+struct Step
+{
+	int Node;           // node index
+	uint32_t Field;     // packed field
+	int Dx, Dy;
+	int Cost;           // StepCost
+};
+
 // The search loop from the start node on, towards the goal rectangle's
 // top-left corner (x, y): take the cheapest open node, stop at a goal or at
 // the node budget, look at its neighbours. OneField for units of one field,
@@ -265,7 +306,7 @@ int Finish(int result)
 template <bool OneField>
 int Expand(const CUnit &unit, int x, int y, char *path)
 {
-	const int mw = Map.Info.MapWidth, mh = Map.Info.MapHeight;
+	const int mw = Map.Info.MapWidth, mh = Map.Info.MapHeight, area = mw * mh;
 	// Nodes whose neighbours' footprints all lie on the map: x and y in
 	// 1 ... last - 1, last being the last top-left position that fits.
 	const unsigned inner_w = unsigned(std::max(mw - unit.Type->TileWidth - 1, 0));
@@ -273,86 +314,78 @@ int Expand(const CUnit &unit, int x, int y, char *path)
 	Node *const nodes = Nodes;
 	const CMapField *const fields = Map.Fields;
 	const Mover mover(unit);
-	// Each direction's step in the node matrix and in a packed field.
-	int nodeStep[8];
-	uint32_t fieldStep[8];
+	Step steps[8];
 	for (int d = 0; d < 8; ++d) {
-		nodeStep[d] = HeadingX[d] + HeadingY[d] * mw;
-		fieldStep[d] = uint32_t(HeadingX[d]) + (uint32_t(HeadingY[d]) << 16);
+		steps[d] = {HeadingX[d] + HeadingY[d] * mw,
+		            uint32_t(HeadingX[d]) + (uint32_t(HeadingY[d]) << 16), HeadingX[d],
+		            HeadingY[d], StepCost[d]};
 	}
 	for (int counter = 0;; ++counter) {
 		const uint32_t field = Open.TakeLast();
 		const int cx = int(field & 0xffff), cy = int(field >> 16);
 		const int index = cx + cy * mw;
-		const Node &node = nodes[index];
-		if (node.InGoal) {
+		Node *const at = nodes + index;
+		if (at->InGoal) {
 			AStarLastExpanded = counter;
 			return Finish(BuildPath(unit, cx, cy, path));
 		}
-		if (counter == mw * mh) {
+		if (counter == area) {
 			AStarLastExpanded = counter;
 			return Finish(PathFinderOverflow);
 		}
-		const int basecost = node.CostFromStart;
-		// The neighbours worth costing, a bit for each direction. Field costs
-		// are never negative, so a field reached before at no more than the
-		// step's least cost keeps its cost whatever its fields cost: it is
-		// not costed (nor is a blocked one again, see BlockedCost). The field
-		// the node was reached from, which the search passes over, is one of
-		// them: it cost the node's cost less a step at least.
-		const Node *const around = nodes + index;
-		unsigned look = 0;
+		// The unit's own field, the only one that costs it nothing, is the
+		// start node, never costed.
+		auto costOf = [&](int fx, int fy, int findex) {
+			return OneField ? FieldCost(mover, fields[findex], fx, fy)
+			                : FootprintCost(unit, mover, fx, fy);
+		};
+		auto keptCost = [&](const Node &n, int fx, int fy, int findex) {
+			return n.FieldCost != CostedAgain ? int(n.FieldCost) : costOf(fx, fy, findex);
+		};
+		const int basecost = at->Entry + keptCost(*at, cx, cy, index);
+		unsigned look;
 		if (unsigned(cx - 1) < inner_w && unsigned(cy - 1) < inner_h) {
-#pragma GCC unroll 8
-			for (int d = 0; d < 8; ++d) {
-				look |= unsigned(unsigned(around[nodeStep[d]].CostFromStart - 1) >=
-				                 unsigned(basecost + StepCost[d]))
-				        << d;
-			}
+			look = ImprovableInside(at, mw, basecost);
 		} else {
 			// Only the footprints on the map.
+			look = 0;
 			for (int d = 0; d < 8; ++d) {
-				if (FootprintOnMap(*unit.Type, cx + HeadingX[d], cy + HeadingY[d])) {
-					look |= unsigned(unsigned(around[nodeStep[d]].CostFromStart - 1) >=
-					                 unsigned(basecost + StepCost[d]))
-					        << d;
+				if (FootprintOnMap(*unit.Type, cx + HeadingX[d], cy + HeadingY[d]) &&
+				    MayImprove(at[steps[d].Node], basecost + StepCost[d])) {
+					look |= 1u << d;
 				}
 			}
 		}
-		bool room = true;
 		// In direction order.
-		for (; look && room; look &= look - 1) {
-			const int d = LowestBit(look);
-			const int nindex = index + nodeStep[d];
+		for (; look; look &= look - 1) {
+			const Step &step = steps[LowestBit(look)];
+			const int nindex = index + step.Node;
 			Node &next = nodes[nindex];
-			const int nx = cx + HeadingX[d], ny = cy + HeadingY[d];
-			// The unit's own field, the only one that costs it nothing, is the
-			// start node, never costed.
-			const int c = OneField ? FieldCost(mover, fields[nindex], nx, ny)
-			                       : FootprintCost(unit, mover, nx, ny);
-			if (c == -1) {
-				next.CostFromStart = BlockedCost;
-				Touch(nindex);
-				continue;
-			}
-			const int cost = c + StepCost[d] + basecost;
+			const int nx = cx + step.Dx, ny = cy + step.Dy;
 			const int distance = std::abs(nx - x) + std::abs(ny - y);
-			const uint32_t nfield = field + fieldStep[d];
-			if (next.CostFromStart == 0) {
+			const uint32_t nfield = field + step.Field;
+			int c;
+			if (next.Entry == 0) {
+				c = costOf(nx, ny, nindex);
+				if (c == -1) {
+					next.Entry = BlockedEntry;
+					Touch(nindex);
+					continue;
+				}
+				next.FieldCost = (unsigned short)std::min(c, CostedAgain);
 				// Touched first, so that a full open set leaves it clean too.
 				Touch(nindex);
-			} else if (next.CostFromStart > cost) {
-				// Still open: its entry goes; expanded: it is opened again.
-				Open.Remove(nfield, next.CostFromStart + distance);
 			} else {
-				continue;
+				// A cheaper step in. Still open: its entry goes; expanded: it is
+				// opened again.
+				c = keptCost(next, nx, ny, nindex);
+				Open.Remove(nfield, next.Entry + c + distance);
 			}
-			next.Direction = (unsigned char)d;
-			next.CostFromStart = cost;
-			room = Open.Add(nfield, cost + distance);
-		}
-		if (!room) {
-			return Finish(PathFinderOverflow);
+			next.Direction = (unsigned char)(&step - steps);
+			next.Entry = basecost + step.Cost;
+			if (!Open.Add(nfield, next.Entry + c + distance)) {
+				return Finish(PathFinderOverflow);
+			}
 		}
 		if (Open.Size() == 0) {
 			AStarLastExpanded = counter + 1;
@@ -445,7 +478,7 @@ int AStarSearch(const CUnit &unit, int x, int y, int w, int h, int minrange, int
 	// The start node.
 	const int start = unit.X + unit.Y * mw;
 	Nodes[start].Direction = StartDirection;
-	Nodes[start].CostFromStart = 1;
+	Nodes[start].Entry = 1; // its cost from the start: no field cost of its own
 	if (!Open.Add(OpenSet::Pack(unit.X, unit.Y), std::abs(unit.X - x) + std::abs(unit.Y - y) + 1)) {
 		return Finish(PathFinderOverflow);
 	}

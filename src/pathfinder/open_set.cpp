@@ -45,6 +45,8 @@ void OpenSet::Clear()
 	Size_ = 0;
 	// The next search's first priority places the table.
 	Base_ = Low_ = High_ = std::numeric_limits<int>::max();
+	SumSlot_ = -1;
+	SumAtMost_ = 0;
 }
 
 void OpenSet::ReportFull() const
@@ -59,6 +61,8 @@ void OpenSet::AddOutsideTable(uint32_t field, int priority)
 		if (size == 0) {
 			// An empty set holds only empty runs: the table starts anew.
 			Base_ = Low_ = High_ = priority;
+			SumSlot_ = -1;
+			SumAtMost_ = 0;
 			Insert(field, 0, 0);
 			return;
 		}
@@ -154,6 +158,7 @@ bool OpenSet::Remove(uint32_t field, int priority)
 		++run.BackStart;
 	}
 	--Size_;
+	Counted(slot, -1);
 	if (--Count_[slot] == 0) {
 		ReleaseBuffer(run);
 	}
@@ -172,6 +177,11 @@ void OpenSet::MoveTable()
 		Runs_[s] = Run();
 	}
 	Base_ = Low_;
+	// The slots below the first were empty.
+	SumSlot_ = std::max(SumSlot_ - from, -1);
+	if (SumSlot_ < 0) {
+		SumAtMost_ = 0;
+	}
 }
 
 void OpenSet::ToSortedArray()

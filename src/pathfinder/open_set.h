@@ -59,22 +59,8 @@ public:
 		const int slot = priority - base;
 		int rank = 0;
 		if (size > 0) {
-			// Entries of a priority at most this one, counted over the
-			// shorter part of the table in use.
-			const int *const count = Count_;
-			int atMost = 0;
-			if (priority - low <= high - priority) {
-				for (int s = low - base; s <= slot; ++s) {
-					atMost += count[s];
-				}
-			} else {
-				atMost = size;
-				for (int s = high - base; s > slot; --s) {
-					atMost -= count[s];
-				}
-			}
-			const int before = size - atMost; // entries of a higher priority
-			rank = Meet(size, before, before + count[slot]) - before;
+			const int before = size - AtMost(slot); // entries of a higher priority
+			rank = Meet(size, before, before + Count_[slot]) - before;
 		}
 		Insert(field, slot, rank);
 		return true;
@@ -96,6 +82,7 @@ public:
 		Run &run = Runs_[slot];
 		const uint32_t field =
 			run.BackEnd > run.BackStart ? run.Buf[--run.BackEnd] : run.Buf[--run.Front];
+		Counted(slot, -1);
 		if (--Count_[slot] == 0) {
 			ReleaseBuffer(run);
 		}
@@ -121,6 +108,29 @@ private:
 	// Add for a priority outside the table or the entries in the sorted
 	// array: the table moves or starts anew, or the entries go to the array.
 	void AddOutsideTable(uint32_t field, int priority);
+	// The number of entries of the slot's priority or a lower one. Counted
+	// on from the slot asked for last, which the next insertions mostly lie
+	// close to.
+	int AtMost(int slot)
+	{
+		int s = SumSlot_, sum = SumAtMost_;
+		while (s < slot) {
+			sum += Count_[++s];
+		}
+		while (s > slot) {
+			sum -= Count_[s--];
+		}
+		SumSlot_ = s;
+		SumAtMost_ = sum;
+		return sum;
+	}
+	// Keeps that sum when the count of a slot changes by `change`.
+	void Counted(int slot, int change)
+	{
+		if (slot <= SumSlot_) {
+			SumAtMost_ += change;
+		}
+	}
 	// The position at which the binary search of SortedOpenSet::Add over n
 	// entries stops when those of positions [a, b) have the priority sought,
 	// those before a higher and those from b on lower: the first middle it
@@ -145,6 +155,7 @@ private:
 	void Insert(uint32_t field, int slot, int rank)
 	{
 		Run &run = Runs_[slot];
+		Counted(slot, 1);
 		if (Count_[slot]++ == 0) {
 			TakeBuffer(run);
 		}
@@ -181,6 +192,8 @@ private:
 	// lies in [Low_, High_], inside the table.
 	int Base_ = 0, Low_ = 0, High_ = 0;
 	int Count_[Slots] = {}; // entries of each run, apart for quick sums
+	// The entries of the slots up to SumSlot_ (-1: none).
+	int SumSlot_ = -1, SumAtMost_ = 0;
 	Run Runs_[Slots];
 	// The runs' buffers, handed to runs that get entries and given back when
 	// they have none; each keeps the largest size it needed.
