@@ -321,9 +321,10 @@ int Expand(const CUnit &unit, int x, int y, char *path)
 		            HeadingY[d], StepCost[d]};
 	}
 	for (int counter = 0;; ++counter) {
-		const uint32_t field = Open.TakeLast();
+		const OpenSet::Entry taken = Open.TakeLast();
+		const uint32_t field = taken.Field;
 		const int cx = int(field & 0xffff), cy = int(field >> 16);
-		const int index = cx + cy * mw;
+		const int index = taken.Index;
 		Node *const at = nodes + index;
 		if (at->InGoal) {
 			AStarLastExpanded = counter;
@@ -379,11 +380,11 @@ int Expand(const CUnit &unit, int x, int y, char *path)
 				// A cheaper step in. Still open: its entry goes; expanded: it is
 				// opened again.
 				c = keptCost(next, nx, ny, nindex);
-				Open.Remove(nfield, next.Entry + c + distance);
+				Open.Remove({nfield, nindex}, next.Entry + c + distance);
 			}
 			next.Direction = (unsigned char)(&step - steps);
 			next.Entry = basecost + step.Cost;
-			if (!Open.Add(nfield, next.Entry + c + distance)) {
+			if (!Open.Add({nfield, nindex}, next.Entry + c + distance)) {
 				return Finish(PathFinderOverflow);
 			}
 		}
@@ -479,7 +480,7 @@ int AStarSearch(const CUnit &unit, int x, int y, int w, int h, int minrange, int
 	const int start = unit.X + unit.Y * mw;
 	Nodes[start].Direction = StartDirection;
 	Nodes[start].Entry = 1; // its cost from the start: no field cost of its own
-	if (!Open.Add(OpenSet::Pack(unit.X, unit.Y), std::abs(unit.X - x) + std::abs(unit.Y - y) + 1)) {
+	if (!Open.Add({OpenSet::Pack(unit.X, unit.Y), start}, std::abs(unit.X - x) + std::abs(unit.Y - y) + 1)) {
 		return Finish(PathFinderOverflow);
 	}
 	Touch(start);

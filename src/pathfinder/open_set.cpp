@@ -54,7 +54,7 @@ void OpenSet::ReportFull() const
 	fprintf(stderr, "A* internal error: raise Open Set Max Size (current value %d)\n", Capacity_);
 }
 
-void OpenSet::AddOutsideTable(uint32_t field, int priority)
+void OpenSet::AddOutsideTable(Entry entry, int priority)
 {
 	const int size = Size_ - 1; // before this entry
 	if (!Sorted_) {
@@ -63,19 +63,18 @@ void OpenSet::AddOutsideTable(uint32_t field, int priority)
 			Base_ = Low_ = High_ = priority;
 			SumSlot_ = -1;
 			SumAtMost_ = 0;
-			Insert(field, 0, 0);
+			Insert(entry, 0, 0);
 			return;
 		}
 		if (priority >= Low_ && (long long)priority - Low_ < Slots) {
 			MoveTable();
-			// The room at the table's top is taken like any other slot.
 			--Size_;
-			Add(field, priority);
+			Add(entry, priority);
 			return;
 		}
 		ToSortedArray();
 	}
-	Array_.Add(field, priority);
+	Array_.Add(entry.Field, entry.Index, priority);
 }
 
 void OpenSet::TakeBuffer(Run &run)
@@ -86,11 +85,11 @@ void OpenSet::TakeBuffer(Run &run)
 	}
 	run.Buffer = FreeBuffers_.back();
 	FreeBuffers_.pop_back();
-	std::vector<uint32_t> &buffer = Buffers_[run.Buffer];
+	std::vector<Entry> &buffer = Buffers_[run.Buffer];
 	run.Buf = buffer.data();
 	run.Capacity = int(buffer.size());
 	run.Front = 0;
-	run.BackStart = run.BackEnd = run.Capacity;
+	run.BackStart = run.Capacity;
 }
 
 void OpenSet::ReleaseBuffer(Run &run)
@@ -101,26 +100,28 @@ void OpenSet::ReleaseBuffer(Run &run)
 
 void OpenSet::Widen(Run &run)
 {
-	const int back = run.BackEnd - run.BackStart;
-	if (run.BackEnd < run.Capacity) {
-		// Entries were taken from the end: the back part moves up.
-		std::copy_backward(run.Buf + run.BackStart, run.Buf + run.BackEnd, run.Buf + run.Capacity);
-	} else {
-		std::vector<uint32_t> wider(2 * run.Capacity);
-		std::copy(run.Buf, run.Buf + run.Front, wider.begin());
-		std::copy(run.Buf + run.BackStart, run.Buf + run.BackEnd, wider.end() - back);
-		Buffers_[run.Buffer].swap(wider);
-		run.Buf = Buffers_[run.Buffer].data();
-		run.Capacity = int(Buffers_[run.Buffer].size());
-	}
-	run.BackEnd = run.Capacity;
+	const int back = run.Capacity - run.BackStart;
+	std::vector<Entry> wider(2 * run.Capacity);
+	std::copy(run.Buf, run.Buf + run.Front, wider.begin());
+	std::copy(run.Buf + run.BackStart, run.Buf + run.Capacity, wider.end() - back);
+	Buffers_[run.Buffer].swap(wider);
+	run.Buf = Buffers_[run.Buffer].data();
+	run.Capacity = int(Buffers_[run.Buffer].size());
 	run.BackStart = run.Capacity - back;
 }
 
-bool OpenSet::Remove(uint32_t field, int priority)
+void OpenSet::CloseGap(Run &run)
+{
+	for (int i = run.BackStart; i < run.Capacity; ++i) {
+		run.Buf[run.Front++] = run.Buf[i];
+	}
+	run.BackStart = run.Capacity;
+}
+
+bool OpenSet::Remove(Entry entry, int priority)
 {
 	if (Sorted_) {
-		const int pos = Array_.Find(field);
+		const int pos = Array_.Find(entry.Index);
 		if (pos < 0) {
 			return false;
 		}
@@ -138,9 +139,9 @@ bool OpenSet::Remove(uint32_t field, int priority)
 	// Looked for from the gap outwards in each part; the entries between it
 	// and the gap close up.
 	Run &run = Runs_[slot];
-	uint32_t *const buf = run.Buf;
+	Entry *const buf = run.Buf;
 	int i = run.Front - 1;
-	while (i >= 0 && buf[i] != field) {
+	while (i >= 0 && buf[i].Index != entry.Index) {
 		--i;
 	}
 	if (i >= 0) {
@@ -148,10 +149,10 @@ bool OpenSet::Remove(uint32_t field, int priority)
 		--run.Front;
 	} else {
 		i = run.BackStart;
-		while (i < run.BackEnd && buf[i] != field) {
+		while (i < run.Capacity && buf[i].Index != entry.Index) {
 			++i;
 		}
-		if (i == run.BackEnd) {
+		if (i == run.Capacity) {
 			return false;
 		}
 		std::copy_backward(buf + run.BackStart, buf + i, buf + i + 1);
@@ -196,10 +197,10 @@ void OpenSet::ToSortedArray()
 		}
 		const Run &run = Runs_[s];
 		for (int i = 0; i < run.Front; ++i) {
-			Array_.Append(run.Buf[i], Base_ + s);
+			Array_.Append(run.Buf[i].Field, run.Buf[i].Index, Base_ + s);
 		}
-		for (int i = run.BackStart; i < run.BackEnd; ++i) {
-			Array_.Append(run.Buf[i], Base_ + s);
+		for (int i = run.BackStart; i < run.Capacity; ++i) {
+			Array_.Append(run.Buf[i].Field, run.Buf[i].Index, Base_ + s);
 		}
 		Count_[s] = 0;
 		ReleaseBuffer(Runs_[s]);

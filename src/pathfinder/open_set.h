@@ -10,10 +10,11 @@
 // from the run lengths alone. Each run keeps a gap where its last entry went
 // in, and the next one mostly goes in at or next to it: an insertion moves
 // the entries between the two places only (about one in the searches of the
-// benchmarks, whatever the size of the set), and taking the cheapest entry
-// moves nothing. Should the priorities in the set lie further apart than the
-// table (step costs far above the usual ones), the entries move into a
-// SortedOpenSet for the rest of the search.
+// benchmarks, whatever the size of the set). The cheapest run only gives
+// entries up (a step never costs less than nothing), so it closes its gap
+// once and is then taken from its end. Should the priorities in the set lie
+// further apart than the table (step costs far above the usual ones), the
+// entries move into a SortedOpenSet for the rest of the search.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +25,12 @@
 class OpenSet
 {
 public:
-	// Fields are x in the low 16 bits and y in the high ones.
+	// A field (x in the low 16 bits, y in the high ones) and its node index.
+	struct Entry
+	{
+		uint32_t Field;
+		int Index;
+	};
 	static uint32_t Pack(int x, int y) { return uint32_t(x) | uint32_t(y) << 16; }
 
 	// Room for capacity - 1 entries; a new size drops the entries.
@@ -38,7 +44,7 @@ public:
 	// Inserts the entry where the sorted array would: before the entry of
 	// equal priority that its binary search meets, so it is taken after that
 	// one. False (with a message on standard error) when the set is full.
-	bool Add(uint32_t field, int priority)
+	bool Add(Entry entry, int priority)
 	{
 		const int size = Size_;
 		if (size + 1 >= Capacity_) {
@@ -49,28 +55,28 @@ public:
 		// Members read once: the stores into the runs could alias them.
 		const int base = Base_, low = Low_;
 		if (Sorted_ || priority < low || unsigned(priority) - unsigned(base) >= unsigned(Slots)) {
-			AddOutsideTable(field, priority);
+			AddOutsideTable(entry, priority);
 			return true;
 		}
-		int high = High_;
-		if (priority > high) {
-			High_ = high = priority;
+		if (priority > High_) {
+			High_ = priority;
 		}
 		const int slot = priority - base;
 		int rank = 0;
-		if (size > 0) {
+		if (Count_[slot] > 0) {
 			const int before = size - AtMost(slot); // entries of a higher priority
 			rank = Meet(size, before, before + Count_[slot]) - before;
 		}
-		Insert(field, slot, rank);
+		Insert(entry, slot, rank);
 		return true;
 	}
 	// Takes the last (cheapest) entry out; the set must not be empty.
-	uint32_t TakeLast()
+	Entry TakeLast()
 	{
 		--Size_;
 		if (Sorted_) {
-			return Array_.TakeLast().Field;
+			const SortedOpenSet::Entry e = Array_.TakeLast();
+			return {e.Field, e.Index};
 		}
 		// No entry lies below Low_, and the set is not empty.
 		const int base = Base_;
@@ -80,34 +86,36 @@ public:
 		}
 		Low_ = base + slot;
 		Run &run = Runs_[slot];
-		const uint32_t field =
-			run.BackEnd > run.BackStart ? run.Buf[--run.BackEnd] : run.Buf[--run.Front];
+		if (run.BackStart != run.Capacity) {
+			CloseGap(run);
+		}
+		const Entry entry = run.Buf[--run.Front];
 		Counted(slot, -1);
 		if (--Count_[slot] == 0) {
 			ReleaseBuffer(run);
 		}
-		return field;
+		return entry;
 	}
-	// Removes the entry of the field, which has the priority given if the
+	// Removes the entry of the node, which has the priority given if the
 	// set holds it; false when the set does not.
-	bool Remove(uint32_t field, int priority);
+	bool Remove(Entry entry, int priority);
 
 private:
 	// Priorities the table holds at once.
 	static constexpr int Slots = 2048;
-	// A run's entries in order: Buf[0 ... Front - 1], then a gap, then
-	// Buf[BackStart ... BackEnd - 1]; the buffer holds Capacity entries.
+	// A run's entries in order: Buf[0 ... Front - 1], a gap, then
+	// Buf[BackStart ... Capacity - 1].
 	struct Run
 	{
-		uint32_t *Buf = nullptr;
+		Entry *Buf = nullptr;
 		int Capacity = 0;
-		int Front = 0, BackStart = 0, BackEnd = 0;
+		int Front = 0, BackStart = 0;
 		int Buffer = -1; // in Buffers_, -1 while the run is empty
 	};
 
 	// Add for a priority outside the table or the entries in the sorted
 	// array: the table moves or starts anew, or the entries go to the array.
-	void AddOutsideTable(uint32_t field, int priority);
+	void AddOutsideTable(Entry entry, int priority);
 	// The number of entries of the slot's priority or a lower one. Counted
 	// on from the slot asked for last, which the next insertions mostly lie
 	// close to.
@@ -152,14 +160,14 @@ private:
 	}
 	// Puts the entry at the rank inside the run of the slot, moving the
 	// run's gap there first; the gap ends up before the new entry.
-	void Insert(uint32_t field, int slot, int rank)
+	void Insert(Entry entry, int slot, int rank)
 	{
 		Run &run = Runs_[slot];
 		Counted(slot, 1);
 		if (Count_[slot]++ == 0) {
 			TakeBuffer(run);
 		}
-		uint32_t *const buf = run.Buf;
+		Entry *buf = run.Buf;
 		int front = run.Front, back = run.BackStart;
 		while (front > rank) {
 			buf[--back] = buf[--front];
@@ -171,14 +179,16 @@ private:
 		if (front == back) {
 			run.BackStart = back;
 			Widen(run);
+			buf = run.Buf;
 			back = run.BackStart;
 		}
-		run.Buf[--back] = field;
+		buf[--back] = entry;
 		run.BackStart = back;
 	}
-	// Gives a run without room in its gap more: the room its taken entries
-	// left at the end, or a buffer twice the size.
+	// Doubles the buffer of a run without room in its gap.
 	void Widen(Run &run);
+	// Joins the part after the gap to the part before it.
+	void CloseGap(Run &run);
 	void TakeBuffer(Run &run);
 	void ReleaseBuffer(Run &run);
 	// Moves the runs in use to the start of the table.
@@ -197,7 +207,7 @@ private:
 	Run Runs_[Slots];
 	// The runs' buffers, handed to runs that get entries and given back when
 	// they have none; each keeps the largest size it needed.
-	std::vector<std::vector<uint32_t>> Buffers_;
+	std::vector<std::vector<Entry>> Buffers_;
 	std::vector<int> FreeBuffers_;
 	// The entries while Sorted_ is set.
 	bool Sorted_ = false;

@@ -18,11 +18,11 @@ void SortedOpenSet::Free()
 	BufSize_ = Base_ = Size_ = 0;
 }
 
-int SortedOpenSet::Find(uint32_t field) const
+int SortedOpenSet::Find(int index) const
 {
 	const Entry *e = Buf_ + Base_;
 	for (int i = 0; i < Size_; ++i) {
-		if (e[i].Field == field) {
+		if (e[i].Index == index) {
 			return i;
 		}
 	}

@@ -16,6 +16,7 @@ public:
 	struct Entry
 	{
 		uint32_t Field; // x in the low 16 bits, y in the high
+		int Index;      // of the field's node
 		int Priority;
 	};
 
@@ -34,7 +35,7 @@ public:
 	// Inserts the entry where the binary search puts it: before an entry of
 	// equal priority that the search meets, so it is taken after that one.
 	// The caller keeps the size below the capacity.
-	void Add(uint32_t field, int priority)
+	void Add(uint32_t field, int index, int priority)
 	{
 		// lo moves up by mid - lo only, and by one when that is nothing; an
 		// equal priority ends the search where it is met.
@@ -52,21 +53,21 @@ public:
 				break;
 			}
 		}
-		*OpenGap(lo) = Entry{field, priority};
+		*OpenGap(lo) = Entry{field, index, priority};
 		++Size_;
 	}
 	// Puts an entry after the others; its priority is at most the last's.
-	void Append(uint32_t field, int priority)
+	void Append(uint32_t field, int index, int priority)
 	{
 		if (Base_ + Size_ == BufSize_) {
 			Recentre();
 		}
-		Buf_[Base_ + Size_++] = Entry{field, priority};
+		Buf_[Base_ + Size_++] = Entry{field, index, priority};
 	}
 	// Takes the last (cheapest) entry out.
 	Entry TakeLast() { return Buf_[Base_ + --Size_]; }
-	// The position of the entry of the field, or -1.
-	int Find(uint32_t field) const;
+	// The position of the entry of the node, or -1.
+	int Find(int index) const;
 	void Remove(int pos);
 
 private:
