@@ -53,12 +53,6 @@ constexpr int CostedAgain = 0xffff;
 // on without being costed again, and it never enters the open set.
 constexpr int BlockedEntry = 1;
 
-// The number of the lowest set bit of a non-zero mask.
-inline int LowestBit(unsigned mask)
-{
-	return __builtin_ctz(mask);
-}
-
 // Tables of the current map; derived state, cleared by every search.
 Node *Nodes = nullptr;
 int *Touched = nullptr;
@@ -265,39 +259,17 @@ int Finish(int result)
 	return result;
 }
 
-// The neighbours of the node `at` that may get a lower cost from it, a bit
-// for each direction. A neighbour's own cost is the same from any side, so
-// it can only get a lower cost through a cheaper step in: one reached
-// before at no more than this node's cost plus the step keeps its cost and
-// is passed over, as is a blocked one (see BlockedEntry), while an
-// unreached one is always looked at. The field the node was reached from,
-// which the search passes over, is among the first: its cost is the node's
-// less a step at least.
+// A neighbour n, whose cost from the start is n.Entry plus its own, may get
+// a lower cost through a step in that costs `entry`. Its own cost is the
+// same from any side, so only a cheaper step in lowers its cost: one reached
+// before at no more keeps its cost and is passed over, as is a blocked one
+// (see BlockedEntry), while an unreached one is always looked at. The field
+// the node was reached from, which the search passes over, is among the
+// first: its cost is the node's less a step at least.
 inline bool MayImprove(const Node &n, int entry)
 {
 	return unsigned(n.Entry - 1) >= unsigned(entry);
 }
-
-inline __attribute__((always_inline)) unsigned ImprovableInside(const Node *at, int mw,
-                                                                int basecost)
-{
-	const Node *const up = at - mw, *const down = at + mw;
-	const int straight = basecost + StepCost[0], diagonal = basecost + StepCost[1];
-	return unsigned(MayImprove(up[0], straight)) | unsigned(MayImprove(up[1], diagonal)) << 1 |
-	       unsigned(MayImprove(at[1], straight)) << 2 | unsigned(MayImprove(down[1], diagonal)) << 3 |
-	       unsigned(MayImprove(down[0], straight)) << 4 |
-	       unsigned(MayImprove(down[-1], diagonal)) << 5 |
-	       unsigned(MayImprove(at[-1], straight)) << 6 | unsigned(MayImprove(up[-1], diagonal)) << 7;
-}
-
-// What a step in each direction changes.
-struct Step
-{
-	int Node;           // node index
-	uint32_t Field;     // packed field
-	int Dx, Dy;
-	int Cost;           // StepCost
-};
 
 // The search loop from the start node on, towards the goal rectangle's
 // top-left corner (x, y): take the cheapest open node, stop at a goal or at
@@ -314,12 +286,6 @@ int Expand(const CUnit &unit, int x, int y, char *path)
 	Node *const nodes = Nodes;
 	const CMapField *const fields = Map.Fields;
 	const Mover mover(unit);
-	Step steps[8];
-	for (int d = 0; d < 8; ++d) {
-		steps[d] = {HeadingX[d] + HeadingY[d] * mw,
-		            uint32_t(HeadingX[d]) + (uint32_t(HeadingY[d]) << 16), HeadingX[d],
-		            HeadingY[d], StepCost[d]};
-	}
 	for (int counter = 0;; ++counter) {
 		const OpenSet::Entry taken = Open.TakeLast();
 		const uint32_t field = taken.Field;
@@ -344,34 +310,22 @@ int Expand(const CUnit &unit, int x, int y, char *path)
 			return n.FieldCost != CostedAgain ? int(n.FieldCost) : costOf(fx, fy, findex);
 		};
 		const int basecost = at->Entry + keptCost(*at, cx, cy, index);
-		unsigned look;
-		if (unsigned(cx - 1) < inner_w && unsigned(cy - 1) < inner_h) {
-			look = ImprovableInside(at, mw, basecost);
-		} else {
-			// Only the footprints on the map.
-			look = 0;
-			for (int d = 0; d < 8; ++d) {
-				if (FootprintOnMap(*unit.Type, cx + HeadingX[d], cy + HeadingY[d]) &&
-				    MayImprove(at[steps[d].Node], basecost + StepCost[d])) {
-					look |= 1u << d;
-				}
-			}
-		}
-		// In direction order.
-		for (; look; look &= look - 1) {
-			const Step &step = steps[LowestBit(look)];
-			const int nindex = index + step.Node;
+		// The neighbour in direction d, which may get a lower cost: false when
+		// the open set is full.
+		auto visit = [&](int d) __attribute__((always_inline)) {
+			const int nindex = index + HeadingX[d] + HeadingY[d] * mw;
 			Node &next = nodes[nindex];
-			const int nx = cx + step.Dx, ny = cy + step.Dy;
+			const int nx = cx + HeadingX[d], ny = cy + HeadingY[d];
 			const int distance = std::abs(nx - x) + std::abs(ny - y);
-			const uint32_t nfield = field + step.Field;
+			const OpenSet::Entry entry = {
+				field + uint32_t(HeadingX[d]) + (uint32_t(HeadingY[d]) << 16), nindex};
 			int c;
 			if (next.Entry == 0) {
 				c = costOf(nx, ny, nindex);
 				if (c == -1) {
 					next.Entry = BlockedEntry;
 					Touch(nindex);
-					continue;
+					return true;
 				}
 				next.FieldCost = (unsigned short)std::min(c, CostedAgain);
 				// Touched first, so that a full open set leaves it clean too.
@@ -380,13 +334,31 @@ int Expand(const CUnit &unit, int x, int y, char *path)
 				// A cheaper step in. Still open: its entry goes; expanded: it is
 				// opened again.
 				c = keptCost(next, nx, ny, nindex);
-				Open.Remove({nfield, nindex}, next.Entry + c + distance);
+				Open.Remove(entry, next.Entry + c + distance);
 			}
-			next.Direction = (unsigned char)(&step - steps);
-			next.Entry = basecost + step.Cost;
-			if (!Open.Add({nfield, nindex}, next.Entry + c + distance)) {
-				return Finish(PathFinderOverflow);
+			next.Direction = (unsigned char)d;
+			next.Entry = basecost + StepCost[d];
+			return Open.Add(entry, next.Entry + c + distance);
+		};
+		bool room = true;
+		if (unsigned(cx - 1) < inner_w && unsigned(cy - 1) < inner_h) {
+#pragma GCC unroll 8
+			for (int d = 0; d < 8; ++d) {
+				if (MayImprove(at[HeadingX[d] + HeadingY[d] * mw], basecost + StepCost[d])) {
+					room = room && visit(d);
+				}
 			}
+		} else {
+			// Only the footprints on the map.
+			for (int d = 0; d < 8; ++d) {
+				if (FootprintOnMap(*unit.Type, cx + HeadingX[d], cy + HeadingY[d]) &&
+				    MayImprove(at[HeadingX[d] + HeadingY[d] * mw], basecost + StepCost[d])) {
+					room = room && visit(d);
+				}
+			}
+		}
+		if (!room) {
+			return Finish(PathFinderOverflow);
 		}
 		if (Open.Size() == 0) {
 			AStarLastExpanded = counter + 1;
