@@ -99,10 +99,11 @@ struct Mover
 	int MovingCost, UnseenCost;
 };
 
-// The cost field (fx, fy), mf, adds for the mover, or -1 when it may not
-// stand there.
-inline int FieldCost(const Mover &m, const CMapField &mf, int fx, int fy)
+// The cost the field mf at `field` (x in the low 16 bits, y in the high
+// ones) adds for the mover, or -1 when it may not stand there.
+inline int FieldCost(const Mover &m, const CMapField &mf, uint32_t field)
 {
+	const int fx = int(field & 0xffff), fy = int(field >> 16);
 	// The player's own counter answers for most fields; only an unexplored
 	// one needs the vision shared with others.
 	const bool explored = !m.Player || mf.Visible[m.PlayerIndex] != 0 ||
@@ -132,7 +133,8 @@ int FootprintCost(const CUnit &unit, const Mover &m, int x, int y)
 	int cost = 0;
 	for (int i = 0; i < unit.Type->TileWidth; ++i) {
 		for (int j = 0; j < unit.Type->TileHeight; ++j) {
-			const int c = FieldCost(m, *Map.Field(x + i, y + j), x + i, y + j);
+			const int c = FieldCost(m, *Map.Field(x + i, y + j),
+			                        uint32_t(x + i) | uint32_t(y + j) << 16);
 			if (c < 0) {
 				return -1;
 			}
@@ -302,26 +304,25 @@ int Expand(const CUnit &unit, int x, int y, char *path)
 		}
 		// The unit's own field, the only one that costs it nothing, is the
 		// start node, never costed.
-		auto costOf = [&](int fx, int fy, int findex) {
-			return OneField ? FieldCost(mover, fields[findex], fx, fy)
-			                : FootprintCost(unit, mover, fx, fy);
+		auto costOf = [&](uint32_t f, int findex) {
+			return OneField ? FieldCost(mover, fields[findex], f)
+			                : FootprintCost(unit, mover, int(f & 0xffff), int(f >> 16));
 		};
-		auto keptCost = [&](const Node &n, int fx, int fy, int findex) {
-			return n.FieldCost != CostedAgain ? int(n.FieldCost) : costOf(fx, fy, findex);
+		auto keptCost = [&](const Node &n, uint32_t f, int findex) {
+			return n.FieldCost != CostedAgain ? int(n.FieldCost) : costOf(f, findex);
 		};
-		const int basecost = at->Entry + keptCost(*at, cx, cy, index);
+		const int basecost = at->Entry + keptCost(*at, field, index);
+		const int gx = cx - x, gy = cy - y; // from the goal corner
 		// The neighbour in direction d, which may get a lower cost: false when
 		// the open set is full.
 		auto visit = [&](int d) __attribute__((always_inline)) {
 			const int nindex = index + HeadingX[d] + HeadingY[d] * mw;
 			Node &next = nodes[nindex];
-			const int nx = cx + HeadingX[d], ny = cy + HeadingY[d];
-			const int distance = std::abs(nx - x) + std::abs(ny - y);
 			const OpenSet::Entry entry = {
 				field + uint32_t(HeadingX[d]) + (uint32_t(HeadingY[d]) << 16), nindex};
 			int c;
 			if (next.Entry == 0) {
-				c = costOf(nx, ny, nindex);
+				c = costOf(entry.Field, nindex);
 				if (c == -1) {
 					next.Entry = BlockedEntry;
 					Touch(nindex);
@@ -333,12 +334,14 @@ int Expand(const CUnit &unit, int x, int y, char *path)
 			} else {
 				// A cheaper step in. Still open: its entry goes; expanded: it is
 				// opened again.
-				c = keptCost(next, nx, ny, nindex);
-				Open.Remove(entry, next.Entry + c + distance);
+				c = keptCost(next, entry.Field, nindex);
+				Open.Remove(entry, next.Entry + c + std::abs(gx + HeadingX[d]) +
+				                       std::abs(gy + HeadingY[d]));
 			}
 			next.Direction = (unsigned char)d;
 			next.Entry = basecost + StepCost[d];
-			return Open.Add(entry, next.Entry + c + distance);
+			return Open.Add(entry, next.Entry + c + std::abs(gx + HeadingX[d]) +
+			                           std::abs(gy + HeadingY[d]));
 		};
 		bool room = true;
 		if (unsigned(cx - 1) < inner_w && unsigned(cy - 1) < inner_h) {
