@@ -3,17 +3,14 @@
 // they are there, these draw nothing and the game has no buttons.
 #include "ui/game_screen.h"
 
-#include <cstdarg>
-#include <cstdio>
-
 #include "game/trigger.h"
 #include "kestrovan/mainloop.h"
 #include "map/map.h"
 #include "network/netgame.h"
 #include "ui/interface.h"
+#include "ui/key_modifiers.h"
 
 bool BigMapMode = false;
-bool MouseScrollEnabled = true;
 
 void HandleButtonDown(unsigned)
 {
@@ -31,12 +28,18 @@ void HandleMouseExit()
 {
 }
 
-void HandleKeyDown(unsigned, unsigned)
+void HandleKeyDown(unsigned key, unsigned keychar)
 {
+	if (HandleKeyModifiersDown(key, keychar)) {
+		return;
+	}
 }
 
-void HandleKeyUp(unsigned, unsigned)
+void HandleKeyUp(unsigned key, unsigned keychar)
 {
+	if (HandleKeyModifiersUp(key, keychar)) {
+		return;
+	}
 }
 
 void HandleKeyRepeat(unsigned, unsigned)
@@ -51,39 +54,12 @@ void UiTogglePause()
 	GamePaused = !GamePaused;
 }
 
-void HandleGuichanInput(const SDL_Event *)
-{
-}
-
-void UpdateMessages()
-{
-}
-
 void UpdateTimer()
 {
 	AdvanceTriggerTimer();
 }
 
-void SetMessage(const char *format, ...)
-{
-	// The message list is the interface's; keep the text on standard output
-	// meanwhile so that it is not lost.
-	char buf[512];
-	va_list ap;
-	va_start(ap, format);
-	vsnprintf(buf, sizeof(buf), format, ap);
-	va_end(ap);
-	printf("%s\n", buf);
-}
-
-// For now the message and its field are dropped.
-void SetMessageEvent(int, int, const char *, ...)
-{
-}
-
-void DrawMessages() {}
 void DrawFillers() {}
-void DrawMenuButtonArea() {}
 void DrawMinimapEvents()
 {
 	UI.Minimap.DrawEvents();
@@ -98,12 +74,7 @@ void DrawMinimapViewportArea()
 
 void DrawInfoPanel() {}
 void DrawButtonPanel() {}
-void DrawResources() {}
-void DrawStatusLine() {}
-void DrawCosts() {}
-void DrawTimer() {}
 void DrawPieMenu() {}
-void DrawGuichanWidgets() {}
 void UpdateMinimap()
 {
 	UI.Minimap.Update();

@@ -3,8 +3,6 @@
 // interface steps, the panel drawing and the command-button slots.
 #pragma once
 
-union SDL_Event;
-
 // The game's input handlers (the game's EventCallbacks record).
 void HandleButtonDown(unsigned button);
 void HandleButtonUp(unsigned button);
@@ -16,9 +14,6 @@ void HandleKeyRepeat(unsigned key, unsigned keychar);
 
 // Outside a network game toggles GamePaused.
 void UiTogglePause();
-// The widget toolkit's input: an event for its queue, or null for one logic
-// step of its GUI.
-void HandleGuichanInput(const SDL_Event *event);
 
 // Once a frame: scrolls and expires the on-screen messages.
 void UpdateMessages();
@@ -30,8 +25,6 @@ void SetMessageEvent(int x, int y, const char *format, ...) __attribute__((forma
 
 // While set, the display leaves out the panels.
 extern bool BigMapMode;
-// Whether the cursor at the screen edge scrolls the map.
-extern bool MouseScrollEnabled;
 
 // The panels, as the display update draws them.
 void DrawMessages();
@@ -46,7 +39,6 @@ void DrawStatusLine();
 void DrawCosts();
 void DrawTimer();
 void DrawPieMenu();
-void DrawGuichanWidgets();
 // Rebuilds the minimap (once a second from the game loop).
 void UpdateMinimap();
 // Moves the current viewport by whole map pixels (it clamps itself).
