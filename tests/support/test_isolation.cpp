@@ -8,6 +8,7 @@
 
 #include "game/game.h"
 #include "game/module_orders.h"
+#include "kestrovan/kestrovan.h"
 #include "kestrovan/mainloop.h"
 #include "ui/interface.h"
 #include "support/test_support.h"
@@ -25,6 +26,9 @@ class CleanAfterEachTest : public testing::EmptyTestEventListener
 		GameCycle = 0;
 		// The interface as a fresh program has it: scripts placed its parts.
 		UI = CUserInterface();
+		// No player name given yet (the options and SetLocalPlayerName
+		// give one).
+		LocalPlayerName[0] = '\0';
 	}
 };
 
