@@ -661,10 +661,12 @@ TEST_F(StackedMenus, TheLastStopGivesTheGameItsRecordBack)
 	DrawGuichanWidgets();
 	EXPECT_EQ(&GuichanCallbacks, GetCallbacks());
 	EXPECT_TRUE(GamePaused);
+	UI.StatusLine.Set("Game paused");
 
 	menu.stop(5);
 	EXPECT_EQ(&GameCallbacks, GetCallbacks());
 	EXPECT_FALSE(GamePaused);
+	EXPECT_EQ("", UI.StatusLine.Get());
 	EXPECT_EQ(&GameTop, Gui->getTop());
 	EXPECT_TRUE(MenuStack.empty());
 }
