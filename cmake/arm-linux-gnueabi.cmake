@@ -12,6 +12,9 @@ set(CMAKE_SYSTEM_PROCESSOR arm)
 set(KESTROVAN_ARM_TRIPLE arm-linux-gnueabi CACHE STRING "Debian's cross toolchain prefix")
 set(CMAKE_C_COMPILER ${KESTROVAN_ARM_TRIPLE}-gcc)
 set(CMAKE_CXX_COMPILER ${KESTROVAN_ARM_TRIPLE}-g++)
+# GCC notes on every vector of 64-bit values that their passing changed in
+# GCC 7.1; nothing here links code built before that.
+set(CMAKE_CXX_FLAGS_INIT -Wno-psabi)
 
 if(NOT KESTROVAN_ARM_SYSROOT)
   set(KESTROVAN_ARM_SYSROOT ${CMAKE_BINARY_DIR}/sysroot)

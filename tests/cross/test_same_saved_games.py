@@ -39,13 +39,18 @@ def without_date(text):
 
 
 class SameSavedGames(EngineTestCase):
-    def play(self, binary, name):
-        data = os.path.join(self.cwd, "data-" + name)
-        shutil.copytree(DATA, data)
+    def setUp(self):
+        super().setUp()
+        # One data folder for both: the saves name the map's path.
+        self.data_path = os.path.join(self.cwd, "data")
+        shutil.copytree(DATA, self.data_path)
         menu = MENU.replace("MOMENTS", ", ".join("[%d] = true" % n for n in MOMENTS))
         menu = menu.replace("LAST", str(MOMENTS[-1]))
-        with open(os.path.join(data, "scripts", "guichan.lua"), "w") as f:
+        with open(os.path.join(self.data_path, "scripts", "guichan.lua"), "w") as f:
             f.write(menu)
+
+    def play(self, binary, name):
+        data = self.data_path
         room = os.path.join(self.cwd, name)
         os.makedirs(room)
         old, kvtest.BIN = kvtest.BIN, binary
