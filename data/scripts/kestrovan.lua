@@ -24,6 +24,9 @@ Load("scripts/constructions.lua")
 Load("scripts/units.lua")
 Load("scripts/upgrades.lua")
 
+-- The computer players: their command buttons and their script.
+Load("scripts/ai/demo.lua")
+
 -- The interface: font, text colours, fog, cursors, the marks over units
 -- and the minimap.
 Load("scripts/ui.lua")
