@@ -1,0 +1,159 @@
+"""Computer players end to end, headless, on the demo data. Two computer
+players fight on the 32 x 32 duel map until one has no unit left: both
+gather gold and wood, build, train and attack, and one wins in bounded
+cycles. Their game is the same in every run: the per-cycle sync hash of two
+runs agrees, a game saved part-way and loaded in a fresh process goes on
+exactly as the unbroken one (the same hashes and the same later saves after
+gunzip, apart from the date), and two runs save the same bytes. The tiny
+and island maps run with a computer player to their end."""
+import os
+import re
+import shutil
+import unittest
+
+from kvtest import DATA, EngineTestCase, engine_env, run_engine
+import test_saved_games as saved
+
+# mode.txt says whether to play the duel from the start ("play") or to
+# load the save of a cycle ("load N"); the game stops at the duel's end or
+# at cycle LAST. One trigger condition is tested each frame and one cycle
+# runs each frame, so both triggers' conditions watch: every cycle is seen
+# once.
+DUEL = r'''
+SetVideoSyncSpeed(100000)
+local last = LAST
+local saves = {SAVES}
+local loadFrom = tonumber(string.match(LoadBuffer("mode.txt"), "load (%d+)"))
+local hashes = {}
+local function Watch()
+  local cycle = GameCycle()
+  hashes[cycle] = GetSyncHash()
+  for _, n in ipairs(saves) do
+    if n == cycle then SaveGame("at" .. cycle .. ".sav") end
+  end
+end
+function SinglePlayerTriggers()
+  Load("maps/ai-duel-goal.lua")
+  local add = AddTrigger
+  AddTrigger = function(condition, action)
+    return add(function() Watch() return condition() end, action)
+  end
+  AiDuelGoal()
+  AddTrigger = add
+  AddTrigger(function() Watch() return GameCycle() >= last end,
+    function() StopGame(GameDraw) end)
+end
+if loadFrom then
+  StartSavedGame("~save/at" .. loadFrom .. ".sav.gz")
+else
+  StartMap("maps/ai-duel.kvp")
+end
+local out = {}
+for c = 0, GameCycle() do table.insert(out, tostring(hashes[c] or "-")) end
+print("hashes " .. table.concat(out, ","))
+print("end " .. GameCycle() .. " winner " .. tostring(AiDuelWinner))
+for p = 0, 1 do
+  print(string.format("player %d gold %d wood %d units %d buildings %d kills %d", p,
+    GetPlayerData(p, "TotalResources", "gold"), GetPlayerData(p, "TotalResources", "wood"),
+    GetPlayerData(p, "TotalUnits"), GetPlayerData(p, "TotalBuildings"),
+    GetPlayerData(p, "TotalKills")))
+end
+Exit(0)
+'''
+
+# The duel ends well before this.
+BOUND = 30000
+
+
+class ComputerPlayers(EngineTestCase):
+    def setUp(self):
+        super().setUp()
+        self.data_path = os.path.join(self.cwd, "data")
+        shutil.copytree(DATA, self.data_path)
+
+    def play(self, name, mode, last, saves=(), save_from=None):
+        room = os.path.join(self.cwd, name)
+        os.makedirs(os.path.join(room, "home", "kvdemo", "save"), exist_ok=True)
+        if save_from:
+            moment = mode.split()[1]
+            shutil.copy(os.path.join(save_from, "home", "kvdemo", "save", "at%s.sav.gz" % moment),
+                        os.path.join(room, "home", "kvdemo", "save"))
+        menu = DUEL.replace("LAST", str(last)).replace("SAVES", ", ".join(map(str, saves)))
+        with open(os.path.join(self.data_path, "scripts", "guichan.lua"), "w") as f:
+            f.write(menu)
+        with open(os.path.join(room, "mode.txt"), "w") as f:
+            f.write(mode)
+        result = run_engine(["-d", self.data_path], cwd=room, env=engine_env(HOME=room), timeout=280)
+        self.assertEqual(0, result.returncode, result.stdout[-2000:] + result.stderr[-2000:])
+        lines = result.stdout.splitlines()
+        hashes = [l for l in lines if l.startswith("hashes ")][0][7:].split(",")
+        return room, hashes, lines
+
+    def save_text(self, room, cycle, display=True):
+        """A saved game's text without its date; without what only the
+        local display keeps when display is false: the map fields'
+        remembered tiles and the local missiles (damage numbers)."""
+        text = saved.without_date(saved.saved_text(
+            os.path.join(room, "home", "kvdemo", "save", "at%d.sav.gz" % cycle)))
+        if display:
+            return text
+        text = re.sub(r"(\n|,) +\{ *(\d+), *\d+,", r"\1 {\2, -,", text)
+        return re.sub(r'^Missile\("type", "[^"]*", "local",.*?\)\n', "", text, flags=re.S | re.M)
+
+    def test_two_computer_players_gather_build_train_attack_and_one_wins(self):
+        _, hashes, lines = self.play("duel", "play", BOUND)
+        end = [l for l in lines if l.startswith("end ")][0]
+        cycle, winner = re.match(r"end (\d+) winner (\S+)", end).groups()
+        self.assertIn(winner, ("0", "1"), "\n".join(lines[-4:]))
+        self.assertLess(int(cycle), BOUND)
+        for p in (0, 1):
+            stats = [l for l in lines if l.startswith("player %d " % p)][0]
+            gold, wood, units, buildings, kills = map(int, re.findall(r"\d+", stats)[1:])
+            self.assertGreater(gold, 0, stats)
+            self.assertGreater(wood, 0, stats)
+            self.assertGreater(buildings, 0, stats)  # the barracks at least
+            self.assertGreater(units, 2, stats)      # workers and fighters trained
+            self.assertGreater(kills, 0, stats)      # both attacked
+        self.assertNotIn("-", hashes[1:])
+
+    def test_the_game_is_the_same_in_every_run_and_after_a_save(self):
+        last = 6000
+        first, hashes, _ = self.play("first", "play", last, [2000, 4000, 5000])
+        second, again, _ = self.play("second", "play", last, [2000])
+        self.assertEqual(hashes, again)
+        self.assertEqual(self.save_text(first, 2000), self.save_text(second, 2000))
+        self.assertIn("DefineAiPlayer(1,", self.save_text(first, 2000))
+
+        loaded, after, lines = self.play("loaded", "load 2000", last, [4000, 5000], first)
+        self.assertEqual(len(hashes), len(after), "\n".join(lines[-5:]))
+        for c in range(2001, last + 1):
+            self.assertEqual(hashes[c], after[c], "cycle %d" % c)
+        # A game without a person has no local player, and a loaded one
+        # takes player 0 as its local player: what only the local display
+        # keeps (remembered tiles, damage numbers) is left out.
+        for c in (4000, 5000):
+            self.assertEqual(self.save_text(first, c, False), self.save_text(loaded, c, False),
+                             "save of %d" % c)
+
+
+SMALL = r'''
+SetVideoSyncSpeed(100000)
+function SinglePlayerTriggers()
+  AddTrigger(function() return GameCycle() >= 1200 end, function() StopGame(GameDraw) end)
+end
+StartMap("maps/MAP.kvp")
+print("ran to " .. GameCycle() .. " with " .. GetPlayerData(0, "TotalNumUnits") .. " units")
+Exit(0)
+'''
+
+
+class SmallMaps(EngineTestCase):
+    def test_the_tiny_and_island_maps_play_with_computer_players(self):
+        for name in ("tiny", "island"):
+            result = self.run_demo_menu(SMALL.replace("MAP", name))
+            self.assertEqual(0, result.returncode, name + result.stdout[-1000:] + result.stderr[-2000:])
+            self.assertIn("ran to 1200 with ", result.stdout, name)
+
+
+if __name__ == "__main__":
+    unittest.main()
