@@ -2,7 +2,8 @@
 PNG files of every kind (the test fixtures) and gzip-wrapped ones, plain and
 gzip streams with reads and seeks, translation catalogues, map files as the
 map-functions target's lists of calls, and scenario scripts as the
-game-functions target's.
+game-functions target's, and set-up datagrams (hostile ones and a whole
+road for each side) as the setup-packet target's.
 
 Usage: python3 fuzz/make_seeds.py   (from anywhere; the files are ours)
 """
@@ -266,14 +267,43 @@ def game_seeds():
     write("game_functions", "loaders", loaders.data)
 
 
+def setup_packet_seeds():
+    # Mode byte, then chunks: sender (bit 0x80 whole messages, low bits 0 the
+    # server), two-byte length (little-endian), the datagram.
+    sys.path.insert(0, os.path.join(SOURCE, "tests", "blackbox"))
+    import setup_wire as w
+
+    def chunk(data, sender=0):
+        return bytes([sender]) + struct.pack("<H", len(data)) + data
+
+    for i, (name, state, from_server, data) in enumerate(w.HOSTILE_TO_CLIENT):
+        write("setup_packet", "hostile-%02d" % i, bytes([state]) + chunk(data, 0 if from_server else 1))
+    for i, (path, _) in enumerate(w.MAP_PATHS):
+        write("setup_packet", "path-%02d" % i, bytes([2]) + chunk(w.map_message(path)))
+    welcome = w.message(w.FROM_SERVER, w.WELCOME, w.hosts(w.host(number=1, name="server")))
+    road = (chunk(welcome) + chunk(w.map_message(b"maps/demo.kvp", 0x2a), 0x20)
+            + chunk(w.message(w.FROM_SERVER, w.STATE, w.options()), 0x20)
+            + chunk(w.message(w.FROM_SERVER, w.CONFIG, w.hosts(w.host(number=2), w.host(number=0)), count=2))
+            + chunk(w.message(w.FROM_SERVER, w.STATE, w.options()), 0x20)
+            + chunk(w.message(w.FROM_SERVER, w.GO)))
+    write("setup_packet", "client-road", bytes([1]) + road)
+    hello = w.message(w.FROM_CLIENT, w.HELLO, w.hosts(w.host(name="alpha")))
+    server = b"".join(chunk(w.message(w.FROM_CLIENT, sub), sender)
+                      for sub, sender in ((w.WAITING, 1), (w.WAITING, 1), (w.MAP, 1), (w.WAITING, 1),
+                                          (w.STATE, 1), (w.RESYNC, 1), (w.GOOD_BYE, 1), (w.SEE_YOU, 1)))
+    write("setup_packet", "server-road", bytes([0, 3]) + chunk(hello, 1) + chunk(hello, 2) + server
+          + chunk(b"\0" * 20, 0xf1))
+
+
 def main():
-    for target in ("png", "filestream", "translation", "map_functions", "game_functions"):
+    for target in ("png", "filestream", "translation", "map_functions", "game_functions", "setup_packet"):
         shutil.rmtree(os.path.join(HERE, "corpus", target), ignore_errors=True)
     png_seeds()
     filestream_seeds()
     translation_seeds()
     map_seeds()
     game_seeds()
+    setup_packet_seeds()
 
 
 if __name__ == "__main__":

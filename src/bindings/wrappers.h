@@ -20,6 +20,8 @@
 #include "kestrovan/translate.h"
 #include "map/map.h"
 #include "network/commands.h"
+#include "network/network.h"
+#include "network/setup_messages.h"
 #include "sound/music.h"
 #include "sound/sound.h"
 #include "sound/sound_server.h"
@@ -350,5 +352,68 @@ static int tolua_set_UI(lua_State *l)
 	if (ui != &UI) {
 		UI = *ui;
 	}
+	return 0;
+}
+
+// The network set-up. The number of open slots indexes the per-slot
+// options: only 0 ... 15 are taken.
+#define TOLUA_DISABLE_tolua_kestrovan_NetworkInitServerConnect00
+static int tolua_kestrovan_NetworkInitServerConnect00(lua_State *l)
+{
+	tolua_Error err;
+	if (!tolua_isnumber(l, 1, 0, &err) || !tolua_isnoobj(l, 2, &err)) {
+		tolua_error(l, "#ferror in function 'NetworkInitServerConnect'.", &err);
+		return 0;
+	}
+	const double slots = tolua_tonumber(l, 1, 0);
+	if (!(slots >= 0 && slots < PlayerMax)) {
+		tolua_error(l, "open slot count out of range.", nullptr);
+		return 0;
+	}
+	NetworkInitServerConnect(ScriptNumberTo<int>(slots));
+	return 0;
+}
+
+#define TOLUA_DISABLE_tolua_set_LocalSetupState
+static int tolua_set_LocalSetupState(lua_State *l)
+{
+	LocalSetupState = *BoundObjectValue<ServerSetup>(l, 2, "ServerSetup");
+	return 0;
+}
+
+#define TOLUA_DISABLE_tolua_set_ServerSetupState
+static int tolua_set_ServerSetupState(lua_State *l)
+{
+	ServerSetupState = *BoundObjectValue<ServerSetup>(l, 2, "ServerSetup");
+	return 0;
+}
+
+#define TOLUA_DISABLE_tolua_set_kestrovan_Hosts
+static int tolua_set_kestrovan_Hosts(lua_State *l)
+{
+	const unsigned index = BoundArrayIndex(l, PlayerMax);
+	Hosts[index] = *BoundElementValue<NetworkHost>(l, 3, "NetworkHost");
+	return 0;
+}
+
+// The name field holds 15 bytes and its terminator: reading stops within
+// it, writing cuts the text and zeros the rest.
+#define TOLUA_DISABLE_tolua_get_NetworkHost_PlyName
+static int tolua_get_NetworkHost_PlyName(lua_State *l)
+{
+	const NetworkHost *self = BoundSelf<NetworkHost>(l, "PlyName");
+	lua_pushlstring(l, self->PlyName, strnlen(self->PlyName, sizeof(self->PlyName)));
+	return 1;
+}
+
+#define TOLUA_DISABLE_tolua_set_NetworkHost_PlyName
+static int tolua_set_NetworkHost_PlyName(lua_State *l)
+{
+	NetworkHost *self = BoundSelf<NetworkHost>(l, "PlyName");
+	tolua_Error err;
+	if (!tolua_isstring(l, 2, 0, &err)) {
+		tolua_error(l, "#vinvalid type in variable assignment.", &err);
+	}
+	self->SetName(lua_isnil(l, 2) ? "" : lua_tostring(l, 2));
 	return 0;
 }

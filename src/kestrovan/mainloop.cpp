@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "sound/music.h"
 #include "ui/game_screen.h"
+#include "ui/guichan.h"
 #include "ui/input.h"
 #include "ui/interface.h"
 #include "unit/unit.h"
@@ -19,6 +20,12 @@
 #include "video/events.h"
 #include "video/pad.h"
 #include "video/video.h"
+
+// The game's input record; its handlers are the user interface's.
+const EventCallbacks GameCallbacks = {
+	HandleButtonDown, HandleButtonUp, HandleMouseMove, HandleMouseExit,
+	HandleKeyDown,    HandleKeyUp,    HandleKeyRepeat, NetworkReceive,
+};
 
 uint32_t GameCycle = 0;
 bool GameRunning = false;
@@ -43,12 +50,6 @@ void CheckMusicFinishedEachFrame()
 // kept for the whole run.
 int ScrollRestX = 0;
 int ScrollRestY = 0;
-
-// The game's input record; its handlers are the user interface's.
-const EventCallbacks GameCallbacks = {
-	HandleButtonDown, HandleButtonUp, HandleMouseMove, HandleMouseExit,
-	HandleKeyDown,    HandleKeyUp,    HandleKeyRepeat, NetworkReceive,
-};
 
 // The pad's chosen command button, framed in white (key map 0 only).
 void DrawPadButtonHighlight()

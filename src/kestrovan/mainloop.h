@@ -7,6 +7,10 @@
 
 #include "kestrovan/limits.h"
 
+struct EventCallbacks;
+// The input record the game loop installs.
+extern const EventCallbacks GameCallbacks;
+
 // Synchronised: game cycles since the game started (0 in the first).
 extern uint32_t GameCycle;
 // Cleared to end the loop after the current pass.

@@ -18,6 +18,7 @@
 #include "kestrovan/util.h"
 #include "network/commands.h"
 #include "network/network.h"
+#include "network/setup_messages.h"
 #include "video/events.h"
 #include "video/pad.h"
 #include "video/video.h"
@@ -215,8 +216,8 @@ void ParseStandardOptions(int argc, char **argv)
 		case 'U':
 			// The network layer runs every update-rate cycles, so 0 would
 			// divide by zero.
-			NetworkUpdates = ParseOptionNumber(optarg);
-			if (NetworkUpdates < 1) {
+			NetworkUpdateRate = ParseOptionNumber(optarg);
+			if (NetworkUpdateRate < 1) {
 				fprintf(stderr, "Network update rate must be at least 1 frame\n");
 				fflush(stderr);
 				UsageAndFatalExit();
@@ -254,6 +255,16 @@ void ParseStandardOptions(int argc, char **argv)
 			break;
 		}
 		break;
+	}
+	// Network play runs every update-rate cycles and stamps commands with a
+	// cycle byte: a lag that rounds down to no update, or that reaches past
+	// what the byte tells apart, could never play.
+	const int roundedLag = NetworkLag - NetworkLag % NetworkUpdateRate;
+	if (!NetworkLagValid(roundedLag, NetworkUpdateRate)) {
+		fprintf(stderr, "Network lag %d and update rate %d do not fit: the lag must be at least the update "
+		                "rate and both together at most 127 frames\n",
+		        NetworkLag, NetworkUpdateRate);
+		FatalExit(1);
 	}
 	if (optind < count) {
 		static std::string mapName;

@@ -95,7 +95,7 @@ void CreatePlayer(int type)
 	std::fill_n(player.Units, UnitMax, nullptr);
 
 	if (NetworkPlayerCount > 0) {
-		if (slot == NetworkLocalPlayerIndex) {
+		if (slot == NetLocalPlayerNumber) {
 			ThisPlayer = &player;
 		}
 	} else if (type == PlayerPerson) {

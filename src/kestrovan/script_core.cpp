@@ -369,8 +369,8 @@ static int VsfDefineDefaultResourceAmounts(lua_State *l)
 static int VsfSetMetaServer(lua_State *l)
 {
 	CheckArguments(l, "sn");
-	MetaServerHost = lua_tostring(l, 1);
-	MetaServerPort = ScriptToNumber(l, 2);
+	MetaHost = lua_tostring(l, 1);
+	MetaPort = ScriptToNumber(l, 2);
 	return 0;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/platform_menu.h"
 #include "sound/music.h"
 #include "sound/sound_server.h"
+#include "ui/guichan.h"
 #include "ui/interface.h"
 #include "network/netgame.h"
 #include "video/cursor.h"
@@ -164,7 +165,7 @@ void InitAndRunMenus()
 
 	FontsAndInterfaceInit();
 
-	InitGuichan(Video.Width, Video.Height);
+	InitGuichan();
 	MenusActive = 1;
 	Video.ClearScreen();
 	InvalidateScreen();

@@ -2,12 +2,17 @@
 // modules are there every game is local and no replay plays.
 #include "network/netgame.h"
 
-int NetworkFildes = -1;
+#include <cstdint>
+
+#include "network/net_socket.h"
+#include "network/setup_messages.h"
+
+int GameSocket = -1;
 int NetworkInSync = 1;
 
 bool IsNetworkGame()
 {
-	return NetworkFildes != -1;
+	return GameSocket != -1;
 }
 
 void NetworkExecCycle()
@@ -21,8 +26,20 @@ void NetworkWaitForPlayers()
 
 void NetworkReceive()
 {
-	if (NetworkFildes == -1) {
+	if (GameSocket == -1) {
 		NetworkInSync = 1;
+		return;
+	}
+	uint8_t buffer[1024];
+	const int length = NetRecvUDP(GameSocket, buffer, sizeof(buffer));
+	if (length < 0) {
+		NetworkInSync = 0;
+		return;
+	}
+	// While a set-up runs its messages go there; game packets are not
+	// played yet.
+	if (SetupRole != SetupNone) {
+		ParseSetupPacket(buffer, length);
 	}
 }
 

@@ -1,8 +1,9 @@
 // What the game loop and the event pump need of network play and replay.
 #pragma once
 
-// The game's UDP socket; -1 while there is no network game.
-extern int NetworkFildes;
+// The game's UDP socket; -1 while there is no network game. Every send
+// function tests it to choose its road.
+extern int GameSocket;
 // 0 while some host's commands for a coming cycle are missing.
 extern int NetworkInSync;
 

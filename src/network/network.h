@@ -1,6 +1,5 @@
 // Network play: the game socket, the per-cycle network step and the network
-// settings of the command line. Until network play is built there is never
-// a network game: the socket stays closed and every step does nothing.
+// settings of the command line.
 #pragma once
 
 #include <string>
@@ -10,21 +9,24 @@
 
 // Hosts of a network game, 0 outside one.
 extern int NetworkPlayerCount;
-// The local host's player slot in a network game.
-extern int NetworkLocalPlayerIndex;
+// The local host's player number in a network game.
+extern int NetLocalPlayerNumber;
 
 // The command line's network settings.
-extern int NetworkPort;    // -P, default 6660
-extern int NetworkLag;     // -L, game cycles, at least 1; default 10
-extern int NetworkUpdates; // -U, game cycles, at least 1; default 5
+extern int NetworkPort;       // -P, default 6660
+extern int NetworkLag;        // -L, game cycles, at least 1; default 10
+extern int NetworkUpdateRate; // -U, game cycles, at least 1; default 5
 
-// The meta server named by SetMetaServer; stored only.
-extern std::string MetaServerHost;
-extern int MetaServerPort;
+// The meta server named by SetMetaServer.
+extern std::string MetaHost;
+extern int MetaPort;
 
 void NetworkCheckCycleComplete();
-// Closes the game socket when it is open; back to one host in sync.
-void ExitNetwork1();
+// Opens the game socket on the first free port of NetworkPort + 0 ... + 9;
+// none free leaves it closed with a message on standard error.
+void InitNetwork1();
+// Closes the game socket: back to one host in sync. -1 when none was open.
+int ExitNetwork1();
 void NetworkStartGameTables();
-// Back to no connection; when a game starts from the menus.
+// No set-up runs any more; when a game starts from the menus.
 void ResetNetworkSetupState();

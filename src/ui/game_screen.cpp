@@ -51,10 +51,6 @@ void UiTogglePause()
 	GamePaused = !GamePaused;
 }
 
-void HandleGuichanInput(const SDL_Event *)
-{
-}
-
 void UpdateMessages()
 {
 }
@@ -103,7 +99,6 @@ void DrawStatusLine() {}
 void DrawCosts() {}
 void DrawTimer() {}
 void DrawPieMenu() {}
-void DrawGuichanWidgets() {}
 void UpdateMinimap()
 {
 	UI.Minimap.Update();

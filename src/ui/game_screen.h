@@ -3,8 +3,6 @@
 // interface steps, the panel drawing and the command-button slots.
 #pragma once
 
-union SDL_Event;
-
 // The game's input handlers (the game's EventCallbacks record).
 void HandleButtonDown(unsigned button);
 void HandleButtonUp(unsigned button);
@@ -16,9 +14,6 @@ void HandleKeyRepeat(unsigned key, unsigned keychar);
 
 // Outside a network game toggles GamePaused.
 void UiTogglePause();
-// The widget toolkit's input: an event for its queue, or null for one logic
-// step of its GUI.
-void HandleGuichanInput(const SDL_Event *event);
 
 // Once a frame: scrolls and expires the on-screen messages.
 void UpdateMessages();
@@ -46,7 +41,6 @@ void DrawStatusLine();
 void DrawCosts();
 void DrawTimer();
 void DrawPieMenu();
-void DrawGuichanWidgets();
 // Rebuilds the minimap (once a second from the game loop).
 void UpdateMinimap();
 // Moves the current viewport by whole map pixels (it clamps itself).

@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "sound/sound.h"
 #include "ui/game_screen.h"
+#include "ui/guichan.h"
 #include "ui/input.h"
 #include "video/cursor.h"
 #include "video/pad.h"
@@ -44,16 +45,16 @@ const unsigned long IdleSliceTicks = 2;
 // time-out). A failed select counts as none.
 bool DatagramWaits(unsigned long timeoutMs)
 {
-	if (NetworkFildes < 0 || NetworkFildes >= FD_SETSIZE) {
+	if (GameSocket < 0 || GameSocket >= FD_SETSIZE) {
 		return false;
 	}
 	fd_set set;
 	FD_ZERO(&set);
-	FD_SET(NetworkFildes, &set);
+	FD_SET(GameSocket, &set);
 	timeval tv;
 	tv.tv_sec = 0;
 	tv.tv_usec = static_cast<suseconds_t>(timeoutMs * 1000);
-	return select(NetworkFildes + 1, &set, nullptr, nullptr, &tv) > 0;
+	return select(GameSocket + 1, &set, nullptr, nullptr, &tv) > 0;
 }
 
 void HandleActiveEvent(const EventCallbacks *callbacks, const SDL_ActiveEvent &active,
@@ -258,7 +259,7 @@ void PollEventsOneFrame()
 		if (!TestClockInUse() && slice > IdleSliceTicks) {
 			slice = IdleSliceTicks;
 		}
-		if (!TestClockInUse() && datagrams < MaxDatagramsPerFrame && NetworkFildes >= 0) {
+		if (!TestClockInUse() && datagrams < MaxDatagramsPerFrame && GameSocket >= 0) {
 			DatagramWaits(slice);
 		} else {
 			WaitTicks(slice);

@@ -20,8 +20,11 @@
 #include <tolua++.h>
 #include "bindings/bindings.h"
 #include "game/game.h"
+#include "kestrovan/kestrovan.h"
 #include "kestrovan/player.h"
 #include "map/map.h"
+#include "network/network.h"
+#include "network/setup_messages.h"
 #include "unit/unit.h"
 #include "unit/upgrade.h"
 #include "support/test_screen.h"
@@ -372,6 +375,35 @@ TEST(Bindings, DeleteTakesOnlyWhatTheScriptOwnsAndOnlyOnce)
 	EXPECT_EQ(Thing::Destroyed, 2);
 	lua_close(l);
 	EXPECT_EQ(Thing::Destroyed, 2);
+}
+
+TEST(Bindings, NetworkSetupRecordsAndFunctions)
+{
+	lua_State *l = luaL_newstate();
+	luaL_openlibs(l);
+	OpenScriptApiBindings(l);
+	CleanNetworkSetup();
+	const std::string savedName = LocalPlayerName;
+	SetLocalPlayerNameText("server name");
+
+	// A refused slot count reaches nothing.
+	ServerSetupState.CompOpt[0] = 7;
+	EXPECT_EQ(RunScriptProtected(l, "assert(not pcall(NetworkInitServerConnect, -1))\n"
+	                                "assert(not pcall(NetworkInitServerConnect, 1/0))\n"),
+	          "");
+	EXPECT_EQ(SetupRole, SetupNone);
+	EXPECT_EQ(ServerSetupState.CompOpt[0], 7);
+	EXPECT_STREQ(Hosts[0].PlyName, "");
+
+	EXPECT_EQ(RunScriptProtected(l, ReadCases("network_binding_cases.lua")), "");
+	// The name field is zero after the 15 bytes kept, up to its end.
+	for (size_t i = strlen(Hosts[1].PlyName); i < sizeof(Hosts[1].PlyName); ++i) {
+		EXPECT_EQ(Hosts[1].PlyName[i], '\0');
+	}
+	EXPECT_EQ(SetupRole, SetupClient);
+	CleanNetworkSetup();
+	SetLocalPlayerNameText(savedName.c_str());
+	lua_close(l);
 }
 
 } // namespace

@@ -62,6 +62,20 @@ class Options(EngineTestCase):
                 self.assertIn(USAGE_START, result.stdout)
                 self.assertNotIn("path=", result.stdout)
 
+    def test_lag_and_update_rate_must_fit_together(self):
+        # A lag below one update rounds to none; together past 127 frames a
+        # cycle byte no longer tells the coming cycles apart.
+        for args in (["-L", "3", "-U", "5"], ["-L", "120", "-U", "10"], ["-U", "120"]):
+            with self.subTest(args=args):
+                result = self.run_data(self.fixture, *args)
+                self.assertEqual(1, result.returncode, result.stderr)
+                self.assertIn("Network lag %s and update rate %s do not fit" % (
+                    dict(zip(args[::2], args[1::2])).get("-L", "10"), args[-1]), result.stderr)
+                self.assertNotIn("path=", result.stdout)
+        result = self.run_data(self.fixture, "-L", "7", "-U", "5")
+        self.assertEqual(0, result.returncode, result.stderr)
+        self.assertIn("path=", result.stdout)
+
     def test_values_reach_the_scripts(self):
         twenty = "abcdefghijklmnopqrst"
         cases = [

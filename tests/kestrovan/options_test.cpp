@@ -26,7 +26,7 @@ void ResetSettings()
 	CommandLogDisabled = false;
 	NetworkPort = 6660;
 	NetworkLag = 10;
-	NetworkUpdates = 5;
+	NetworkUpdateRate = 5;
 	AiSleepSetting = 0;
 	VideoSyncSpeed = 100;
 	ScrollSpeed = 4;
@@ -67,7 +67,7 @@ TEST(Options, StandardOptionsSetTheirSettings)
 	EXPECT_TRUE(CommandLogDisabled);
 	EXPECT_EQ(7000, NetworkPort);
 	EXPECT_EQ(4, NetworkLag);
-	EXPECT_EQ(2, NetworkUpdates);
+	EXPECT_EQ(2, NetworkUpdateRate);
 	EXPECT_EQ(12, AiSleepSetting);
 	EXPECT_EQ(0, VideoSyncSpeed); // text that is no number reads 0
 	EXPECT_EQ("host", ServerHostPreset);

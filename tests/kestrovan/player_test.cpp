@@ -146,7 +146,7 @@ TEST_F(PlayerTest, NamesTeamsAndTheLocalPlayer)
 TEST_F(PlayerTest, NetworkGameChoosesTheLocalPlayerBySlot)
 {
 	NetworkPlayerCount = 2;
-	NetworkLocalPlayerIndex = 1;
+	NetLocalPlayerNumber = 1;
 	CreatePlayer(PlayerPerson);
 	CreatePlayer(PlayerPerson);
 	EXPECT_EQ(&Players[1], ThisPlayer);

@@ -290,7 +290,7 @@ TEST_F(EventPump, DatagramsReachTheNetworkHandlerBoundedPerFrame)
 {
 	int fds[2];
 	ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_DGRAM, 0, fds));
-	NetworkFildes = fds[0];
+	GameSocket = fds[0];
 	struct Case {
 		bool Read; // the handler reads the datagram
 		int Handled;
@@ -308,7 +308,7 @@ TEST_F(EventPump, DatagramsReachTheNetworkHandlerBoundedPerFrame)
 			++calls;
 			if (read) {
 				char buf[16];
-				recv(NetworkFildes, buf, sizeof(buf), 0);
+				recv(GameSocket, buf, sizeof(buf), 0);
 			}
 		};
 		SetCallbacks(&rec);
@@ -317,7 +317,7 @@ TEST_F(EventPump, DatagramsReachTheNetworkHandlerBoundedPerFrame)
 		EXPECT_EQ(c.Handled, calls);
 		SetCallbacks(&RecordingCallbacks);
 	}
-	NetworkFildes = -1;
+	GameSocket = -1;
 	close(fds[0]);
 	close(fds[1]);
 }
