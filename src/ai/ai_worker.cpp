@@ -256,8 +256,10 @@ void AiRepairDamaged()
 {
 	CPlayerAi &ai = *CurrentPlayerAi;
 	CPlayer &player = *ai.Player;
+	// 0 starts from the first unit: also when a unit has slot 0, which
+	// would otherwise never be looked at while it stands first.
 	int start = 0;
-	for (int i = 0; i < player.TotalNumUnits; ++i) {
+	for (int i = 0; ai.RepairBuilding && i < player.TotalNumUnits; ++i) {
 		if (player.Units[i]->Slot == ai.RepairBuilding) {
 			start = i + 1;
 			break;

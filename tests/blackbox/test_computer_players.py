@@ -136,6 +136,28 @@ class ComputerPlayers(EngineTestCase):
                              "save of %d" % c)
 
 
+class MissingAiTypes(EngineTestCase):
+    """A computer player whose AI type is missing ends the program with a
+    failing status and says whose type it is."""
+
+    def test_a_computer_player_without_its_ai_type_is_reported(self):
+        cases = [("", "No AI type for player 1 (race `', AI `ai-passive'): none is defined"),
+                 ('DefineAi("ai-other", "*", "ai-other", function() end)\n',
+                  "No AI type for player 1 (race `', AI `ai-passive')\n")]
+        for script, message in cases:
+            path = os.path.join(self.cwd, "data")
+            shutil.rmtree(path, ignore_errors=True)
+            shutil.copytree(DATA, path)
+            with open(os.path.join(path, "scripts", "ai", "demo.lua"), "w") as f:
+                f.write(script)
+            with open(os.path.join(path, "scripts", "guichan.lua"), "w") as f:
+                f.write('StartMap("maps/demo.kvp")\nprint("went on")\n')
+            result = run_engine(["-d", path], cwd=self.cwd)
+            self.assertNotEqual(0, result.returncode, result.stderr)
+            self.assertIn(message, result.stderr)
+            self.assertNotIn("went on", result.stdout)
+
+
 SMALL = r'''
 SetVideoSyncSpeed(100000)
 function SinglePlayerTriggers()
