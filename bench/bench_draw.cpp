@@ -1,6 +1,7 @@
 // One full redraw of the 320x240 screen as the game loop draws a frame,
 // with 100 units in view: the demo game's tiles, unit pictures with their
-// health bars, a few selected, the fog, the minimap and the cursor, on the
+// health bars, a few selected, the fog, the minimap, the widget gui's
+// transparent game container and the cursor, on the
 // battle scenario's map. Milliseconds per redraw on this machine and
 // instructions per redraw beside the handheld's budget per frame.
 #include <chrono>
@@ -19,6 +20,7 @@
 #include "kestrovan/selection.h"
 #include "map/map.h"
 #include "ui/game_screen.h"
+#include "ui/guichan.h"
 #include "ui/interface.h"
 #include "unit/unit.h"
 #include "unit/unit_draw.h"
@@ -91,7 +93,10 @@ void RunBench()
 	    AddTrigger(function() return true end, function() BenchRedraw() StopGame(GameVictory) end)
 	  end)");
 	LoadFonts();
+	// The widget gui draws every frame, as at the engine's start-up.
+	InitGuichan();
 	StartMap("scripts/scenario/battle.kvp");
+	FreeGuichan();
 }
 
 } // namespace

@@ -61,6 +61,12 @@ DefineDecorations(
   {Index = "GiveResource", ShowIfNotEnable = true, ShowOpponent = true, Offset = {-8, -20}, OffsetPercent = {0, 100},
    Method = {"text", {"game"}}})
 
+-- The map views share the whole screen; they show no more than the map.
+UI.MapArea.X = 0
+UI.MapArea.Y = 0
+UI.MapArea.EndX = 319
+UI.MapArea.EndY = 239
+
 -- The minimap, right of the map: 84 x 84 pixels, seven to a field of the
 -- demo map, with the terrain under the units and the selected ones white.
 UI.Minimap.X = 228

@@ -2,6 +2,8 @@
 #include "bindings/binding_checks.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <set>
 #include <string>
 
 #include <tolua++.h>
@@ -109,7 +111,75 @@ void PushToluaTable(lua_State *l, int object, const char *name)
 
 } // namespace
 
-int BoundDeleteOwned(lua_State *l, const char *type, void (*destroy)(void *))
+namespace {
+
+// Whether tolua++'s collector table lists the object (the script owns it).
+bool ScriptOwns(lua_State *l, void *self)
+{
+	lua_pushstring(l, "tolua_gc");
+	lua_rawget(l, LUA_REGISTRYINDEX);
+	lua_pushlightuserdata(l, self);
+	lua_rawget(l, -2);
+	const bool owned = !lua_isnil(l, -1);
+	lua_pop(l, 2);
+	return owned;
+}
+
+// Takes the object out of tolua++'s collector table.
+void ReleaseFromCollector(lua_State *l, void *self)
+{
+	lua_pushstring(l, "tolua_gc");
+	lua_rawget(l, LUA_REGISTRYINDEX);
+	lua_pushlightuserdata(l, self);
+	lua_pushnil(l);
+	lua_rawset(l, -3);
+	lua_pop(l, 1);
+}
+
+std::set<const void *> &MadeWithNew()
+{
+	static std::set<const void *> objects;
+	return objects;
+}
+
+} // namespace
+
+void BoundPushObject(lua_State *l, void *object, const char *type)
+{
+	tolua_pushusertype(l, object, type);
+}
+
+void *BoundCheckedTakenObject(lua_State *l, int idx, const char *type)
+{
+	if (lua_isnil(l, idx)) {
+		return nullptr;
+	}
+	void *object = BoundCheckedObject(l, idx, type, false);
+	if (ScriptOwns(l, object)) {
+		ReleaseFromCollector(l, object);
+	}
+	return object;
+}
+
+void NoteMadeWithNew(const void *object)
+{
+	MadeWithNew().insert(object);
+}
+
+bool ForgetMadeWithNew(const void *object)
+{
+	return MadeWithNew().erase(object) != 0;
+}
+
+void BoundCheckNew(lua_State *l, const char *type)
+{
+	tolua_Error err;
+	if (!tolua_isusertable(l, 1, type, 0, &err) || !tolua_isnoobj(l, 2, &err)) {
+		tolua_error(l, "#ferror in function 'new'.", &err);
+	}
+}
+
+void *BoundCheckDelete(lua_State *l, const char *type)
 {
 	tolua_Error err;
 	if (!tolua_isusertype(l, 1, type, 0, &err) || !tolua_isnoobj(l, 2, &err)) {
@@ -119,20 +189,12 @@ int BoundDeleteOwned(lua_State *l, const char *type, void (*destroy)(void *))
 	if (!self) {
 		tolua_error(l, "invalid 'self' in function 'delete'", nullptr);
 	}
-	// Lua owns exactly the objects listed in tolua++'s collector table.
-	lua_pushstring(l, "tolua_gc");
-	lua_rawget(l, LUA_REGISTRYINDEX);
-	const int gc = lua_gettop(l);
-	lua_pushlightuserdata(l, self);
-	lua_rawget(l, gc);
-	const bool owned = !lua_isnil(l, -1);
-	lua_pop(l, 1);
-	if (!owned) {
-		tolua_error(l, "delete refused: the object is not owned by the script", nullptr);
-	}
-	lua_pushlightuserdata(l, self);
-	lua_pushnil(l);
-	lua_rawset(l, gc);
+	return self;
+}
+
+void BoundForgetObject(lua_State *l, void *self)
+{
+	ReleaseFromCollector(l, self);
 	PushToluaTable(l, 1, "tolua_ubox");
 	if (lua_istable(l, -1)) {
 		lua_pushlightuserdata(l, self);
@@ -141,6 +203,23 @@ int BoundDeleteOwned(lua_State *l, const char *type, void (*destroy)(void *))
 	}
 	lua_settop(l, 1);
 	*static_cast<void **>(lua_touserdata(l, 1)) = nullptr;
+}
+
+void BoundRefuseDelete(lua_State *l, const char *why)
+{
+	const std::string msg = std::string("delete refused: ") + why;
+	tolua_error(l, msg.c_str(), nullptr);
+	abort(); // tolua_error does not return
+}
+
+int BoundDeleteOwned(lua_State *l, const char *type, void (*destroy)(void *))
+{
+	void *self = BoundCheckDelete(l, type);
+	// Lua owns exactly the objects listed in tolua++'s collector table.
+	if (!ScriptOwns(l, self)) {
+		BoundRefuseDelete(l, "the object is not owned by the script");
+	}
+	BoundForgetObject(l, self);
 	destroy(self);
 	return 0;
 }

@@ -59,6 +59,9 @@ T *BoundArraySelf(lua_State *l)
 	return static_cast<T *>(BoundArrayObject(l));
 }
 
+// Pushes an engine-owned object (tolua_pushusertype).
+void BoundPushObject(lua_State *l, void *object, const char *type);
+
 // Runs an embedded chunk of the package; a chunk that fails to compile or
 // run has its error printed on standard error (the open function goes on).
 int BoundRunChunk(lua_State *l, char *text, unsigned size, const char *name);
@@ -71,3 +74,57 @@ int BoundRunChunk(lua_State *l, char *text, unsigned size, const char *name);
 // tables, so that no collector deletes it again and the Lua value reads as
 // null from then on, and destroys it.
 int BoundDeleteOwned(lua_State *l, const char *type, void (*destroy)(void *));
+
+// The object at idx for a pointer the engine keeps and deletes itself: nil
+// gives null; another value than an object of the type is refused ("invalid
+// type in variable assignment."); an object the script's collector owned is
+// taken out of its care.
+void *BoundCheckedTakenObject(lua_State *l, int idx, const char *type);
+template <class T>
+T *BoundTakeObject(lua_State *l, int idx, const char *type)
+{
+	return static_cast<T *>(BoundCheckedTakenObject(l, idx, type));
+}
+
+// The objects scripts made with "new" of a class whose "delete" only they
+// may be given to.
+void NoteMadeWithNew(const void *object);
+// Whether the object was made so; it is forgotten when it was.
+bool ForgetMadeWithNew(const void *object);
+// Checks the class table in slot 1 and that nothing follows ("#ferror in
+// function 'new'.").
+void BoundCheckNew(lua_State *l, const char *type);
+// Checks a "delete" call on an object of the type and returns the object:
+// "#ferror in function 'delete'." and "invalid 'self' in function
+// 'delete'" as every wrapper.
+void *BoundCheckDelete(lua_State *l, const char *type);
+// Takes the object in slot 1 out of tolua++'s collector and object tables,
+// so that no collector deletes it and its Lua value reads as null from then
+// on.
+void BoundForgetObject(lua_State *l, void *self);
+// Raises "delete refused: <why>".
+[[noreturn]] void BoundRefuseDelete(lua_State *l, const char *why);
+
+// "new" and "delete" of a vector class: only a vector made with "new" may
+// be deleted, never one held inside another object or one the script's
+// collector owns.
+template <class V>
+int BoundNewVector(lua_State *l, const char *type)
+{
+	BoundCheckNew(l, type);
+	V *v = new V;
+	NoteMadeWithNew(v);
+	BoundPushObject(l, v, type);
+	return 1;
+}
+template <class V>
+int BoundDeleteVector(lua_State *l, const char *type)
+{
+	V *v = static_cast<V *>(BoundCheckDelete(l, type));
+	if (!ForgetMadeWithNew(v)) {
+		BoundRefuseDelete(l, "only a vector made with new can be deleted");
+	}
+	BoundForgetObject(l, v);
+	delete v;
+	return 0;
+}

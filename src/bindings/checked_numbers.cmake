@@ -1,7 +1,9 @@
 # Rewrites the wrappers tolua++ generated so that every script number they
 # convert to an engine type goes through ScriptNumberTo (and array indices
 # through BoundIndexNumber), never through a plain cast, whose result is
-# undefined for NaN, infinities and numbers beyond the type's range.
+# undefined for NaN, infinities and numbers beyond the type's range; reads
+# and writes of vector elements go through a bounds check, and the user
+# types are declared in the interface's order before the generated list.
 #   cmake -DIN=<generated.cpp> -DOUT=<checked.cpp> -P checked_numbers.cmake
 # A conversion of a shape this script does not know stops the build with
 # its line, so that a package file added later cannot bring a plain cast in.
@@ -18,6 +20,15 @@ string(REGEX REPLACE "\\(\\((${type})\\) *${call}\\)"
 # Array indices: tolua_index = (int)tolua_tonumber(...);
 string(REGEX REPLACE "tolua_index = \\(int\\) *tolua_tonumber\\(([^()]*)\\);"
        "tolua_index = BoundIndexNumber(tolua_tonumber(\\1));" text "${text}")
+
+# Elements of the bound vectors are read and written through a bounds check.
+string(REPLACE "self->operator[](index)" "BoundVectorElement(tolua_S, *self, index)" text "${text}")
+# The user types are declared in the interface's own order first.
+string(REPLACE "static void tolua_reg_types (lua_State* tolua_S)\n{"
+       "static void tolua_reg_types (lua_State* tolua_S)\n{\n DeclareBoundTypes(tolua_S);" text "${text}")
+if(NOT text MATCHES "DeclareBoundTypes")
+  message(FATAL_ERROR "${IN}: no declaration of the user types found")
+endif()
 
 # Every conversion left must be one of the checked ones.
 string(REGEX REPLACE "(ScriptNumberTo<[^<>]*>|BoundIndexNumber)\\((tolua_tonumber|tolua_tofieldnumber)\\("

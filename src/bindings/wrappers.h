@@ -8,7 +8,12 @@
 
 #include <tolua++.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "bindings/binding_checks.h"
+#include "bindings/bound_types.h"
 #include "editor/editor.h"
 #include "game/game.h"
 #include "game/savegame.h"
@@ -25,6 +30,8 @@
 #include "sound/music.h"
 #include "sound/sound.h"
 #include "sound/sound_server.h"
+#include "ui/button_style.h"
+#include "ui/input.h"
 #include "ui/interface.h"
 #include "ui/lua_action_listener.h"
 #include "unit/unit.h"
@@ -33,6 +40,10 @@
 #include "video/font.h"
 #include "video/graphic.h"
 #include "video/video.h"
+
+// The package names the interface's sequences as tolua++ does.
+using std::string;
+using std::vector;
 
 // Embedded chunks report their failures.
 #define tolua_dobuffer BoundRunChunk
@@ -130,7 +141,17 @@ static int tolua_set_kestrovan_Players(lua_State *l)
 	const unsigned index = BoundArrayIndex(l, PlayerMax);
 	CPlayer *player = BoundElementValue<CPlayer>(l, 3, "CPlayer");
 	if (player != &Players[index]) {
-		Players[index] = *player;
+		// The record takes the values; what the target's slot owns or the
+		// unit pool keeps for it (the computer player, the unit list and its
+		// count) stays the target's.
+		CPlayer &to = Players[index];
+		CPlayerAi *const ai = to.Ai;
+		const int total = to.TotalNumUnits;
+		std::vector<CUnit *> units(to.Units, to.Units + UnitMax);
+		to = *player;
+		to.Ai = ai;
+		to.TotalNumUnits = total;
+		std::copy(units.begin(), units.end(), to.Units);
 	}
 	return 0;
 }
@@ -353,6 +374,185 @@ static int tolua_set_UI(lua_State *l)
 		UI = *ui;
 	}
 	return 0;
+}
+
+
+// Element i of a bound vector; an index outside it raises "array indexing
+// out of range." instead of reading or writing past its end.
+template <class V>
+auto BoundVectorElement(lua_State *l, V &v, int index) -> decltype(v[0])
+{
+	if (index < 0 || static_cast<size_t>(index) >= v.size()) {
+		tolua_error(l, "array indexing out of range.", nullptr);
+	}
+	return v[index];
+}
+
+// Embedded members are copied in whole from an object of their class; nil
+// or another type is refused instead of being read as one.
+#define BOUND_EMBEDDED_SETTER(Class, Member, Type, TypeName)                  \
+	static int tolua_set_##Class##_##Member(lua_State *l)                       \
+	{                                                                           \
+		Class *self = BoundSelf<Class>(l, #Member);                             \
+		self->Member = *BoundObjectValue<Type>(l, 2, TypeName);                 \
+		return 0;                                                               \
+	}
+#define TOLUA_DISABLE_tolua_set_CUserInterface_MapArea
+BOUND_EMBEDDED_SETTER(CUserInterface, MapArea, CMapArea, "CMapArea")
+#define TOLUA_DISABLE_tolua_set_CUserInterface_Fillers
+BOUND_EMBEDDED_SETTER(CUserInterface, Fillers, vector<CFiller>, "vector<CFiller>")
+#define TOLUA_DISABLE_tolua_set_CUserInterface_InfoPanel
+BOUND_EMBEDDED_SETTER(CUserInterface, InfoPanel, CInfoPanel, "CInfoPanel")
+#define TOLUA_DISABLE_tolua_set_CUserInterface_SelectedButtons
+BOUND_EMBEDDED_SETTER(CUserInterface, SelectedButtons, vector<CUIButton>, "vector<CUIButton>")
+#define TOLUA_DISABLE_tolua_set_CUserInterface_TrainingButtons
+BOUND_EMBEDDED_SETTER(CUserInterface, TrainingButtons, vector<CUIButton>, "vector<CUIButton>")
+#define TOLUA_DISABLE_tolua_set_CUserInterface_TransportingButtons
+BOUND_EMBEDDED_SETTER(CUserInterface, TransportingButtons, vector<CUIButton>, "vector<CUIButton>")
+#define TOLUA_DISABLE_tolua_set_CUserInterface_CompletedBarColorRGB
+BOUND_EMBEDDED_SETTER(CUserInterface, CompletedBarColorRGB, CColor, "CColor")
+#define TOLUA_DISABLE_tolua_set_CUserInterface_ButtonPanel
+BOUND_EMBEDDED_SETTER(CUserInterface, ButtonPanel, CButtonPanel, "CButtonPanel")
+#define TOLUA_DISABLE_tolua_set_CUserInterface_PieMenu
+BOUND_EMBEDDED_SETTER(CUserInterface, PieMenu, CPieMenu, "CPieMenu")
+#define TOLUA_DISABLE_tolua_set_CUserInterface_MenuButton
+BOUND_EMBEDDED_SETTER(CUserInterface, MenuButton, CUIButton, "CUIButton")
+#define TOLUA_DISABLE_tolua_set_CUserInterface_NetworkMenuButton
+BOUND_EMBEDDED_SETTER(CUserInterface, NetworkMenuButton, CUIButton, "CUIButton")
+#define TOLUA_DISABLE_tolua_set_CUserInterface_NetworkDiplomacyButton
+BOUND_EMBEDDED_SETTER(CUserInterface, NetworkDiplomacyButton, CUIButton, "CUIButton")
+#define TOLUA_DISABLE_tolua_set_CUserInterface_StatusLine
+BOUND_EMBEDDED_SETTER(CUserInterface, StatusLine, CStatusLine, "CStatusLine")
+#define TOLUA_DISABLE_tolua_set_CUserInterface_Timer
+BOUND_EMBEDDED_SETTER(CUserInterface, Timer, CUITimer, "CUITimer")
+#define TOLUA_DISABLE_tolua_set_CButtonPanel_Buttons
+BOUND_EMBEDDED_SETTER(CButtonPanel, Buttons, vector<CUIButton>, "vector<CUIButton>")
+#define TOLUA_DISABLE_tolua_set_CButtonPanel_AutoCastBorderColorRGB
+BOUND_EMBEDDED_SETTER(CButtonPanel, AutoCastBorderColorRGB, CColor, "CColor")
+
+// An entry of the resource bar is copied in from an entry; nil or another
+// type is refused.
+#define TOLUA_DISABLE_tolua_set_kestrovan_CUserInterface_Resources
+static int tolua_set_kestrovan_CUserInterface_Resources(lua_State *l)
+{
+	CUserInterface *self = BoundArraySelf<CUserInterface>(l);
+	const unsigned index = BoundArrayIndex(l, MaxResourceInfo);
+	self->Resources[index] = *BoundElementValue<CResourceInfo>(l, 3, "CResourceInfo");
+	return 0;
+}
+
+// The images of fillers, resource entries and the pie menu: one that is
+// gone is refused.
+#define BOUND_IMAGE_SETTER(Class)                                               \
+	static int tolua_set_##Class##_G_ptr(lua_State *l)                          \
+	{                                                                           \
+		Class *self = BoundSelf<Class>(l, "G");                                 \
+		tolua_Error err;                                                        \
+		if (!tolua_isusertype(l, 2, "CGraphic", 0, &err)) {                     \
+			tolua_error(l, "#vinvalid type in variable assignment.", &err);     \
+		}                                                                       \
+		self->G = BoundImageArgument(l, 2, "G");                                \
+		return 0;                                                               \
+	}
+#define TOLUA_DISABLE_tolua_set_CFiller_G_ptr
+BOUND_IMAGE_SETTER(CFiller)
+#define TOLUA_DISABLE_tolua_set_CPieMenu_G_ptr
+BOUND_IMAGE_SETTER(CPieMenu)
+#define TOLUA_DISABLE_tolua_set_CResourceInfo_G_ptr
+BOUND_IMAGE_SETTER(CResourceInfo)
+
+// The four button slots the interface owns and deletes at its clean-up: a
+// button the script's collector owned is taken from it, so that it is
+// deleted once, by the interface.
+#define BOUND_OWNED_BUTTON_SETTER(Member)                                       \
+	static int tolua_set_CUserInterface_##Member##_ptr(lua_State *l)            \
+	{                                                                           \
+		CUserInterface *self = BoundSelf<CUserInterface>(l, #Member);           \
+		self->Member = BoundTakeObject<CUIButton>(l, 2, "CUIButton");           \
+		return 0;                                                               \
+	}
+#define TOLUA_DISABLE_tolua_set_CUserInterface_SingleSelectedButton_ptr
+BOUND_OWNED_BUTTON_SETTER(SingleSelectedButton)
+#define TOLUA_DISABLE_tolua_set_CUserInterface_SingleTrainingButton_ptr
+BOUND_OWNED_BUTTON_SETTER(SingleTrainingButton)
+#define TOLUA_DISABLE_tolua_set_CUserInterface_UpgradingButton_ptr
+BOUND_OWNED_BUTTON_SETTER(UpgradingButton)
+#define TOLUA_DISABLE_tolua_set_CUserInterface_ResearchingButton_ptr
+BOUND_OWNED_BUTTON_SETTER(ResearchingButton)
+
+// Writes of filler and button vector elements copy an object of the
+// element class; nil or another type is refused.
+#define BOUND_VECTOR_WRITES(T)                                                  \
+	static int tolua_kestrovan_vector_##T##___seti00(lua_State *l)              \
+	{                                                                           \
+		tolua_Error err;                                                        \
+		if (!tolua_isusertype(l, 1, "vector<" #T ">", 0, &err) ||               \
+		    !tolua_isnumber(l, 2, 0, &err) || !tolua_isusertype(l, 3, #T, 0, &err) || \
+		    !tolua_isnoobj(l, 4, &err)) {                                       \
+			tolua_error(l, "#ferror in function '.seti'.", &err);               \
+		}                                                                       \
+		vector<T> *self = static_cast<vector<T> *>(tolua_tousertype(l, 1, nullptr)); \
+		if (!self) {                                                            \
+			tolua_error(l, "invalid 'self' in function 'operator&[]'", nullptr); \
+		}                                                                       \
+		const int index = BoundIndexNumber(tolua_tonumber(l, 2, 0));            \
+		const T &value = *BoundElementValue<T>(l, 3, #T);                       \
+		BoundVectorElement(l, *self, index) = value;                            \
+		return 0;                                                               \
+	}                                                                           \
+	static int tolua_kestrovan_vector_##T##__push_back00(lua_State *l)          \
+	{                                                                           \
+		tolua_Error err;                                                        \
+		if (!tolua_isusertype(l, 1, "vector<" #T ">", 0, &err) ||               \
+		    !tolua_isusertype(l, 2, #T, 0, &err) || !tolua_isnoobj(l, 3, &err)) { \
+			tolua_error(l, "#ferror in function 'push_back'.", &err);           \
+		}                                                                       \
+		vector<T> *self = static_cast<vector<T> *>(tolua_tousertype(l, 1, nullptr)); \
+		if (!self) {                                                            \
+			tolua_error(l, "invalid 'self' in function 'push_back'", nullptr);  \
+		}                                                                       \
+		self->push_back(*BoundElementValue<T>(l, 2, #T));                       \
+		return 0;                                                               \
+	}
+#define TOLUA_DISABLE_tolua_kestrovan_vector_CFiller___seti00
+#define TOLUA_DISABLE_tolua_kestrovan_vector_CFiller__push_back00
+BOUND_VECTOR_WRITES(CFiller)
+#define TOLUA_DISABLE_tolua_kestrovan_vector_CUIButton___seti00
+#define TOLUA_DISABLE_tolua_kestrovan_vector_CUIButton__push_back00
+BOUND_VECTOR_WRITES(CUIButton)
+
+// A vector made with "new" is the script's to delete; one the engine holds
+// inside another object, or one the script's collector owns, is not.
+#define BOUND_VECTOR_NEW_AND_DELETE(T)                                          \
+	static int tolua_kestrovan_vector_##T##__new00(lua_State *l)                \
+	{                                                                           \
+		return BoundNewVector<vector<T>>(l, "vector<" #T ">");                  \
+	}                                                                           \
+	static int tolua_kestrovan_vector_##T##__delete00(lua_State *l)             \
+	{                                                                           \
+		return BoundDeleteVector<vector<T>>(l, "vector<" #T ">");               \
+	}
+#define TOLUA_DISABLE_tolua_kestrovan_vector_CFiller__new00
+#define TOLUA_DISABLE_tolua_kestrovan_vector_CFiller__delete00
+BOUND_VECTOR_NEW_AND_DELETE(CFiller)
+#define TOLUA_DISABLE_tolua_kestrovan_vector_CUIButton__new00
+#define TOLUA_DISABLE_tolua_kestrovan_vector_CUIButton__delete00
+BOUND_VECTOR_NEW_AND_DELETE(CUIButton)
+#define TOLUA_DISABLE_tolua_kestrovan_vector_string__new00
+#define TOLUA_DISABLE_tolua_kestrovan_vector_string__delete00
+BOUND_VECTOR_NEW_AND_DELETE(string)
+
+// A listener made with "new" is the engine's: it is deleted with the
+// script state it calls into.
+#define TOLUA_DISABLE_tolua_kestrovan_LuaActionListener_new00
+static int tolua_kestrovan_LuaActionListener_new00(lua_State *l)
+{
+	tolua_Error err;
+	if (!tolua_isusertable(l, 1, "LuaActionListener", 0, &err) || !tolua_isnoobj(l, 3, &err)) {
+		tolua_error(l, "#ferror in function 'new'.", &err);
+	}
+	tolua_pushusertype(l, NewEngineListener(l, lua_gettop(l) >= 2 ? 2 : 0), "LuaActionListener");
+	return 1;
 }
 
 // The network set-up. The number of open slots indexes the per-slot

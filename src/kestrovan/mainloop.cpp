@@ -174,7 +174,7 @@ void GameMainLoop()
 		LoopSteps.RunTriggersCycle();
 		LoopSteps.UpdateMessages();
 		LoopSteps.CheckMusicFinished();
-		const int scroll = (MouseScrollEnabled ? MouseScrollState : 0) | KeyScrollState;
+		const int scroll = (UI.MouseScroll ? MouseScrollState : 0) | KeyScrollState;
 		LoopSteps.ScrollMapView(scroll, (KeyModifiers & ModifierControl) != 0);
 		LoopSteps.PollEventsOneFrame();
 		LoopSteps.WaitVBlank();

@@ -64,10 +64,10 @@ void CViewport::Center(int tx, int ty, int ox, int oy)
 void CViewport::SetPixelPosition(long long x, long long y)
 {
 	// The upper bound wins on a map smaller than the view.
-	x = std::max<long long>(x, -UI.ScrollPaddingLeft);
-	x = std::min<long long>(x, Map.Info.MapWidth * TilePixelWidth + UI.ScrollPaddingRight - (EndX - X) - 1);
-	y = std::max<long long>(y, -UI.ScrollPaddingTop);
-	y = std::min<long long>(y, Map.Info.MapHeight * TilePixelHeight + UI.ScrollPaddingBottom - (EndY - Y) - 1);
+	x = std::max<long long>(x, -UI.MapArea.ScrollPaddingLeft);
+	x = std::min<long long>(x, Map.Info.MapWidth * TilePixelWidth + UI.MapArea.ScrollPaddingRight - (EndX - X) - 1);
+	y = std::max<long long>(y, -UI.MapArea.ScrollPaddingTop);
+	y = std::min<long long>(y, Map.Info.MapHeight * TilePixelHeight + UI.MapArea.ScrollPaddingBottom - (EndY - Y) - 1);
 	const int px = static_cast<int>(x);
 	const int py = static_cast<int>(y);
 	MapX = FloorDiv(px, TilePixelWidth);

@@ -11,9 +11,9 @@
 #include "map/map.h"
 #include "network/netgame.h"
 #include "ui/interface.h"
+#include "ui/key_modifiers.h"
 
 bool BigMapMode = false;
-bool MouseScrollEnabled = true;
 
 void HandleButtonDown(unsigned)
 {
@@ -31,12 +31,18 @@ void HandleMouseExit()
 {
 }
 
-void HandleKeyDown(unsigned, unsigned)
+void HandleKeyDown(unsigned key, unsigned keychar)
 {
+	if (HandleKeyModifiersDown(key, keychar)) {
+		return;
+	}
 }
 
-void HandleKeyUp(unsigned, unsigned)
+void HandleKeyUp(unsigned key, unsigned keychar)
 {
+	if (HandleKeyModifiersUp(key, keychar)) {
+		return;
+	}
 }
 
 void HandleKeyRepeat(unsigned, unsigned)

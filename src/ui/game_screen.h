@@ -25,8 +25,6 @@ void SetMessageEvent(int x, int y, const char *format, ...) __attribute__((forma
 
 // While set, the display leaves out the panels.
 extern bool BigMapMode;
-// Whether the cursor at the screen edge scrolls the map.
-extern bool MouseScrollEnabled;
 
 // The panels, as the display update draws them.
 void DrawMessages();

@@ -1,9 +1,10 @@
-// The user interface: its object, the viewports' layout and section of
-// saved games, the cursors it names, and the per-game set-up.
+// The user interface: its object, the images and cursors it names, its
+// settings, and the per-game set-up and clean-up.
 #include "ui/interface.h"
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 #include "kestrovan/iolib.h"
 #include "kestrovan/mainloop.h"
@@ -11,12 +12,17 @@
 #include "map/map.h"
 #include "unit/unit.h"
 #include "video/cursor.h"
+#include "video/graphic.h"
 #include "video/video.h"
 
 CUserInterface UI;
 CPreference Preference;
 unsigned long ShowOrdersCount = 0;
 int ButtonAreaUnderCursor = -1;
+int ButtonUnderCursor = -1;
+bool LeaveStops = false;
+bool MenuButtonClicked = false;
+bool DiplomacyButtonClicked = false;
 int CursorOn = -1;
 CUnit *UnitUnderCursor = nullptr;
 std::string DamageMissileName;
@@ -33,72 +39,13 @@ static int VsfSetDamageMissile(lua_State *l)
 	return 0;
 }
 
-// DefineViewports("mode", n, "viewport", {map x, map y, unit slot}, ...):
-// the k-th "viewport" places viewport k and, unless the slot is -1, makes it
-// follow that unit (one the saved game has loaded already); the number of
-// them is the number of viewports.
-static int VsfDefineViewports(lua_State *l)
-{
-	const int args = lua_gettop(l);
-	int count = 0;
-	for (int j = 1; j <= args; ++j) {
-		const char *tag = ScriptToString(l, j);
-		if (++j > args) {
-			LuaError(l, "incorrect argument");
-		}
-		if (!strcmp(tag, "mode")) {
-			UI.ViewportMode = ScriptToNumber(l, j);
-		} else if (!strcmp(tag, "viewport")) {
-			if (!lua_istable(l, j) || lua_objlen(l, j) != 3 || count >= CUserInterface::MaxViewports) {
-				LuaError(l, "incorrect argument");
-			}
-			int v[3];
-			for (int i = 0; i < 3; ++i) {
-				lua_rawgeti(l, j, i + 1);
-				v[i] = ScriptToNumber(l, -1);
-				lua_pop(l, 1);
-			}
-			// A view may look past the map's edges, but not beyond its size.
-			if (v[0] < -MaxMapWidth || v[0] > MaxMapWidth || v[1] < -MaxMapHeight ||
-			    v[1] > MaxMapHeight || v[2] < -1 || v[2] >= int(UnitSlotFree) ||
-			    (v[2] >= 0 && (!UnitSlots[v[2]] || !UnitSlots[v[2]]->Type))) {
-				LuaError(l, "incorrect argument");
-			}
-			CViewport &vp = UI.Viewports[count++];
-			vp.MapX = v[0];
-			vp.MapY = v[1];
-			if (v[2] != -1) {
-				vp.Unit = UnitSlots[v[2]];
-			}
-		} else {
-			lua_pushfstring(l, "Unsupported tag: %s", tag);
-			LuaError(l, lua_tostring(l, -1));
-		}
-	}
-	UI.NumViewports = count;
-	return 0;
-}
-
 void UserInterfaceScriptRegister()
 {
 	InstallInterfaceServices();
 	TitleScreenScriptRegister(Lua);
 	InterfaceCursorScriptRegister(Lua);
 	lua_register(Lua, "SetDamageMissile", VsfSetDamageMissile);
-	lua_register(Lua, "DefineViewports", VsfDefineViewports);
-}
-
-void SaveViewports(CFileStream &file)
-{
-	file.Printf("\n--- -----------------------------------------\n");
-	file.Printf("--- MODULE: viewports (the views' layout and positions)\n\n");
-	file.Printf("DefineViewports(\"mode\", %d", UI.ViewportMode);
-	for (int i = 0; i < UI.NumViewports; ++i) {
-		const CViewport &vp = UI.Viewports[i];
-		file.Printf(",\n  \"viewport\", {%d, %d, %d}", vp.MapX, vp.MapY,
-		            vp.Unit ? vp.Unit->Slot : -1);
-	}
-	file.Printf(")\n\n");
+	ViewportScriptRegister(Lua);
 }
 
 // The cursors of the game screen, for the loops over them.
@@ -110,9 +57,38 @@ static CursorConfig CUserInterface::*const CursorConfigs[] = {
 	&CUserInterface::ArrowSW, &CUserInterface::ArrowS,    &CUserInterface::ArrowSE,
 };
 
+namespace {
+
+// The images the interface holds a reference to: those its members named
+// when Load ran. CleanUserInterface gives each back once.
+std::set<CGraphic *> HeldImages;
+
+void LoadImage(CGraphic *g)
+{
+	if (!g || !CGraphic::IsLive(g)) {
+		return;
+	}
+	if (HeldImages.insert(g).second) {
+		++g->RefCount;
+	}
+	g->Load();
+}
+
+} // namespace
+
 void CUserInterface::Load()
 {
-	// A name no cursor has leaves that cursor none.
+	for (const CFiller &filler : Fillers) {
+		LoadImage(filler.G);
+	}
+	for (const CResourceInfo &info : Resources) {
+		LoadImage(info.G);
+	}
+	LoadImage(InfoPanel.G);
+	LoadImage(ButtonPanel.G);
+	LoadImage(PieMenu.G);
+	// The race's cursors are the loaded ones; a name no cursor has leaves
+	// that cursor none.
 	for (CursorConfig CUserInterface::*config : CursorConfigs) {
 		(this->*config).Cursor = CursorByIdent((this->*config).Name);
 	}
@@ -120,29 +96,28 @@ void CUserInterface::Load()
 
 void InitUserInterface()
 {
-	// One view over the whole screen, no larger than the map. A loaded game
-	// keeps the first view's position and followed unit, which its
-	// DefineViewports restored; a new game's view is centred afterwards.
-	const bool loaded = SaveGameLoading != 0;
-	UI.MapArea.X = 0;
-	UI.MapArea.Y = 0;
-	UI.MapArea.EndX = std::min(Video.Width, Map.Info.MapWidth * TilePixelWidth) - 1;
-	UI.MapArea.EndY = std::min(Video.Height, Map.Info.MapHeight * TilePixelHeight) - 1;
-	UI.NumViewports = 1;
-	CViewport &vp = UI.Viewports[0];
-	vp.X = UI.MapArea.X;
-	vp.Y = UI.MapArea.Y;
-	vp.EndX = UI.MapArea.EndX;
-	vp.EndY = UI.MapArea.EndY;
-	UI.ViewportMode = 0;
-	if (loaded) {
-		vp.SetPosition(vp.MapX, vp.MapY, 0, 0);
-	} else {
-		vp.Unit = nullptr;
-		vp.SetPosition(0, 0, 0, 0);
+	UI.Offset640X = (Video.Width - 640) / 2;
+	UI.Offset480Y = (Video.Height - 480) / 2;
+	// The views never show more than the map.
+	if (Map.Info.MapWidth) {
+		UI.MapArea.EndX = std::min(UI.MapArea.EndX, Map.Info.MapWidth * TilePixelWidth - 1);
+		UI.MapArea.EndY = std::min(UI.MapArea.EndY, Map.Info.MapHeight * TilePixelHeight - 1);
 	}
-	UI.SelectedViewport = &vp;
-	UI.MouseViewport = nullptr;
+	// A loaded game keeps the views' positions and followed units that its
+	// DefineViewports restored; a new game starts without any, so that no
+	// view follows a unit of an earlier game.
+	if (!SaveGameLoading) {
+		for (CViewport &vp : UI.Viewports) {
+			vp.Unit = nullptr;
+		}
+		UI.NumViewports = 0;
+	}
+	UI.SelectedViewport = &UI.Viewports[0];
+	SetViewportMode(0);
+	if (ScreenSurface) {
+		const CColor &c = UI.CompletedBarColorRGB;
+		UI.CompletedBarColor = SDL_MapRGB(ScreenSurface->format, c.R, c.G, c.B);
+	}
 	UI.ViewportCursorColor = ColorWhite;
 	UI.Minimap.ViewportColor = ColorWhite;
 }
@@ -160,13 +135,80 @@ void DefaultTextColorNames(std::string *normal, std::string *reverse)
 	*reverse = UI.ReverseFontColor;
 }
 
-// For now there is no status line to show the text on.
-void SetStatusLine(const std::string &)
+void SetStatusLine(const std::string &text)
 {
+	UI.StatusLine.Set(text);
+}
+
+bool GetMouseScroll()
+{
+	return UI.MouseScroll;
+}
+
+void SetMouseScroll(bool enabled)
+{
+	UI.MouseScroll = enabled;
+}
+
+bool GetKeyScroll()
+{
+	return UI.KeyScroll;
+}
+
+void SetKeyScroll(bool enabled)
+{
+	UI.KeyScroll = enabled;
+}
+
+bool GetGrabMouse()
+{
+	return IsMouseGrabbed();
+}
+
+void SetGrabMouse(bool grab)
+{
+	ChangeMouseGrab(grab ? 1 : -1);
+}
+
+bool GetLeaveStops()
+{
+	return LeaveStops;
+}
+
+void SetLeaveStops(bool stops)
+{
+	LeaveStops = stops;
 }
 
 void CleanUserInterface()
 {
+	for (CGraphic *g : HeldImages) {
+		CGraphic::Free(g);
+	}
+	HeldImages.clear();
+	UI.Fillers.clear();
+	for (CResourceInfo &info : UI.Resources) {
+		info.G = nullptr;
+	}
+	UI.InfoPanel.G = nullptr;
+	UI.ButtonPanel.G = nullptr;
+	UI.PieMenu.G = nullptr;
+	DeleteInfoPanelContents();
+	// A script may have given one button to several slots: each goes once.
+	std::set<CUIButton *> buttons;
+	for (CUIButton **button : {&UI.SingleSelectedButton, &UI.SingleTrainingButton,
+	                           &UI.UpgradingButton, &UI.ResearchingButton}) {
+		buttons.insert(*button);
+		*button = nullptr;
+	}
+	for (CUIButton *button : buttons) {
+		delete button;
+	}
+	UI.SelectedButtons.clear();
+	UI.TrainingButtons.clear();
+	UI.TransportingButtons.clear();
+	UI.SingleTrainingText.clear();
+	UI.TrainingText.clear();
 	CleanTitleScreens();
 	// The cursors themselves are the cursor module's.
 	for (CursorConfig CUserInterface::*config : CursorConfigs) {

@@ -2,11 +2,13 @@
 #include "ui/lua_action_listener.h"
 
 #include <cstdio>
+#include <map>
 #include <stdexcept>
 
 #include <guichan/actionevent.hpp>
 
 #include "sound/sound.h"
+#include "ui/interface.h"
 
 extern "C" {
 #include <lauxlib.h>
@@ -58,4 +60,80 @@ void LuaActionListener::action(const std::string &eventId)
 		fflush(stderr);
 	}
 	lua_settop(l, top);
+}
+
+namespace {
+
+// The engine's listeners, by the script state they call into.
+std::multimap<lua_State *, LuaActionListener *> EngineListeners;
+
+// The registry key of each state's sentinel, whose collector runs while
+// the state closes.
+const char EngineListenersKey[] = "kestrovan engine listeners";
+
+void ForgetCallback(CUIButton &button, const LuaActionListener *listener)
+{
+	if (button.Callback == listener) {
+		button.Callback = nullptr;
+	}
+}
+
+// Every button slot the user interface holds stops naming the listener.
+void ForgetInInterface(const LuaActionListener *listener)
+{
+	for (CUIButton *button : {&UI.MenuButton, &UI.NetworkMenuButton, &UI.NetworkDiplomacyButton}) {
+		ForgetCallback(*button, listener);
+	}
+	for (CUIButton *button : {UI.SingleSelectedButton, UI.SingleTrainingButton, UI.UpgradingButton,
+	                          UI.ResearchingButton}) {
+		if (button) {
+			ForgetCallback(*button, listener);
+		}
+	}
+	for (std::vector<CUIButton> *buttons : {&UI.SelectedButtons, &UI.TrainingButtons,
+	                                        &UI.TransportingButtons, &UI.ButtonPanel.Buttons}) {
+		for (CUIButton &button : *buttons) {
+			ForgetCallback(button, listener);
+		}
+	}
+}
+
+// The sentinel's collector: the state is closing, and its listeners go
+// while it can still release their references.
+int DeleteEngineListeners(lua_State *l)
+{
+	const auto range = EngineListeners.equal_range(l);
+	for (auto it = range.first; it != range.second; ++it) {
+		ForgetInInterface(it->second);
+		delete it->second;
+	}
+	EngineListeners.erase(range.first, range.second);
+	return 0;
+}
+
+void EnsureSentinel(lua_State *l)
+{
+	lua_getfield(l, LUA_REGISTRYINDEX, EngineListenersKey);
+	const bool present = !lua_isnil(l, -1);
+	lua_pop(l, 1);
+	if (present) {
+		return;
+	}
+	lua_newuserdata(l, 1);
+	lua_newtable(l);
+	lua_pushcfunction(l, DeleteEngineListeners);
+	lua_setfield(l, -2, "__gc");
+	lua_setmetatable(l, -2);
+	lua_setfield(l, LUA_REGISTRYINDEX, EngineListenersKey);
+}
+
+} // namespace
+
+LuaActionListener *NewEngineListener(lua_State *l, int index)
+{
+	// The sentinel first: a listener that cannot be made leaves nothing.
+	EnsureSentinel(l);
+	LuaActionListener *listener = new LuaActionListener(l, index);
+	EngineListeners.emplace(l, listener);
+	return listener;
 }

@@ -28,3 +28,9 @@ private:
 	lua_State *State;
 	int Function; // reference in the script registry
 };
+
+// A listener that the engine owns (a script made it with "new"): it lives
+// until the script state it calls into closes, and is deleted before the
+// state goes, after every button slot of the user interface that named it
+// has forgotten it.
+LuaActionListener *NewEngineListener(lua_State *l, int index);

@@ -3,32 +3,16 @@
 
 #include <SDL.h>
 
-// ---------------------------------------------------------------------------
-// Forwarding point to the game screen's modifier and screenshot keys. Until
-// the game screen's key handling exists, the menus' keys stop here.
-namespace {
-
-bool ForwardKeyModifiersDown(unsigned, unsigned)
-{
-	return false;
-}
-
-bool ForwardKeyModifiersUp(unsigned, unsigned)
-{
-	return false;
-}
-
-} // namespace
-// ---------------------------------------------------------------------------
+#include "ui/key_modifiers.h"
 
 void MenuKeyPressed(unsigned key, unsigned keychar)
 {
-	ForwardKeyModifiersDown(key, keychar);
+	HandleKeyModifiersDown(key, keychar);
 }
 
 void MenuKeyReleased(unsigned key, unsigned keychar)
 {
-	ForwardKeyModifiersUp(key, keychar);
+	HandleKeyModifiersUp(key, keychar);
 }
 
 void MenuKeyRepeated(unsigned key, unsigned keychar)
@@ -37,5 +21,5 @@ void MenuKeyRepeated(unsigned key, unsigned keychar)
 	if (key == SDLK_PRINT || key == SDLK_SYSREQ) {
 		return;
 	}
-	ForwardKeyModifiersDown(key, keychar);
+	HandleKeyModifiersDown(key, keychar);
 }

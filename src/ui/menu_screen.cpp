@@ -9,6 +9,7 @@
 
 #include "editor/editor.h"
 #include "kestrovan/mainloop.h"
+#include "network/setup_messages.h"
 #include "ui/game_screen.h"
 #include "ui/guichan.h"
 #include "ui/input.h"
@@ -22,16 +23,19 @@ std::vector<MenuScreen *> MenuStack;
 
 namespace {
 
-// ---------------------------------------------------------------------------
 // The network set-up advances once a frame while a menu screen is on top:
 // the client's step while this host is a set-up client, then (the step may
-// end the client role) the server's check of its clients while it is the
-// set-up server. Until the set-up protocol exists no host is in a set-up
-// and there is nothing to advance.
+// end the client role, so the role is read again) the server's check of its
+// clients while it is the set-up server.
 void AdvanceNetworkSetup()
 {
+	if (SetupRole == SetupClient) {
+		NetworkProcessClientRequest();
+	}
+	if (SetupRole == SetupServer) {
+		CheckSetupClients();
+	}
 }
-// ---------------------------------------------------------------------------
 
 // The record that the bottom-most stacked screen replaced; while the editor
 // runs it is the editor's own, which comes back when the stack empties.

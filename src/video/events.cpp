@@ -11,6 +11,7 @@
 #include "ui/game_screen.h"
 #include "ui/guichan.h"
 #include "ui/input.h"
+#include "ui/interface.h"
 #include "video/cursor.h"
 #include "video/pad.h"
 #include "video/ticks.h"
@@ -88,16 +89,16 @@ void HandleActiveEvent(const EventCallbacks *callbacks, const SDL_ActiveEvent &a
 // the pointer already stands there.
 void HandlePendingWarp(int x, int y)
 {
-	if (PendingWarpX == -1 && PendingWarpY == -1) {
+	if (UI.MouseWarpX == -1 && UI.MouseWarpY == -1) {
 		return;
 	}
-	if (x == PendingWarpX && y == PendingWarpY) {
+	if (x == UI.MouseWarpX && y == UI.MouseWarpY) {
 		return;
 	}
-	const int wx = PendingWarpX;
-	const int wy = PendingWarpY;
-	PendingWarpX = -1;
-	PendingWarpY = -1;
+	const int wx = UI.MouseWarpX;
+	const int wy = UI.MouseWarpY;
+	UI.MouseWarpX = -1;
+	UI.MouseWarpY = -1;
 	SDL_WarpMouse(static_cast<Uint16>(wx), static_cast<Uint16>(wy));
 }
 

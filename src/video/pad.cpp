@@ -116,9 +116,8 @@ void MovePointerByPad(unsigned long now)
 	PadVelocityY = ClampVelocity(PadVelocityY + static_cast<long long>(dy) * DpadAcceleration * elapsed,
 	                             limit);
 	// Arithmetic shifts: a small leftward speed already moves a pixel.
+	// The filter keeps the pointer on the screen.
 	InputMouseMoveRelative(GetCallbacks(), now, PadVelocityX >> 16, PadVelocityY >> 16);
-	InputMouseX = std::max(0, std::min(InputMouseX, Video.Width - 1));
-	InputMouseY = std::max(0, std::min(InputMouseY, Video.Height - 1));
 }
 
 bool HasTouchscreen()
@@ -200,8 +199,8 @@ void PushMouseButtonEvent(int button, int state)
 	event.button.which = PadEventDevice;
 	event.button.button = static_cast<Uint8>(button);
 	event.button.state = state == 1 ? SDL_PRESSED : SDL_RELEASED;
-	event.button.x = static_cast<Uint16>(InputMouseX);
-	event.button.y = static_cast<Uint16>(InputMouseY);
+	event.button.x = static_cast<Uint16>(MouseX);
+	event.button.y = static_cast<Uint16>(MouseY);
 	if (state == 1) {
 		SyntheticButtonDown = true;
 	} else {

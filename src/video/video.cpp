@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "ui/input.h"
+#include "ui/interface.h"
 #include "video/events.h"
 
 CVideo Video;
@@ -122,12 +123,14 @@ void InitVideoSdl()
 	// The engine draws its own pointer; key events carry their character.
 	SDL_ShowCursor(SDL_DISABLE);
 	SDL_EnableUNICODE(1);
+	// The input filters make the key repeats; SDL's stay off.
+	SDL_EnableKeyRepeat(0, 0);
 	if (KeyNames.empty()) {
 		FillKeyNames();
 	}
 	MapNamedColors();
-	PendingWarpX = -1;
-	PendingWarpY = -1;
+	UI.MouseWarpX = -1;
+	UI.MouseWarpY = -1;
 	fflush(stdout);
 	fflush(stderr);
 

@@ -128,6 +128,11 @@ made.Costs[0] = 90
 made.Costs[6] = 5
 same("upgrade costs", made.Costs[0] + made.Costs[6], 95)
 same("no icon yet", made.Icon, nil)
+Players[5] = Players[0]
+same("a player record copied in", Players[5].Name, Players[0].Name)
+same("the unit list stays the target's", Players[5].Units[0], nil)
+same("the unit count stays the target's", Players[5].TotalNumUnits, 0)
+same("the source keeps its units", Players[0].Units[0], unit)
 ThisPlayer = nil
 same("this player cleared", ThisPlayer, nil)
 ThisPlayer = Players[0]
@@ -233,5 +238,165 @@ end
 same("mt is the last lookup metatable", mt, getmetatable(UnitTypes))
 Icons["icon-x"] = 5
 same("assigned lookup value", Icons["icon-x"], 5)
+
+-- The user interface's objects.
+local function offsets(pie)
+  local x, y = {}, {}
+  for i = 0, 7 do
+    x[#x + 1] = pie.X[i]
+    y[#y + 1] = pie.Y[i]
+  end
+  return table.concat(x, " ") .. " / " .. table.concat(y, " ")
+end
+UI.PieMenu:SetRadius(100)
+same("pie slots of radius 100", offsets(UI.PieMenu),
+     "0 75 100 75 0 -76 -100 -76 / -100 -76 0 75 100 75 0 -76")
+UI.PieMenu:SetRadius(-100)
+same("pie slots of a negative radius", offsets(UI.PieMenu),
+     "0 -76 -100 -76 0 75 100 75 / 100 75 0 -76 -100 -76 0 75")
+UI.PieMenu.MouseButton = RightButton
+same("pie menu button", UI.PieMenu.MouseButton, 8)
+
+local filler = CFiller:new()
+filler.X = 7
+local fillers = vector_CFiller_:new()
+same("a new vector is empty", fillers:size(), 0)
+fillers:push_back(filler)
+filler.X = 8
+same("push_back copies", fillers[0].X, 7)
+local copy = fillers[0]
+copy.X = 9
+same("an element read is a copy", fillers[0].X, 7)
+fillers[0] = copy
+same("an element written back", fillers[0].X, 9)
+UI.Fillers = fillers
+same("the interface's fillers copied in", UI.Fillers:size(), 1)
+fillers:clear()
+same("cleared", fillers:size(), 0)
+same("the copy kept its element", UI.Fillers[0].X, 9)
+fillers:delete()
+UI.Fillers:clear()
+local names = vector_string_()
+names:push_back(nil)
+names:push_back("b")
+names[0] = nil
+same("nil text in a string vector", names[0] .. names[1], "b")
+
+local button = CUIButton:new()
+button.X = 12
+button.Text = nil
+same("a button's text given nil", button.Text, "")
+same("no style yet", button.Style, nil)
+same("no such style", FindButtonStyle("style-none"), nil)
+button:SetCallback(function() end)
+same("a callback of a function", tolua.type(button.Callback), "LuaActionListener")
+UI.ButtonPanel.Buttons:push_back(button)
+local first = UI.ButtonPanel.Buttons[0]
+first.X = 30
+same("a panel slot read is a copy", UI.ButtonPanel.Buttons[0].X, 12)
+UI.ButtonPanel.Buttons[0] = first
+same("a panel slot written back", UI.ButtonPanel.Buttons[0].X, 30)
+UI.MenuButton.X = 4
+UI.MenuButton:SetCallback(function() end)
+UI.SingleSelectedButton = CUIButton()
+UI.SingleSelectedButton.X = 77
+collectgarbage()
+same("an owned slot outlives the script's value", UI.SingleSelectedButton.X, 77)
+
+local colour = CColor(1, 2, 3)
+UI.CompletedBarColorRGB = colour
+colour.R = 9
+same("a colour copied on assignment", UI.CompletedBarColorRGB.R, 1)
+UI.ButtonPanel.AutoCastBorderColorRGB = colour
+same("the panel's border colour", UI.ButtonPanel.AutoCastBorderColorRGB.R, 9)
+UI.MapArea.X = 10
+UI.MapArea.EndX = 319
+local minimap = UI.Minimap
+minimap.W = 50
+same("a minimap reference writes through", UI.Minimap.W, 50)
+UI.Minimap = UI.Minimap
+UI = UI
+same("self assignments change nothing", UI.Minimap.W + UI.MapArea.X, 60)
+same("the score entry", UI.Resources[8].TextX, -1)
+UI.Resources[8].TextX = 40
+UI.Resources[7] = UI.Resources[8]
+same("an entry copied in", UI.Resources[7].TextX, 40)
+UI.MaxSelectedFont = nil
+same("an emptied font", UI.MaxSelectedFont, nil)
+UI.StatusLine:Set("ready")
+local status = UI.StatusLine:Get()
+UI.StatusLine:Set(nil)
+same("a status text read is a copy", status, "ready")
+same("nil empties the status line", UI.StatusLine:Get(), "")
+UI.NormalFontColor = nil
+same("nil colour name", UI.NormalFontColor, "")
+UI.NormalFontColor = "light-blue"
+
+SetMouseScroll(true)
+SetKeyScroll(true)
+SetLeaveStops(true)
+same("input switches", tostring(GetMouseScroll()) .. tostring(GetKeyScroll()) .. tostring(GetLeaveStops()),
+     "truetruetrue")
+SetMouseScroll(false)
+SetKeyScroll(nil)
+SetLeaveStops(false)
+SetDoubleClickDelay(500)
+same("double-click delay", GetDoubleClickDelay(), 500)
+SetHoldClickDelay(-5)
+same("hold delay stored unchecked", GetHoldClickDelay(), -5)
+SetHoldClickDelay(1000)
+
+local uiCases = {
+  {"resource entry 9", function() return UI.Resources[9] end, "array indexing out of range."},
+  {"resource entry -1", function() return UI.Resources[-1] end, "array indexing out of range."},
+  {"resource entry set to nil", function() UI.Resources[1] = nil end,
+   "invalid type in array element assignment." .. detail("v", "nil", "CResourceInfo")},
+  {"pie slot 8", function() return UI.PieMenu.X[8] end, "array indexing out of range."},
+  {"element of an empty vector", function() return vector_CFiller_()[0] end,
+   "array indexing out of range."},
+  {"element past the end", function() return UI.ButtonPanel.Buttons[1] end,
+   "array indexing out of range."},
+  {"negative element", function() return UI.ButtonPanel.Buttons[-1] end,
+   "array indexing out of range."},
+  {"element written past the end", function() UI.ButtonPanel.Buttons[1] = CUIButton() end,
+   "array indexing out of range."},
+  {"string written past the end", function() vector_string_()[0] = "x" end,
+   "array indexing out of range."},
+  {"nil appended to fillers", function() UI.Fillers:push_back(nil) end,
+   "invalid type in array element assignment." .. detail("v", "nil", "CFiller")},
+  {"nil written into buttons", function() UI.ButtonPanel.Buttons[0] = nil end,
+   "invalid type in array element assignment." .. detail("v", "nil", "CUIButton")},
+  {"a filler appended to buttons", function() UI.ButtonPanel.Buttons:push_back(CFiller()) end,
+   "error in function 'push_back'." .. detail("f", {2, "CFiller"}, "CUIButton")},
+  {"the interface's vector deleted", function() UI.Fillers:delete() end,
+   "delete refused: only a vector made with new can be deleted"},
+  {"a script-owned vector deleted", function() vector_string_():delete() end,
+   "delete refused: only a vector made with new can be deleted"},
+  {"a deleted vector used", function() local v = vector_CUIButton_:new(); v:delete(); return v:size() end,
+   "invalid 'self' in function 'size'"},
+  {"map area set to nil", function() UI.MapArea = nil end,
+   "invalid type in variable assignment." .. detail("v", "nil", "CMapArea")},
+  {"button panel set to a colour", function() UI.ButtonPanel = colour end,
+   "invalid type in variable assignment." .. detail("v", "CColor", "CButtonPanel")},
+  {"menu button set to nil", function() UI.MenuButton = nil end,
+   "invalid type in variable assignment." .. detail("v", "nil", "CUIButton")},
+  {"owned slot set to a filler", function() UI.UpgradingButton = CFiller() end,
+   "invalid type in variable assignment." .. detail("v", "CFiller", "CUIButton")},
+  {"style lookup given a table", function() return FindButtonStyle({}) end,
+   "error in function 'FindButtonStyle'." .. detail("f", {1, "table"}, "string")},
+  {"delay given text", function() SetDoubleClickDelay("x") end,
+   "error in function 'SetDoubleClickDelay'." .. detail("f", {1, "string"}, "number")},
+  {"switch given a number", function() SetMouseScroll(1) end,
+   "error in function 'SetMouseScroll'." .. detail("f", {1, "number"}, "boolean")},
+  {"getter given an argument", function() return GetKeyScroll(1) end,
+   "error in function 'GetKeyScroll'." .. detail("f", {1, "number"}, "[no object]")},
+  {"a callback of a number", function() CUIButton():SetCallback(5) end,
+   "Argument isnt a function"},
+  {"the interface cannot be made", function() CUserInterface() end,
+   "Attempt to call a non-callable object."},
+}
+for _, c in ipairs(uiCases) do
+  fails(c[1], c[2], c[3])
+end
 
 report()

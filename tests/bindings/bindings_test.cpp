@@ -29,7 +29,9 @@
 #include "unit/upgrade.h"
 #include "support/test_screen.h"
 #include "support/test_support.h"
+#include "ui/input.h"
 #include "ui/interface.h"
+#include "video/events.h"
 #include "video/font.h"
 #include "video/graphic.h"
 #include "video/image_fixtures.h"
@@ -70,12 +72,16 @@ TEST(Bindings, MisuseRaisesTheWrappersMessagesAndConstantsHoldTheirValues)
 	CUnit unit;
 	unit.Player = &Players[1];
 	Players[0].Units[0] = &unit;
+	Players[0].TotalNumUnits = 1;
 	Players[0].Enemy = 1u << 1;
 
 	EXPECT_EQ(RunScriptProtected(l, ReadCases()), "");
 	EXPECT_EQ(unit.X, 9);
 	EXPECT_EQ(Players[3].Name, "Third");
 	EXPECT_EQ(ThisPlayer, &Players[0]);
+	EXPECT_EQ(nullptr, Players[5].Units[0]);
+	EXPECT_EQ(0, Players[5].TotalNumUnits);
+	EXPECT_EQ(1, Players[0].TotalNumUnits);
 	ASSERT_NE(CUpgrade::Get("upgrade-bound-later"), nullptr);
 	EXPECT_EQ(CUpgrade::Get("upgrade-bound-later")->Costs[0], 90);
 	CleanUpgrades();
@@ -85,7 +91,47 @@ TEST(Bindings, MisuseRaisesTheWrappersMessagesAndConstantsHoldTheirValues)
 	EXPECT_EQ(GameSettings.Presets[4].Type, 5);
 
 	GameSettings = saved;
+
+	// The interface as the script left it.
+	EXPECT_EQ(10, UI.MapArea.X);
+	EXPECT_EQ(50, UI.Minimap.W);
+	EXPECT_EQ(1, UI.CompletedBarColorRGB.R);
+	EXPECT_EQ(40, UI.Resources[7].TextX);
+	ASSERT_EQ(1u, UI.ButtonPanel.Buttons.size());
+	EXPECT_EQ(30, UI.ButtonPanel.Buttons[0].X);
+	ASSERT_NE(nullptr, UI.SingleSelectedButton);
+	EXPECT_EQ(77, UI.SingleSelectedButton->X);
+	EXPECT_FALSE(UI.MouseScroll);
+	// Clicks 400 ms apart are a double click with the script's delay of 500.
+	EXPECT_EQ(500, DoubleClickDelay);
+	static std::vector<unsigned> pressed;
+	pressed.clear();
+	EventCallbacks record = {};
+	record.ButtonPressed = [](unsigned b) { pressed.push_back(b); };
+	ResetInputFilters();
+	InputMouseButtonPress(&record, 1000, 1);
+	InputMouseButtonRelease(&record, 1040, 1);
+	InputMouseButtonPress(&record, 1400, 1);
+	InputMouseButtonRelease(&record, 1440, 1);
+	EXPECT_EQ((std::vector<unsigned>{1, 0x101}), pressed);
+	SetDoubleClickDelay(300);
+	ResetInputFilters();
+
+	// The engine's listeners go with the state, and no slot names them.
+	ASSERT_NE(nullptr, UI.MenuButton.Callback);
 	lua_close(l);
+	EXPECT_EQ(nullptr, UI.MenuButton.Callback);
+	EXPECT_EQ(nullptr, UI.ButtonPanel.Buttons[0].Callback);
+	CleanUserInterface();
+	EXPECT_EQ(nullptr, UI.SingleSelectedButton);
+	UI.ButtonPanel = CButtonPanel();
+	UI.MapArea = CMapArea();
+	UI.MenuButton = CUIButton();
+	UI.Minimap.W = 0;
+	UI.Resources[7] = UI.Resources[8] = CResourceInfo();
+	UI.CompletedBarColorRGB = CColor();
+	UI.PieMenu = CPieMenu();
+	UI.StatusLine = CStatusLine();
 }
 
 // A script state with the bound interface, the screen open and Frames set

@@ -266,6 +266,41 @@ TEST_F(GameLoop, SpeedRestoredOnlyWhenEndedDuringFastForward)
 	}
 }
 
+TEST_F(GameLoop, CtrlHeldInTheGameScrollsFastAndTheEdgeScrollsOnlyWithMouseScroll)
+{
+	// Each frame's scroll call with the state and speed it was given; the
+	// pump of frame 2 presses Ctrl through the game's own handlers, that of
+	// frame 4 lets it go.
+	static std::vector<std::pair<int, bool>> scrolls;
+	static int frame;
+	scrolls.clear();
+	frame = 0;
+	LoopSteps.ScrollMapView = [](int state, bool fast) { scrolls.emplace_back(state, fast); };
+	DuringFrame = [] {
+		++frame;
+		if (frame == 2) {
+			InputKeyButtonPress(GetCallbacks(), 1000, SDLK_LCTRL, 0);
+		} else if (frame == 4) {
+			InputKeyButtonRelease(GetCallbacks(), 1100, SDLK_LCTRL, 0);
+		}
+	};
+	const bool savedMouseScroll = UI.MouseScroll;
+	MouseScrollState = ScrollLeft;
+	KeyScrollState = ScrollDown;
+	UI.MouseScroll = false;
+	RunFrames(3);
+	UI.MouseScroll = true;
+	RunFrames(3);
+	const std::vector<std::pair<int, bool>> expected = {
+		{ScrollDown, false}, {ScrollDown, false}, {ScrollDown, true},
+		{ScrollDown | ScrollLeft, true}, {ScrollDown | ScrollLeft, false}, {ScrollDown | ScrollLeft, false}};
+	EXPECT_EQ(expected, scrolls);
+	EXPECT_EQ(0, KeyModifiers);
+	UI.MouseScroll = savedMouseScroll;
+	MouseScrollState = 0;
+	KeyScrollState = 0;
+}
+
 TEST_F(GameLoop, DisplayMarksTheWholeScreenDirty)
 {
 	NumDirtyRects = 0;

@@ -28,8 +28,8 @@ protected:
 		Map.Info.MapHeight = 10;
 		ASSERT_TRUE(Map.Create());
 		TilePixelWidth = TilePixelHeight = 16;
-		UI.ScrollPaddingLeft = UI.ScrollPaddingRight = 0;
-		UI.ScrollPaddingTop = UI.ScrollPaddingBottom = 0;
+		UI.MapArea.ScrollPaddingLeft = UI.MapArea.ScrollPaddingRight = 0;
+		UI.MapArea.ScrollPaddingTop = UI.MapArea.ScrollPaddingBottom = 0;
 		UI.NumViewports = 1;
 		UI.SelectedViewport = &vp;
 	}
@@ -58,7 +58,7 @@ TEST_F(ViewportTest, WidthInFieldsCountsEveryFieldAPixelFallsOn)
 	} cases[] = {
 		{32, 0, 2}, {32, 1, 3}, {32, 15, 3}, {40, 8, 3}, {16, 0, 1}, {17, 15, 2}, {18, 15, 3}, {1, 0, 1},
 	};
-	UI.ScrollPaddingRight = 1000;
+	UI.MapArea.ScrollPaddingRight = 1000;
 	for (const auto &c : cases) {
 		Place(0, 0, c.width - 1, 15);
 		vp.SetPosition(0, 0, c.offset, 0);
@@ -70,13 +70,13 @@ TEST_F(ViewportTest, WidthInFieldsCountsEveryFieldAPixelFallsOn)
 TEST_F(ViewportTest, ScrollingPastTheEdgesIsBoundByThePaddings)
 {
 	Place(0, 0, 63, 47);
-	UI.ScrollPaddingLeft = 10;
+	UI.MapArea.ScrollPaddingLeft = 10;
 	vp.SetPosition(-5, 0, 0, 0);
 	EXPECT_EQ(-1, vp.MapX);
 	EXPECT_EQ(16 - 10, vp.OffsetX);
 	EXPECT_EQ(vp.X + 10, vp.MapToScreenX(0));
 
-	UI.ScrollPaddingRight = 7;
+	UI.MapArea.ScrollPaddingRight = 7;
 	vp.SetPosition(1000, 1000, 0, 0);
 	// The map's right edge lies ScrollPaddingRight pixels inside the view.
 	EXPECT_EQ(vp.EndX - 7 + 1, vp.MapToScreenX(Map.Info.MapWidth));
@@ -105,7 +105,7 @@ TEST_F(ViewportTest, ScrollingPastTheEdgesIsBoundByThePaddings)
 TEST_F(ViewportTest, ScreenAndMapConversions)
 {
 	Place(8, 4, 8 + 63, 4 + 47);
-	UI.ScrollPaddingLeft = UI.ScrollPaddingTop = 32;
+	UI.MapArea.ScrollPaddingLeft = UI.MapArea.ScrollPaddingTop = 32;
 	vp.SetPosition(0, 0, -20, -20); // 20 pixels beyond the top-left corner
 	EXPECT_EQ(-2, vp.MapX);
 	EXPECT_EQ(12, vp.OffsetX);
@@ -163,7 +163,7 @@ TEST_F(ViewportTest, BackgroundDrawsEachFieldsTileClippedToTheView)
 	}
 	ReplayRevealMap = false;
 	Place(20, 10, 20 + 99, 10 + 69);
-	UI.ScrollPaddingLeft = 40;
+	UI.MapArea.ScrollPaddingLeft = 40;
 	vp.SetPosition(0, 0, -10, 5); // 10 pixels of nothing left of the map
 	FillTestScreen(0);
 	vp.Draw();

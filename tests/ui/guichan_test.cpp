@@ -17,6 +17,7 @@ extern "C" {
 }
 
 #include "kestrovan/mainloop.h"
+#include "network/setup_messages.h"
 #include "platform/platform.h"
 #include "ui/guichan.h"
 #include "ui/input.h"
@@ -520,8 +521,8 @@ TEST_F(GuiFrames, TheMenuCursorStaysOnTheScreen)
 {
 	MenuScreen screen;
 	// The pad moves the pointer 54 pixels left of x 4, at y 400.
-	InputMouseX = 4;
-	InputMouseY = 400;
+	MouseX = 4;
+	MouseY = 400;
 	PadVelocityX = PadVelocityY = 0;
 	PadLastTicks = 0;
 	DpadAcceleration = 552;
@@ -601,6 +602,25 @@ TEST_F(GuiFrames, ALoopedScreenReturnsTheStopCodeAndDrawsNoFurtherFrame)
 		Gui->setTop(nullptr);
 	}
 	lua_close(l);
+}
+
+TEST_F(GuiFrames, TheNetworkSetUpAdvancesWhileAMenuScreenIsOnTop)
+{
+	gcn::Container gameTop;
+	Gui->setTop(&gameTop);
+	SetupRole = SetupClient;
+	NetClientStatusText[0] = '\0';
+	Frame();
+	// A game's container on top: no set-up step.
+	EXPECT_STREQ("", NetClientStatusText);
+	{
+		MenuScreen screen;
+		Frame();
+		EXPECT_STRNE("", NetClientStatusText);
+	}
+	EXPECT_EQ(&gameTop, Gui->getTop());
+	CleanNetworkSetup();
+	Gui->setTop(nullptr);
 }
 
 // The game as a stacked menu sees it: its transparent container on top and
@@ -776,6 +796,15 @@ TEST_F(GuiFrames, TheTextFieldEditsWholeCharacters)
 	Tap(SDLK_u, 21, KMOD_LCTRL);
 	EXPECT_EQ("", field.getText());
 	EXPECT_EQ(0u, field.getCaretPosition());
+
+	// A click at the field's left edge puts the caret at the start, one
+	// beyond the text at its end.
+	field.setText("a\xC3\xA9");
+	field.setHeight(12);
+	Click(0, 5);
+	EXPECT_EQ(0u, field.getCaretPosition());
+	Click(90, 5);
+	EXPECT_EQ(3u, field.getCaretPosition());
 }
 
 TEST_F(GuiFrames, TheTextBoxEditsWholeCharacters)

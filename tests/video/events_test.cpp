@@ -2,13 +2,16 @@
 // test clock.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include "kestrovan/mainloop.h"
 #include "network/netgame.h"
 #include "platform/platform.h"
+#include "ui/game_screen.h"
 #include "ui/input.h"
+#include "ui/interface.h"
 #include "video/events.h"
 #include "video/pad.h"
 #include "video/video_support.h"
@@ -149,8 +152,8 @@ TEST_F(EventPump, KeysAndMotionReachTheRecord)
 	PumpAt(11000);
 	const std::vector<std::string> expected = {"keydown 97 97", "move 50 60", "keyup 97 97"};
 	EXPECT_EQ(expected, HandlerLog);
-	EXPECT_EQ(50, InputMouseX);
-	EXPECT_EQ(60, InputMouseY);
+	EXPECT_EQ(50, MouseX);
+	EXPECT_EQ(60, MouseY);
 }
 
 TEST_F(EventPump, KeyRepeatsAfter250ThenEvery50)
@@ -161,8 +164,10 @@ TEST_F(EventPump, KeyRepeatsAfter250ThenEvery50)
 		unsigned long At;
 		bool Repeats;
 	};
-	const Step steps[] = {{11200, false}, {11249, false}, {11250, true}, {11299, false},
-	                      {11300, true},  {11333, false}, {11350, true}};
+	// A repeat comes once more than the delay has passed since the press or,
+	// after the first, the interval since the last repeat.
+	const Step steps[] = {{11200, false}, {11250, false}, {11251, true}, {11301, false},
+	                      {11302, true},  {11333, false}, {11353, true}};
 	for (const Step &s : steps) {
 		HandlerLog.clear();
 		PumpAt(s.At);
@@ -205,6 +210,256 @@ TEST_F(EventPump, PadButtonsClickWithDoubleClickAndHold)
 			}
 		}
 		EXPECT_EQ(s.Expect, got) << s.At;
+	}
+}
+
+// The filters' timings through the real pump, from a clock far from its
+// wrap and from one whose low 32 bits wrap during the case: the filters
+// measure every delay modulo 2^32.
+const unsigned long ClockBases[] = {20000, 0xFFFFFF00ul};
+
+// One pump at base + at with the pad's buttons in pad; what reached the
+// record apart from moves, and MouseButtons after it.
+struct PadStep {
+	unsigned long At;
+	uint32_t Pad;
+	const char *Expect;
+	unsigned Buttons;
+};
+
+// The filters forgotten and the pad let go, a second before base.
+void StartPadAt(unsigned long base)
+{
+	ResetInputFilters();
+	PlatformSetPadOverride(0);
+	PumpAt(base - 1000);
+}
+
+void RunPadSteps(unsigned long base, const std::vector<PadStep> &steps)
+{
+	for (const PadStep &s : steps) {
+		HandlerLog.clear();
+		PlatformSetPadOverride(s.Pad);
+		PumpAt(base + s.At);
+		std::string got;
+		for (const std::string &h : HandlerLog) {
+			if (h.rfind("move", 0) != 0) {
+				got += (got.empty() ? "" : ", ") + h;
+			}
+		}
+		EXPECT_EQ(s.Expect, got) << std::hex << base << std::dec << " + " << s.At;
+		EXPECT_EQ(s.Buttons, MouseButtons) << std::hex << base << std::dec << " + " << s.At;
+	}
+}
+
+TEST_F(EventPump, ClicksDoubleClicksAndTheirEnds)
+{
+	struct Case {
+		const char *Name;
+		std::vector<PadStep> Steps;
+	};
+	const Case cases[] = {
+		{"presses 300 ms apart",
+		 {{0, PadB, "press 1", 0x2},
+		  {40, 0, "release 1", 0},
+		  {300, PadB, "press 1", 0x2},
+		  {340, 0, "release 1", 0}}},
+		{"presses 299 ms apart",
+		 {{0, PadB, "press 1", 0x2},
+		  {40, 0, "release 1", 0},
+		  {299, PadB, "press 257", 0x202},
+		  {340, 0, "release 257", 0}}},
+		{"a triple click",
+		 {{0, PadB, "press 1", 0x2},
+		  {30, 0, "release 1", 0},
+		  {60, PadB, "press 257", 0x202},
+		  {90, 0, "release 257", 0},
+		  {120, PadB, "press 1", 0x2},
+		  {150, 0, "release 1", 0}}},
+	};
+	for (const unsigned long base : ClockBases) {
+		for (const Case &c : cases) {
+			SCOPED_TRACE(c.Name);
+			StartPadAt(base);
+			RunPadSteps(base, c.Steps);
+		}
+	}
+}
+
+TEST_F(EventPump, AMoveBetweenClicksPreventsTheDoubleClick)
+{
+	for (const unsigned long base : ClockBases) {
+		StartPadAt(base);
+		RunPadSteps(base, {{0, PadB, "press 1", 0x2}});
+		PushMotion(MouseX + 7, MouseY + 3);
+		RunPadSteps(base, {{50, PadB, "", 0x2}, {100, 0, "release 1", 0}, {150, PadB, "press 1", 0x2},
+		                   {200, 0, "release 1", 0}});
+	}
+}
+
+TEST_F(EventPump, AHeldButtonReportsAHoldEverySecond)
+{
+	for (const unsigned long base : ClockBases) {
+		StartPadAt(base);
+		PlatformSetPadOverride(PadB);
+		std::vector<unsigned long> holds;
+		for (unsigned long t = 0; t <= 2500; t += 33) {
+			HandlerLog.clear();
+			PumpAt(base + t);
+			for (const std::string &h : HandlerLog) {
+				if (h == "press 16777217") { // 1 | 1 << 24
+					holds.push_back(t);
+				}
+			}
+			// The hold bit shows from the first hold on.
+			EXPECT_EQ(holds.empty() ? 0x2u : 0x2000002u, MouseButtons) << t;
+		}
+		// The first frame past each delay.
+		EXPECT_EQ((std::vector<unsigned long>{1023, 2046}), holds) << std::hex << base;
+		HandlerLog.clear();
+		PlatformSetPadOverride(0);
+		PumpAt(base + 2540);
+		EXPECT_EQ(std::vector<std::string>{"release 16777217"}, HandlerLog);
+		EXPECT_EQ(0u, MouseButtons);
+	}
+}
+
+// The keys a recording record saw, with KeyModifiers at each press.
+std::vector<std::string> KeyLog;
+const EventCallbacks KeyRecording = {
+	nullptr, nullptr, nullptr, nullptr,
+	[](unsigned k, unsigned) { KeyLog.push_back("down " + std::to_string(k) + " " + std::to_string(KeyModifiers)); },
+	[](unsigned k, unsigned) { KeyLog.push_back("up " + std::to_string(k)); },
+	[](unsigned k, unsigned) { KeyLog.push_back("repeat " + std::to_string(k)); },
+	nullptr,
+};
+
+TEST_F(EventPump, ASecondKeyTakesOverTheRepeat)
+{
+	for (const unsigned long base : ClockBases) {
+		ResetInputFilters();
+		SetCallbacks(&KeyRecording);
+		PumpAt(base - 1000);
+		KeyLog.clear();
+		struct Step {
+			unsigned long At;
+			std::vector<std::pair<Uint8, SDLKey>> Keys;
+			std::vector<std::string> Expect;
+		};
+		const Step steps[] = {
+			{0, {{SDL_KEYDOWN, SDLK_a}}, {"down 97 0"}},
+			{100, {{SDL_KEYDOWN, SDLK_b}}, {"down 98 0"}},
+			{300, {}, {}},                // 200 ms after b: nothing yet
+			{351, {}, {"repeat 98"}},     // b repeats, a no more
+			// a's release stops nothing; as every key event, it starts the
+			// wait for the next repeat afresh.
+			{380, {{SDL_KEYUP, SDLK_a}}, {"up 97"}},
+			{630, {}, {}},
+			{631, {}, {"repeat 98"}},
+			{682, {}, {"repeat 98"}},
+			{700, {{SDL_KEYUP, SDLK_b}}, {"up 98"}},
+			{1500, {}, {}},
+		};
+		for (const Step &s : steps) {
+			KeyLog.clear();
+			for (const auto &k : s.Keys) {
+				PushKey(k.first, k.second, 0);
+			}
+			PumpAt(base + s.At);
+			EXPECT_EQ(s.Expect, KeyLog) << std::hex << base << std::dec << " + " << s.At;
+		}
+	}
+}
+
+TEST_F(EventPump, AQuickSecondPressOfAKeyCarriesTheDoublePressBitAlone)
+{
+	for (const unsigned long base : ClockBases) {
+		ResetInputFilters();
+		SetCallbacks(&KeyRecording);
+		PumpAt(base - 1000);
+		KeyLog.clear();
+		const struct {
+			unsigned long At;
+			Uint8 Type;
+			SDLKey Key;
+			const char *Expect;
+		} steps[] = {
+			{0, SDL_KEYDOWN, SDLK_g, "down 103 0"},
+			{50, SDL_KEYUP, SDLK_g, "up 103"},
+			{200, SDL_KEYDOWN, SDLK_g, "down 103 16"}, // within 300 ms of the release
+			{230, SDL_KEYUP, SDLK_g, "up 103"},
+			{600, SDL_KEYDOWN, SDLK_g, "down 103 0"},  // too late
+			{620, SDL_KEYUP, SDLK_g, "up 103"},
+			{700, SDL_KEYDOWN, SDLK_h, "down 104 0"},  // another key
+		};
+		for (const auto &s : steps) {
+			KeyLog.clear();
+			PushKey(s.Type, s.Key, 0);
+			PumpAt(base + s.At);
+			ASSERT_EQ(1u, KeyLog.size());
+			EXPECT_EQ(s.Expect, KeyLog[0]) << std::hex << base << std::dec << " + " << s.At;
+			// Only the handler of the press saw it.
+			EXPECT_EQ(0, KeyModifiers & ModifierDoublePress);
+		}
+		PushKey(SDL_KEYUP, SDLK_h, 0);
+		PumpAt(base + 800);
+	}
+}
+
+TEST_F(EventPump, ModifierKeysSetAndClearTheirBitsInTheGamesHandlers)
+{
+	static const EventCallbacks game = {
+		nullptr, nullptr, nullptr, nullptr, HandleKeyDown, HandleKeyUp, nullptr, nullptr,
+	};
+	SetCallbacks(&game);
+	const struct {
+		SDLKey Key;
+		int Bit;
+	} cases[] = {
+		{SDLK_LSHIFT, 1}, {SDLK_RSHIFT, 1}, {SDLK_LCTRL, 2}, {SDLK_RCTRL, 2}, {SDLK_LALT, 4},
+		{SDLK_RALT, 4},   {SDLK_LMETA, 4},  {SDLK_RMETA, 4}, {SDLK_LSUPER, 8}, {SDLK_RSUPER, 8},
+	};
+	unsigned long t = 11000;
+	for (const auto &c : cases) {
+		PushKey(SDL_KEYDOWN, c.Key, 0);
+		PumpAt(t += 400);
+		EXPECT_EQ(c.Bit, KeyModifiers) << c.Key;
+		PushKey(SDL_KEYUP, c.Key, 0);
+		PumpAt(t += 400);
+		EXPECT_EQ(0, KeyModifiers) << c.Key;
+	}
+	// Held together they add up.
+	PushKey(SDL_KEYDOWN, SDLK_LSHIFT, 0);
+	PushKey(SDL_KEYDOWN, SDLK_RCTRL, 0);
+	PushKey(SDL_KEYDOWN, SDLK_LSUPER, 0);
+	PumpAt(t += 400);
+	EXPECT_EQ(1 | 2 | 8, KeyModifiers);
+	PushKey(SDL_KEYUP, SDLK_RCTRL, 0);
+	PumpAt(t += 400);
+	EXPECT_EQ(1 | 8, KeyModifiers);
+	PushKey(SDL_KEYUP, SDLK_LSHIFT, 0);
+	PushKey(SDL_KEYUP, SDLK_LSUPER, 0);
+	PumpAt(t += 400);
+	EXPECT_EQ(0, KeyModifiers);
+}
+
+TEST_F(EventPump, APadMoveStopsAtTheScreenEdgeBeforeAnyHandlerSeesIt)
+{
+	const struct {
+		int FromX, FromY, Dx, Dy;
+		const char *Expect;
+	} cases[] = {
+		{5, 5, -20, -30, "move 0 0"},
+		{310, 230, 50, 50, "move 319 239"},
+		{100, 100, 7, -3, "move 107 97"},
+		{0, 0, INT_MIN, INT_MAX, "move 0 239"},
+	};
+	for (const auto &c : cases) {
+		MouseX = c.FromX;
+		MouseY = c.FromY;
+		HandlerLog.clear();
+		InputMouseMoveRelative(&RecordingCallbacks, 11000, c.Dx, c.Dy);
+		EXPECT_EQ(std::vector<std::string>{c.Expect}, HandlerLog);
 	}
 }
 
@@ -261,15 +516,15 @@ TEST_F(EventPump, IconifyPausesAndRestoreResumes)
 
 TEST_F(EventPump, PendingWarpIsClearedByMotionElsewhere)
 {
-	PendingWarpX = 50;
-	PendingWarpY = 60;
+	UI.MouseWarpX = 50;
+	UI.MouseWarpY = 60;
 	PushMotion(50, 60);
 	PumpAt(11000);
-	EXPECT_EQ(50, PendingWarpX); // already there: the request stays
+	EXPECT_EQ(50, UI.MouseWarpX); // already there: the request stays
 	PushMotion(10, 10);
 	PumpAt(11033);
-	EXPECT_EQ(-1, PendingWarpX);
-	EXPECT_EQ(-1, PendingWarpY);
+	EXPECT_EQ(-1, UI.MouseWarpX);
+	EXPECT_EQ(-1, UI.MouseWarpY);
 }
 
 TEST_F(EventPump, QuitEndsTheProgram)

@@ -24,8 +24,8 @@ protected:
 		GameRunning = false;
 		PadKeyMap = 0;
 		PadVelocityX = PadVelocityY = 0;
-		InputMouseX = 160;
-		InputMouseY = 120;
+		MouseX = 160;
+		MouseY = 120;
 		ResetInputFilters();
 		SetCallbacks(&RecordingCallbacks);
 		PlatformSetPadOverride(0);
@@ -86,12 +86,12 @@ TEST_F(Pad, DpadPointerAccelerates)
 		Frame(20000 + 33 * i, PadRight);
 	}
 	EXPECT_EQ(21120, PadVelocityX);
-	EXPECT_EQ(160, InputMouseX);
+	EXPECT_EQ(160, MouseX);
 	// Letting go stops it; the first leftward frame moves a pixel at once.
 	Frame(20363, 0);
 	EXPECT_EQ(0, PadVelocityX);
 	Frame(20396, PadLeft);
-	EXPECT_EQ(159, InputMouseX);
+	EXPECT_EQ(159, MouseX);
 }
 
 // The first read, and the first after a pause, count at most 100 ms: with
@@ -103,11 +103,11 @@ TEST_F(Pad, TheFirstFrameAfterALongWaitMovesByTheCappedTime)
 	for (unsigned long last : {0ul, 20000ul}) {
 		PadLastTicks = last;
 		PadVelocityX = 0;
-		InputMouseX = 160;
+		MouseX = 160;
 		Frame(80000, PadRight);
 		EXPECT_EQ(100u, PadElapsed) << last;
 		EXPECT_EQ(640000, PadVelocityX) << last;
-		EXPECT_EQ(169, InputMouseX) << last;
+		EXPECT_EQ(169, MouseX) << last;
 		Frame(80033, 0);
 	}
 	// A clock that went back counts as a long wait.
