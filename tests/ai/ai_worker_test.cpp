@@ -33,15 +33,7 @@ protected:
 			info->TerrainHarvester = res == 2;
 			worker_->ResInfo[res] = info;
 		}
-		SoldierShape site;
-		site.Moves = site.Attacks = false;
-		site.Building = true;
-		mine_ = &File(Soldier(site), "unit-mine", 10, {0});
-		mine_->TileWidth = mine_->TileHeight = 2;
-		mine_->CanAttack = false;
-		mine_->Animations = nullptr;
-		mine_->CanHarvest = true;
-		mine_->GivesResource = 1;
+		mine_ = &MineType();
 		AiClearEquivalences();
 		Place(*hall_, 1, 1, 0);
 		CUnit &mine = Place(*mine_, 6, 1, PlayerNumNeutral);
