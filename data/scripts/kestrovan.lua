@@ -24,12 +24,16 @@ Load("scripts/constructions.lua")
 Load("scripts/units.lua")
 Load("scripts/upgrades.lua")
 
--- The computer players: their command buttons and their script.
-Load("scripts/ai/demo.lua")
-
--- The interface: font, text colours, fog, cursors, the marks over units
--- and the minimap.
+-- The interface: font, text colours, fog, cursors, the marks over units,
+-- the panels and the minimap; then the icons and the command buttons that
+-- show them in the panel's slots.
 Load("scripts/ui.lua")
+Load("scripts/icons.lua")
+Load("scripts/buttons.lua")
+
+-- The computer players' script; they read who makes what from the
+-- command buttons.
+Load("scripts/ai/demo.lua")
 
 -- Preferences: the defaults, then what the user saved last time.
 preferences = {

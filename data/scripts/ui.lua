@@ -61,16 +61,80 @@ DefineDecorations(
   {Index = "GiveResource", ShowIfNotEnable = true, ShowOpponent = true, Offset = {-8, -20}, OffsetPercent = {0, 100},
    Method = {"text", {"game"}}})
 
--- The map views share the whole screen; they show no more than the map.
+-- The screen: the resource bar along the top, the map views left below it
+-- (they show no more than the map), the status line along the bottom, and
+-- on the right the minimap, the info panel, the command buttons and the
+-- menu button.
 UI.MapArea.X = 0
-UI.MapArea.Y = 0
-UI.MapArea.EndX = 319
-UI.MapArea.EndY = 239
+UI.MapArea.Y = 10
+UI.MapArea.EndX = 223
+UI.MapArea.EndY = 229
+
+-- The looks of the command buttons (an icon in an outline that turns
+-- white under the cursor) and of the menu button (its picture, pressed
+-- while held, and its caption).
+DefineButtonStyle("icon", {
+  Size = {32, 32}, Font = "game", TextNormalColor = "yellow", TextReverseColor = "white",
+  TextAlign = "Left", TextPos = {1, 1},
+  Default = {Border = {Color = {40, 40, 40}, Size = 1}},
+  Hover = {Border = {Color = {252, 252, 252}, Size = 1}},
+  Clicked = {Border = {Color = {252, 220, 40}, Size = 1}}})
+DefineButtonStyle("menu", {
+  Size = {80, 24}, Font = "game", TextNormalColor = "yellow", TextReverseColor = "white",
+  TextAlign = "Center", TextPos = {20, 2},
+  Default = {File = "graphics/ui/menu-button.png", Size = {80, 24}, Frame = 0},
+  Hover = {TextNormalColor = "white"},
+  Clicked = {File = "graphics/ui/menu-button.png", Size = {80, 24}, Frame = 1, TextPos = {21, 3}}})
+
+-- The resource bar: gold, wood and stone, then the food used and
+-- supplied; the mana of a spell's cost shows with frame 3.
+local resources = CGraphic:New("graphics/ui/resources.png", 16, 16)
+local function Resource(i, frame, x)
+  UI.Resources[i].G = resources
+  UI.Resources[i].IconFrame = frame
+  UI.Resources[i].IconX = x
+  UI.Resources[i].IconY = 1
+  UI.Resources[i].TextX = x + 10
+  UI.Resources[i].TextY = 1
+end
+Resource(1, 1, 2)
+Resource(2, 2, 58)
+Resource(3, 4, 114)
+Resource(7, 5, 170)
+
+-- The game timer, when a scenario starts one, at the top right.
+UI.Timer.X = 280
+UI.Timer.Y = 1
+UI.Timer.Font = Fonts["game"]
+
+-- Hints and costs along the bottom, below the map views.
+UI.StatusLine.TextX = 2
+UI.StatusLine.TextY = 231
+UI.StatusLine.Width = 220
+UI.StatusLine.Font = Fonts["game"]
+
+-- The command buttons: three rows of three below the info panel.
+for row = 0, 2 do
+  for column = 0, 2 do
+    local slot = CUIButton:new()
+    slot.X = 236 + 28 * column
+    slot.Y = 146 + 22 * row
+    slot.Style = FindButtonStyle("icon")
+    UI.ButtonPanel.Buttons:push_back(slot)
+  end
+end
+UI.ButtonPanel.AutoCastBorderColorRGB = CColor(64, 224, 64)
+
+-- The menu button, bottom right.
+UI.MenuButton.X = 272
+UI.MenuButton.Y = 224
+UI.MenuButton.Text = "Menu"
+UI.MenuButton.Style = FindButtonStyle("menu")
 
 -- The minimap, right of the map: 84 x 84 pixels, seven to a field of the
 -- demo map, with the terrain under the units and the selected ones white.
-UI.Minimap.X = 228
-UI.Minimap.Y = 4
+UI.Minimap.X = 230
+UI.Minimap.Y = 14
 UI.Minimap.W = 84
 UI.Minimap.H = 84
 UI.Minimap.WithTerrain = true

@@ -1,12 +1,6 @@
-// Unit-type equivalences and the helper tables of the computer players.
-//
-// The tables come from the command-button definitions. Until the command
-// panel's own DefineButton exists, this file keeps a stand-in: a
-// DefineButton that records only what the tables read (action, value, unit
-// mask) in StandInButtons. It is registered only when no DefineButton is
-// registered before the computer players' turn, so the panel's own takes
-// over by registering first; it must then hand its definitions to
-// AiInitHelpers in place of AiButtonDefinitions' list.
+// Unit-type equivalences and the helper tables of the computer players,
+// which say who trains, builds, upgrades to, researches and repairs what:
+// derived from the command-button definitions and the unit types.
 #include "ai/ai_helpers.h"
 
 #include <algorithm>
@@ -17,6 +11,7 @@
 #include "ai/ai_state.h"
 #include "kestrovan/player.h"
 #include "kestrovan/script.h"
+#include "ui/button_action.h"
 #include "unit/depend.h"
 #include "unit/unittype.h"
 #include "unit/unittype_script.h"
@@ -26,8 +21,6 @@ AiHelperTables AiHelpers;
 std::vector<int> AiEquivClass;
 
 namespace {
-
-std::vector<AiButtonRecord> StandInButtons;
 
 const std::vector<CUnitType *> NoTypes;
 
@@ -85,6 +78,11 @@ CUnitType *AiClassRepresentative(const CUnitType &type)
 void AiClearEquivalences()
 {
 	AiEquivClass.clear();
+	GrowEquivalences();
+}
+
+void AiFitEquivalences()
+{
 	GrowEquivalences();
 }
 
@@ -168,7 +166,7 @@ std::vector<CUnitType *> AiParseUnitMask(const std::string &mask)
 	return types;
 }
 
-void AiInitHelpers(const std::vector<AiButtonRecord> &buttons)
+void AiInitHelpers(const std::vector<ButtonAction *> &buttons)
 {
 	GrowEquivalences();
 	std::vector<CUnitType *> repairable;
@@ -202,61 +200,55 @@ void AiInitHelpers(const std::vector<AiButtonRecord> &buttons)
 		supply.erase(supply.begin() + best);
 	}
 
-	for (const AiButtonRecord &button : buttons) {
-		const std::vector<CUnitType *> mask = AiParseUnitMask(button.UnitMask);
+	for (const ButtonAction *button : buttons) {
 		AiHelperTable *table = nullptr;
 		int index = -1;
-		switch (button.Action) {
-		case AiButtonRepair:
-			for (CUnitType *target : repairable) {
-				for (CUnitType *type : mask) {
+		switch (button->Action) {
+		case ButtonRepair:
+			for (CUnitType *type : AiParseUnitMask(button->UnitMask)) {
+				for (CUnitType *target : repairable) {
 					AiHelperAdd(AiHelpers.Repair, target->Slot, type);
 				}
 			}
 			continue;
-		case AiButtonBuild: table = &AiHelpers.Build; break;
-		case AiButtonTrain: table = &AiHelpers.Train; break;
-		case AiButtonUpgradeTo: table = &AiHelpers.UpgradeTo; break;
-		case AiButtonResearch:
-			index = UpgradeIdByIdent(button.ValueStr);
+		case ButtonBuild: table = &AiHelpers.Build; break;
+		case ButtonTrain: table = &AiHelpers.Train; break;
+		case ButtonUpgradeTo: table = &AiHelpers.UpgradeTo; break;
+		case ButtonResearch:
+			table = &AiHelpers.Research;
+			index = UpgradeIdByIdent(button->ValueStr);
 			if (index < 0) {
 				fprintf(stderr, "AI helpers: a research button names no upgrade: `%s'\n",
-				        button.ValueStr.c_str());
+				        button->ValueStr.c_str());
 				continue;
 			}
-			for (CUnitType *type : mask) {
-				AiHelperAdd(AiHelpers.Research, index, type);
-			}
-			continue;
+			break;
 		default: continue;
 		}
-		const CUnitType *target = UnitTypeByIdent(button.ValueStr);
-		if (!target) {
-			fprintf(stderr, "AI helpers: a button names no unit type: `%s'\n",
-			        button.ValueStr.c_str());
-			continue;
+		if (index < 0) {
+			const CUnitType *target = UnitTypeByIdent(button->ValueStr);
+			if (!target) {
+				fprintf(stderr, "AI helpers: a button names no unit type: `%s'\n",
+				        button->ValueStr.c_str());
+				continue;
+			}
+			index = target->Slot;
 		}
-		for (CUnitType *type : mask) {
-			AiHelperAdd(*table, target->Slot, type);
+		for (CUnitType *type : AiParseUnitMask(button->UnitMask)) {
+			AiHelperAdd(*table, index, type);
 		}
 	}
-}
-
-const std::vector<AiButtonRecord> &AiButtonDefinitions()
-{
-	return StandInButtons;
 }
 
 void AiCleanHelpers()
 {
 	AiHelpers = AiHelperTables();
-	StandInButtons.clear();
 }
 
 // DefineAiHelper({tag, ...}, ...)
 int VsfDefineAiHelper(lua_State *l)
 {
-	AiInitHelpers(AiButtonDefinitions());
+	AiInitHelpers(ButtonDefinitions);
 	const int args = lua_gettop(l);
 	for (int j = 1; j <= args; ++j) {
 		if (!lua_istable(l, j)) {
@@ -296,87 +288,4 @@ int VsfDefineAiHelper(lua_State *l)
 		}
 	}
 	return 0;
-}
-
-namespace {
-
-// The action keywords of DefineButton, by action code.
-const char *const ButtonActionNames[] = {
-	"move", "attack", "repair", "harvest", "build", "patrol", "attack-ground", "cast-spell",
-	"unload", "stop", "button", "train-unit", "stand-ground", "return-goods", "research",
-	"upgrade-to", "cancel", "cancel-upgrade", "cancel-train-unit", "cancel-build",
-};
-
-// DefineButton({Action = ..., Value = ..., ForUnit = {...}, ...}): the
-// stand-in keeps what the helper tables read; the other keys of a button
-// definition are accepted and not kept.
-int VsfStandInDefineButton(lua_State *l)
-{
-	LuaCheckArgs(l, 1);
-	if (!lua_istable(l, 1)) {
-		LuaError(l, "incorrect argument");
-	}
-	AiButtonRecord button;
-	std::string mask = ",";
-	bool anyUnit = false;
-	bool forUnit = false;
-	lua_pushnil(l);
-	while (lua_next(l, 1)) {
-		const char *key = lua_type(l, -2) == LUA_TSTRING ? lua_tostring(l, -2) : "";
-		if (!strcmp(key, "Action")) {
-			const char *word = ScriptToString(l, -1);
-			button.Action = -1;
-			for (int a = 0; a < static_cast<int>(sizeof ButtonActionNames / sizeof *ButtonActionNames); ++a) {
-				if (!strcmp(word, ButtonActionNames[a])) {
-					button.Action = a;
-				}
-			}
-			if (button.Action < 0) {
-				LuaErrorFormat(l, "Unsupported button action: %s", word);
-			}
-		} else if (!strcmp(key, "Value")) {
-			if (lua_type(l, -1) != LUA_TSTRING && lua_type(l, -1) != LUA_TNUMBER) {
-				LuaError(l, "incorrect argument");
-			}
-			lua_pushvalue(l, -1);
-			button.ValueStr = lua_tostring(l, -1);
-			lua_pop(l, 1);
-		} else if (!strcmp(key, "ForUnit")) {
-			if (!lua_istable(l, -1)) {
-				LuaError(l, "incorrect argument");
-			}
-			forUnit = true;
-			const int n = static_cast<int>(luaL_getn(l, -1));
-			for (int k = 1; k <= n; ++k) {
-				lua_rawgeti(l, -1, k);
-				const std::string ident = ScriptToString(l, -1);
-				lua_pop(l, 1);
-				if (k == 1 && ident == "*") {
-					anyUnit = true;
-					break;
-				}
-				mask += ident + ",";
-			}
-		} else if (strcmp(key, "Pos") && strcmp(key, "Level") && strcmp(key, "Icon") &&
-		           strcmp(key, "Allowed") && strcmp(key, "AllowArg") && strcmp(key, "Key") &&
-		           strcmp(key, "Hint")) {
-			LuaErrorFormat(l, "Unsupported tag: %s", TableKeyText(l));
-		}
-		lua_pop(l, 1);
-	}
-	button.UnitMask = anyUnit ? "*" : forUnit ? "," + mask + "," : ",,";
-	StandInButtons.push_back(button);
-	return 0;
-}
-
-} // namespace
-
-void AiRegisterButtonStandIn(lua_State *l)
-{
-	lua_getglobal(l, "DefineButton");
-	const bool defined = !lua_isnil(l, -1);
-	lua_pop(l, 1);
-	if (!defined) {
-		lua_register(l, "DefineButton", VsfStandInDefineButton);
-	}
 }

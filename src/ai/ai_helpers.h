@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+struct ButtonAction;
 class CUnitType;
 struct lua_State;
 
@@ -37,6 +38,8 @@ int AiClassOf(int slot);
 // The representative unit type of the type's class.
 CUnitType *AiClassRepresentative(const CUnitType &type);
 void AiClearEquivalences();
+// Every unit type in the table, the classes declared so far kept.
+void AiFitEquivalences();
 void AiNewUnitTypeEquiv(const CUnitType &a, const CUnitType &b);
 // The slots of every type of the type's class, increasing.
 std::vector<int> AiFindUnitTypeEquiv(const CUnitType &type);
@@ -48,28 +51,13 @@ std::vector<int> AiFindAvailableUnitTypeEquiv(const CUnitType &type);
 // are skipped.
 std::vector<CUnitType *> AiParseUnitMask(const std::string &mask);
 
-// What the helper tables read of one command-button definition.
-struct AiButtonRecord
-{
-	int Action = 0;       // button action code: 2 repair, 4 build, 11 train, 14 research, 15 upgrade-to
-	std::string ValueStr; // the target's identifier
-	std::string UnitMask; // as stored: ",,a,b,," or "*"
-};
-enum {
-	AiButtonRepair = 2,
-	AiButtonBuild = 4,
-	AiButtonTrain = 11,
-	AiButtonResearch = 14,
-	AiButtonUpgradeTo = 15,
-};
-// Fills the tables from the button definitions, in definition order, and
+// Fills the tables from the command-button definitions, in definition
+// order (repair, build, train-unit, research and upgrade-to buttons), and
 // from the unit types; only adds what is new.
-void AiInitHelpers(const std::vector<AiButtonRecord> &buttons);
-// The button definitions the tables are filled from (see ai_helpers.cpp).
-const std::vector<AiButtonRecord> &AiButtonDefinitions();
-// Empties the tables and the stand-in button list (CleanAi).
+void AiInitHelpers(const std::vector<ButtonAction *> &buttons);
+// Empties the tables (CleanAi).
 void AiCleanHelpers();
 
+// DefineAiHelper: the tables from ButtonDefinitions, then the script's
+// equivalences.
 int VsfDefineAiHelper(lua_State *l);
-// Registers the stand-in DefineButton unless one is registered already.
-void AiRegisterButtonStandIn(lua_State *l);

@@ -452,5 +452,4 @@ void AiScriptRegister()
 	for (const luaL_Reg &f : functions) {
 		lua_register(Lua, f.name, f.func);
 	}
-	AiRegisterButtonStandIn(Lua);
 }

@@ -74,9 +74,12 @@ CPlayerAi &AiCurrentForScript(lua_State *l)
 --  Life of the state
 ----------------------------------------------------------------------------*/
 
+// The classes are definitions of the start script, which a saved game does
+// not run again: the set-up after a saved game keeps them, so that the
+// loaded game plays on as the saved one would have.
 void InitAiModule()
 {
-	AiClearEquivalences();
+	AiFitEquivalences();
 }
 
 void AiInit(CPlayer *player)

@@ -3,9 +3,6 @@
 // they are there, these draw nothing and the game has no buttons.
 #include "ui/game_screen.h"
 
-#include <cstdarg>
-#include <cstdio>
-
 #include "game/trigger.h"
 #include "kestrovan/mainloop.h"
 #include "map/map.h"
@@ -57,35 +54,12 @@ void UiTogglePause()
 	GamePaused = !GamePaused;
 }
 
-void UpdateMessages()
-{
-}
-
 void UpdateTimer()
 {
 	AdvanceTriggerTimer();
 }
 
-void SetMessage(const char *format, ...)
-{
-	// The message list is the interface's; keep the text on standard output
-	// meanwhile so that it is not lost.
-	char buf[512];
-	va_list ap;
-	va_start(ap, format);
-	vsnprintf(buf, sizeof(buf), format, ap);
-	va_end(ap);
-	printf("%s\n", buf);
-}
-
-// For now the message and its field are dropped.
-void SetMessageEvent(int, int, const char *, ...)
-{
-}
-
-void DrawMessages() {}
 void DrawFillers() {}
-void DrawMenuButtonArea() {}
 void DrawMinimapEvents()
 {
 	UI.Minimap.DrawEvents();
@@ -100,10 +74,6 @@ void DrawMinimapViewportArea()
 
 void DrawInfoPanel() {}
 void DrawButtonPanel() {}
-void DrawResources() {}
-void DrawStatusLine() {}
-void DrawCosts() {}
-void DrawTimer() {}
 void DrawPieMenu() {}
 void UpdateMinimap()
 {

@@ -9,6 +9,7 @@
 #include "kestrovan/iolib.h"
 #include "kestrovan/mainloop.h"
 #include "kestrovan/script.h"
+#include "ui/button_action.h"
 #include "map/map.h"
 #include "unit/unit.h"
 #include "video/cursor.h"
@@ -46,6 +47,7 @@ void UserInterfaceScriptRegister()
 	InterfaceCursorScriptRegister(Lua);
 	lua_register(Lua, "SetDamageMissile", VsfSetDamageMissile);
 	ViewportScriptRegister(Lua);
+	ButtonScriptRegister(Lua);
 }
 
 // The cursors of the game screen, for the loops over them.
@@ -214,18 +216,6 @@ void CleanUserInterface()
 	for (CursorConfig CUserInterface::*config : CursorConfigs) {
 		(UI.*config).Cursor = nullptr;
 	}
-}
-
-void CleanMessages()
-{
-}
-
-void InitButtons()
-{
-}
-
-void CleanButtons()
-{
 }
 
 // No command buttons exist yet, so there is no panel to rebuild and no

@@ -170,9 +170,9 @@ TEST_F(AiPlan, TheQueueIsMadeThroughTheHelperTables)
 {
 	StartAi({"..........", "..........", "..........", "..........", "..........",
 	         "..........", "..........", ".........."});
-	Buttons({{AiButtonBuild, "unit-barracks", ",,unit-worker,,"},
-	         {AiButtonTrain, "unit-fighter", ",,unit-barracks,,"},
-	         {AiButtonTrain, "unit-worker", ",,unit-nonesuch,unit-hall,,"}});
+	Buttons({{ButtonBuild, "unit-barracks", ",,unit-worker,,"},
+	         {ButtonTrain, "unit-fighter", ",,unit-barracks,,"},
+	         {ButtonTrain, "unit-worker", ",,unit-nonesuch,unit-hall,,"}});
 	EXPECT_EQ(1u, AiHelperList(AiHelpers.Build, barracks_->Slot).size());
 	EXPECT_EQ(hall_, AiHelperList(AiHelpers.Train, worker_->Slot).at(0));
 	CUnit &hall = Place(*hall_, 0, 0, 0);
@@ -215,7 +215,11 @@ TEST_F(AiPlan, AnEquivalentUnitClosesTheQueuedTypesEntry)
 	ASSERT_EQ("", AsAi("DefineAiHelper({'unit-equiv', 'unit-fighter', 'unit-hall'})"));
 	EXPECT_EQ(worker_->Slot, AiClassOf(hall_->Slot));
 	EXPECT_EQ(3u, AiFindUnitTypeEquiv(*hall_).size());
-	EXPECT_NE(std::string::npos, AsAi("DefineAiHelper({'unit-equiv', 'unit-none'})").find("unknown unittype: unit-none"));
+	// The set-up after a saved game keeps the classes the start script made.
+	InitAiModule();
+	EXPECT_EQ(worker_->Slot, AiClassOf(hall_->Slot));
+	EXPECT_NE(std::string::npos,
+	          AsAi("DefineAiHelper({'unit-equiv', 'unit-none'})").find("unknown unittype: unit-none"));
 	EXPECT_NE(std::string::npos, AsAi("DefineAiHelper({'sing'})").find("unknown tag: sing"));
 	EXPECT_NE("", AsAi("DefineAiHelper(3)"));
 }

@@ -115,7 +115,7 @@ TEST_F(AiWorkers, AnIdleWorkerWithALoadGoesHomeAndIsNotReassigned)
 TEST_F(AiWorkers, ADamagedBuildingIsRepairedWhenSafeAndAffordable)
 {
 	hall_->RepairHP = 4;
-	Buttons({{AiButtonRepair, "", ",,unit-worker,,"}});
+	Buttons({{ButtonRepair, "", ",,unit-worker,,"}});
 	ASSERT_EQ(worker_, AiHelperList(AiHelpers.Repair, hall_->Slot).at(0));
 	CUnit &hall = *FirstOf(*hall_);
 	hall.Variable[HP_INDEX].Value = 100;

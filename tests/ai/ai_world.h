@@ -3,6 +3,7 @@
 // runs script chunks inside its turn as its AI script would.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "kestrovan/mainloop.h"
 #include "kestrovan/script.h"
 #include "orders/production_world.h"
+#include "ui/button_action.h"
 
 class AiWorld : public ProductionWorld
 {
@@ -51,8 +53,27 @@ protected:
 		lua_pop(L, 2);
 		return out;
 	}
-	// The helper tables from button records: (action, value, unit mask).
-	void Buttons(const std::vector<AiButtonRecord> &buttons) { AiInitHelpers(buttons); }
+	// The helper tables from button definitions of these actions, values
+	// and unit masks (as stored: ",,a,b,," or "*").
+	struct Button
+	{
+		int Action;
+		std::string Value;
+		std::string Mask;
+	};
+	void Buttons(const std::vector<Button> &list)
+	{
+		std::vector<ButtonAction *> definitions;
+		for (const Button &b : list) {
+			buttons_.push_back(std::make_unique<ButtonAction>());
+			buttons_.back()->Action = b.Action;
+			buttons_.back()->ValueStr = b.Value;
+			buttons_.back()->UnitMask = b.Mask;
+			definitions.push_back(buttons_.back().get());
+		}
+		AiInitHelpers(definitions);
+	}
 
 	CPlayerAi *ai_ = nullptr;
+	std::vector<std::unique_ptr<ButtonAction>> buttons_;
 };

@@ -2,14 +2,13 @@
 -- workers, builds a barracks, trains fighters and sends them to attack in
 -- waves. The engine calls the script once a second; each step returns true
 -- while what it waits for has not happened, and the script asks again a
--- second later. Needs the buttons of scripts/ai/buttons.lua.
+-- second later. Needs the command buttons of scripts/buttons.lua.
 --
 -- It decides from the game alone, so that every host and every replay
 -- plays alike: no math.random, and its state is a global table with text
 -- keys, which saved games keep.
 
-Load("scripts/ai/buttons.lua")
--- Who trains, builds and repairs what comes from the buttons.
+-- Who trains, builds, researches and repairs what comes from the buttons.
 DefineAiHelper()
 
 -- A computer player that gives no orders of its own: its managers still
