@@ -137,7 +137,7 @@ void SavePlayerAi(CFileStream &file, int player, const CPlayerAi &ai)
 void SaveAi(CFileStream &file)
 {
 	file.Printf("\n--- -----------------------------------------\n");
-	file.Printf("--- MODULE: AI\n\n");
+	file.Printf("--- MODULE: AI (every computer player's state)\n\n");
 	for (int p = 0; p < PlayerMax; ++p) {
 		if (Players[p].Ai) {
 			SavePlayerAi(file, p, *Players[p].Ai);

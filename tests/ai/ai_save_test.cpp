@@ -75,7 +75,7 @@ TEST_F(AiSave, ASmallStateWritesItsExactText)
 	const std::string text = Section();
 	const std::string slot = std::to_string(fighter_slot_);
 	std::string expected =
-		"\n--- -----------------------------------------\n--- MODULE: AI\n\n"
+		"\n--- -----------------------------------------\n--- MODULE: AI (every computer player's state)\n\n"
 		"DefineAiPlayer(0,\n"
 		"  \"ai-type\", \"ai-test\",\n"
 		"  \"script\", \"ai-testai-test\",\n"

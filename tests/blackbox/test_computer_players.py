@@ -9,9 +9,11 @@ and island maps run with a computer player to their end."""
 import os
 import re
 import shutil
+import tempfile
 import unittest
 
 from kvtest import DATA, EngineTestCase, engine_env, run_engine
+import replaykit as rk
 import test_saved_games as saved
 
 # mode.txt says whether to play the duel from the start ("play") or to
@@ -156,6 +158,83 @@ class MissingAiTypes(EngineTestCase):
             self.assertNotEqual(0, result.returncode, result.stderr)
             self.assertIn(message, result.stderr)
             self.assertNotIn("went on", result.stdout)
+
+
+# The driver's menu: the duel (or its copy with a person as player 0) until
+# cycle LAST, or a replay of a recorded log.
+DRIVEN = r'''
+SetVideoSyncSpeed(100000)
+function SinglePlayerTriggers()
+  AddTrigger(function() return GameCycle() >= LAST end, function() StopGame(GameDraw) end)
+end
+START
+Exit(0)
+'''
+# The person's orders in the duel with a person: a worker walks, the hall
+# trains a worker, the other worker mines.
+PERSON_PLAN = """
+5 move unit=1 x=12 y=12
+20 train unit=0 value=unit-worker
+40 resource unit=2 dest=3
+"""
+
+
+class DrivenDuel(unittest.TestCase):
+    """The duel under the test driver: its per-cycle traces (sync hash,
+    seed and a digest of every unit and player) of two runs, of a run with
+    another seed of the units' facing, and of a replay of a game with a
+    person's orders."""
+
+    def setUp(self):
+        self.cwd = tempfile.mkdtemp(prefix="kestrovan-ai-driver-")
+
+    def tearDown(self):
+        shutil.rmtree(self.cwd, ignore_errors=True)
+
+    def drive(self, name, start, last, *args):
+        room = os.path.join(self.cwd, name)
+        os.makedirs(room, exist_ok=True)
+        data = rk.copy_demo(room, DRIVEN.replace("LAST", str(last)).replace("START", start))
+        # The same duel with player 0 played by a person.
+        with open(os.path.join(data, "maps", "ai-duel.kvp")) as f:
+            kvp = f.read()
+        with open(os.path.join(data, "maps", "person-duel.kvp"), "w") as f:
+            f.write(kvp.replace('DefinePlayerTypes("computer", "computer")',
+                                'DefinePlayerTypes("person", "computer")'))
+        result = rk.run_driver(room, ["-d", "data", "--trace", "run.trace"] + list(args), timeout=280)
+        self.assertEqual(0, result.returncode, result.stderr[-2000:])
+        self.assertNotIn("plan line", result.stderr)
+        return room, rk.read(os.path.join(room, "run.trace")).splitlines()
+
+    def test_runs_and_seeds_of_the_facing_play_the_same_duel(self):
+        start = 'StartMap("maps/ai-duel.kvp")'
+        _, first = self.drive("first", start, 3000, "--srand", "7")
+        _, second = self.drive("second", start, 3000, "--srand", "7")
+        _, other = self.drive("other", start, 3000, "--srand", "8")
+        self.assertEqual(3000, len(first))
+        self.assertEqual(first, second)
+        self.assertEqual(first, other)
+        # The computer players change the game: the digest is not one value.
+        self.assertGreater(len({line.split()[3] for line in first}), 100)
+
+    def test_a_replay_of_a_game_with_a_person_plays_the_computer_alike(self):
+        room = os.path.join(self.cwd, "record")
+        os.makedirs(room)
+        with open(os.path.join(room, "plan.txt"), "w") as f:
+            f.write(PERSON_PLAN)
+        _, recorded = self.drive("record", 'StartMap("maps/person-duel.kvp")', 1500,
+                                 "--plan", "plan.txt", "--srand", "3")
+        # The plan's three orders, after the map's declarations of war.
+        log = rk.read(rk.log_path(room))
+        actions = [dict(rk.parse_log_line(l))["Action"] for l in rk.log_lines(log)]
+        self.assertEqual(["diplomacy", "diplomacy", "move", "train", "resource"], actions)
+        replay = os.path.join(self.cwd, "replay")
+        os.makedirs(replay)
+        shutil.copy(rk.log_path(room), os.path.join(replay, "rec.log"))
+        _, replayed = self.drive("replay", 'StartReplay("../rec.log")', 1500, "--srand", "3")
+        self.assertGreater(len(replayed), 1400)
+        for a, b in zip(recorded, replayed):
+            self.assertEqual(a, b)
 
 
 SMALL = r'''
