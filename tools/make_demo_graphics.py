@@ -659,6 +659,16 @@ def resource_icons():
     return sheet
 
 
+def panel(w, h):
+    """A dark plate with a lighter rim, behind the panels around the map."""
+    sheet = blank(w, h, UI_DARK)
+    for x in range(w):
+        sheet[0][x] = sheet[h - 1][x] = UI_GREY
+    for y in range(h):
+        sheet[y][0] = sheet[y][w - 1] = UI_GREY
+    return sheet
+
+
 def menu_button():
     """The menu button, 40 x 12: raised (frame 0) and pressed (frame 1)."""
     sheet = blank(40, 24)
@@ -716,6 +726,8 @@ def main(data):
     png(f"{data}/graphics/ui/icons.png", 16 * len(ICONS), 16, icons(), plates)
     png(f"{data}/graphics/ui/menu-button.png", 40, 24, menu_button(), plates)
     png(f"{data}/graphics/ui/resources.png", 48, 8, resource_icons(), plates)
+    for name, (w, h) in (("top", (320, 10)), ("right", (128, 230)), ("bottom", (192, 70))):
+        png(f"{data}/graphics/ui/panel-{name}.png", w, h, panel(w, h), plates)
 
 
 if __name__ == "__main__":

@@ -67,8 +67,19 @@ DefineDecorations(
 -- menu button.
 UI.MapArea.X = 0
 UI.MapArea.Y = 10
-UI.MapArea.EndX = 223
-UI.MapArea.EndY = 229
+UI.MapArea.EndX = 191
+UI.MapArea.EndY = 169
+
+-- Plates behind the resource bar, the right-hand panels and the status
+-- line; drawn every frame, they cover all of the screen but the map.
+UI.Fillers:clear()
+for _, plate in ipairs({{"top", 0, 0}, {"right", 192, 10}, {"bottom", 0, 170}}) do
+  local filler = CFiller:new()
+  filler.G = CGraphic:New("graphics/ui/panel-" .. plate[1] .. ".png")
+  filler.X = plate[2]
+  filler.Y = plate[3]
+  UI.Fillers:push_back(filler)
+end
 
 -- The looks of the command buttons (an icon in an outline that turns
 -- white under the cursor) and of the menu button (its picture, pressed
@@ -110,20 +121,85 @@ UI.Timer.Font = Fonts["game"]
 -- Hints and costs along the bottom, below the map views.
 UI.StatusLine.TextX = 2
 UI.StatusLine.TextY = 231
-UI.StatusLine.Width = 220
+UI.StatusLine.Width = 188
 UI.StatusLine.Font = Fonts["game"]
 
 -- The command buttons: three rows of three below the info panel.
+UI.ButtonPanel.Buttons:clear()
 for row = 0, 2 do
   for column = 0, 2 do
     local slot = CUIButton:new()
     slot.X = 236 + 28 * column
-    slot.Y = 146 + 22 * row
+    slot.Y = 150 + 22 * row
     slot.Style = FindButtonStyle("icon")
     UI.ButtonPanel.Buttons:push_back(slot)
   end
 end
 UI.ButtonPanel.AutoCastBorderColorRGB = CColor(64, 224, 64)
+
+-- The info panel, between the minimap and the command buttons: the
+-- selected unit's icon, name, hit points as a bar and as numbers, what a
+-- worker carries or a mage's mana, and a building's progress; several
+-- selected units show as up to six icons with their health and "+n".
+UI.InfoPanel.X = 226
+UI.InfoPanel.Y = 98
+local function IconSlot(x, y)
+  local slot = CUIButton:new()
+  slot.X = x
+  slot.Y = y
+  slot.Style = FindButtonStyle("icon")
+  return slot
+end
+UI.SingleSelectedButton = IconSlot(228, 100)
+UI.SelectedButtons:clear()
+UI.TrainingButtons:clear()
+UI.TransportingButtons:clear()
+for row = 0, 1 do
+  for column = 0, 2 do
+    UI.SelectedButtons:push_back(IconSlot(228 + 22 * column, 100 + 24 * row))
+  end
+end
+UI.MaxSelectedFont = Fonts["game"]
+UI.MaxSelectedTextX = 296
+UI.MaxSelectedTextY = 104
+UI.SingleTrainingButton = IconSlot(228, 119)
+UI.TrainingButtons:push_back(IconSlot(228, 119))
+UI.UpgradingButton = IconSlot(228, 119)
+UI.ResearchingButton = IconSlot(228, 119)
+for i = 0, 3 do
+  UI.TransportingButtons:push_back(IconSlot(248 + 18 * i, 123))
+end
+UI.CompletedBarColorRGB = CColor(48, 100, 4)
+UI.CompletedBarShadow = true
+DefinePanelContents({
+  Ident = "panel-general", Pos = {248, 100}, DefaultFont = "game",
+  Contents = {
+    {Pos = {30, 0}, More = {"Text", {ShowName = true}}},
+    {Pos = {0, 10}, More = {"LifeBar", {Variable = "HitPoints", Width = 66, Height = 3}}},
+    {Pos = {0, 15}, More = {"FormattedText2", {Format = "%d/%d", Variable = "HitPoints",
+      Component1 = "Value", Component2 = "Max"}}},
+  }}, {
+  Ident = "panel-worker", Pos = {248, 124}, DefaultFont = "game",
+  Condition = {CarryResource = "only"},
+  Contents = {
+    {Pos = {0, 0}, Condition = {CarryResource = "only"},
+     More = {"FormattedText2", {Format = "%s %d", Variable1 = "CarryResource", Component1 = "Name",
+       Variable2 = "CarryResource", Component2 = "Value"}}},
+  }}, {
+  Ident = "panel-mage", Pos = {248, 124}, DefaultFont = "game",
+  Condition = {Mana = "only"},
+  Contents = {
+    {Pos = {0, 0}, More = {"FormattedText2", {Format = "Mana %d/%d", Variable = "Mana",
+      Component1 = "Value", Component2 = "Max"}}},
+  }}, {
+  Ident = "panel-training", Pos = {228, 137}, Condition = {Training = "only"},
+  Contents = {
+    {Pos = {0, 0}, More = {"CompleteBar", {Variable = "Training", Width = 88, Height = 5}}},
+  }}, {
+  Ident = "panel-building", Pos = {228, 137}, Condition = {Build = "only"},
+  Contents = {
+    {Pos = {0, 0}, More = {"CompleteBar", {Variable = "Build", Width = 88, Height = 5}}},
+  }})
 
 -- The menu button, bottom right.
 UI.MenuButton.X = 272

@@ -8,6 +8,7 @@
 #include "map/map.h"
 #include "network/netgame.h"
 #include "ui/interface.h"
+#include "video/graphic.h"
 #include "ui/key_modifiers.h"
 
 bool BigMapMode = false;
@@ -59,7 +60,14 @@ void UpdateTimer()
 	AdvanceTriggerTimer();
 }
 
-void DrawFillers() {}
+void DrawFillers()
+{
+	for (const CFiller &filler : UI.Fillers) {
+		if (filler.G && filler.G->IsLoaded()) {
+			filler.G->DrawSubClip(0, 0, filler.G->ImageWidth, filler.G->ImageHeight, filler.X, filler.Y);
+		}
+	}
+}
 void DrawMinimapEvents()
 {
 	UI.Minimap.DrawEvents();
@@ -72,7 +80,6 @@ void DrawMinimapViewportArea()
 	}
 }
 
-void DrawInfoPanel() {}
 void DrawButtonPanel() {}
 void DrawPieMenu() {}
 void UpdateMinimap()
