@@ -18,10 +18,12 @@ SYSROOT=$DIR/sysroot
 APT=$DIR/apt
 DEBS=$DIR/debs
 
-# What the engine, its tests and its benchmarks link.
+# What the engine, its tests and its benchmarks link, and coreutils for
+# stdbuf's preload library: the window tests start the engine through
+# stdbuf, whose library the emulator then finds in the sysroot.
 PACKAGES=(libc6-dev libstdc++-12-dev
   liblua5.1-0-dev libsdl1.2-dev libpng-dev zlib1g-dev
-  libguichan-dev libtolua++5.1-dev libgtest-dev libbenchmark-dev)
+  libguichan-dev libtolua++5.1-dev libgtest-dev libbenchmark-dev coreutils)
 # In the closure but never linked or loaded by the engine's programs: the
 # interpreters, the 3D drivers and their compiler (SDL only needs libGL to
 # link), and what only they need.
