@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the demo data set's pictures: the terrain tiles of the meadow
 tileset, the unit sprites, corpses and missiles, and the interface's font,
-fog edges, cursors and the bars over units, as palette PNG files of our own
+fog edges, cursors, bars over units and panels, as palette PNG files of our own
 making.
 
 Usage: python3 tools/make_demo_graphics.py [DATADIR]   (default: data)
@@ -456,6 +456,7 @@ def gold_mine():
 # The interface's pictures: their own small palette.
 UI_GLYPH, UI_SHADOW, UI_BLACK, UI_WHITE = 1, 2, 9, 10
 UI_GREEN, UI_YELLOW, UI_RED, UI_BLUE, UI_DARK = 11, 12, 13, 14, 15
+UI_PANEL, UI_BEVEL = 16, 17
 
 
 def ui_palette():
@@ -472,6 +473,14 @@ def ui_palette():
     pal[UI_RED] = (216, 32, 24)
     pal[UI_BLUE] = (48, 96, 232)
     pal[UI_DARK] = (40, 40, 40)
+    return pal
+
+
+def panel_palette():
+    """The interface's colours with the panels' face and edge."""
+    pal = ui_palette()
+    pal[UI_PANEL] = (56, 48, 40)
+    pal[UI_BEVEL] = (128, 108, 80)
     return pal
 
 
@@ -589,6 +598,19 @@ def bar_sprite(colour):
     return sheet
 
 
+def panel(width, height):
+    """A panel of the game screen: a dark face inside a light edge with a
+    black line within it."""
+    sheet = blank(width, height, UI_PANEL)
+    for y in range(height):
+        for x in range(width):
+            if x in (0, width - 1) or y in (0, height - 1):
+                sheet[y][x] = UI_BEVEL
+            elif x in (1, width - 2) or y in (1, height - 2):
+                sheet[y][x] = UI_BLACK
+    return sheet
+
+
 def main(data):
     rng = random.Random(20261221)
     pal = base_palette()
@@ -625,6 +647,9 @@ def main(data):
     png(f"{data}/graphics/ui/cursor-glass.png", 40, 10, glass, face)
     png(f"{data}/graphics/ui/health.png", 12, 15, bar_sprite(UI_GREEN), face)
     png(f"{data}/graphics/ui/mana.png", 12, 15, bar_sprite(UI_BLUE), face)
+    panels = panel_palette()
+    png(f"{data}/graphics/ui/panel-right.png", 128, 160, panel(128, 160), panels)
+    png(f"{data}/graphics/ui/panel-bottom.png", 320, 80, panel(320, 80), panels)
 
 
 if __name__ == "__main__":

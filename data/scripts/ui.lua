@@ -1,5 +1,7 @@
 -- The demo's interface: the font with its text colours, the fog's edges,
--- the cursors, the marks and bars over units and the minimap's place.
+-- the cursors, the marks and bars over units, and the game screen's layout:
+-- the map area, the panels, the minimap, the button slots, the resource bar,
+-- the status line, the timer and the menu button.
 -- Image and widget sizes in interface scripts are given for a screen twice
 -- as large and halved when read; positions are taken as they stand.
 
@@ -61,17 +63,90 @@ DefineDecorations(
   {Index = "GiveResource", ShowIfNotEnable = true, ShowOpponent = true, Offset = {-8, -20}, OffsetPercent = {0, 100},
    Method = {"text", {"game"}}})
 
--- The map views share the whole screen; they show no more than the map.
+-- The game screen: the map views share the whole screen and show no more
+-- than the map (the demo map's 192 x 160 pixels at the top left); panels
+-- fill the right-hand column and the bottom row.
 UI.MapArea.X = 0
 UI.MapArea.Y = 0
 UI.MapArea.EndX = 319
 UI.MapArea.EndY = 239
 
--- The minimap, right of the map: 84 x 84 pixels, seven to a field of the
--- demo map, with the terrain under the units and the selected ones white.
+local function Filler(file, x, y)
+  local filler = CFiller:new()
+  filler.G = CGraphic:New(file)
+  filler.X = x
+  filler.Y = y
+  UI.Fillers:push_back(filler)
+end
+Filler("graphics/ui/panel-right.png", 192, 0)
+Filler("graphics/ui/panel-bottom.png", 0, 160)
+
+-- The minimap, at the top of the right-hand panel: 84 x 84 pixels, seven
+-- to a field of the demo map, with the terrain under the units and the
+-- selected ones white.
 UI.Minimap.X = 228
 UI.Minimap.Y = 4
 UI.Minimap.W = 84
 UI.Minimap.H = 84
 UI.Minimap.WithTerrain = true
 UI.Minimap.ShowSelected = true
+
+-- Below the minimap, the command buttons in three rows of three.
+for row = 0, 2 do
+  for column = 0, 2 do
+    local slot = CUIButton:new()
+    slot.X = 220 + 32 * column
+    slot.Y = 94 + 22 * row
+    UI.ButtonPanel.Buttons:push_back(slot)
+  end
+end
+UI.ButtonPanel.X = 216
+UI.ButtonPanel.Y = 92
+
+-- The bottom panel: the resource bar in its first row, the info panel with
+-- the selected units' icon slots, the status line and the timer at the
+-- foot, the menu button at the right.
+local function ResourceEntry(index, x)
+  UI.Resources[index].IconX = x
+  UI.Resources[index].IconY = 164
+  UI.Resources[index].TextX = x + 12
+  UI.Resources[index].TextY = 165
+end
+ResourceEntry(0, 4)
+ResourceEntry(FoodCost, 64)
+ResourceEntry(ScoreCost, 124)
+
+UI.InfoPanel.X = 4
+UI.InfoPanel.Y = 176
+local single = CUIButton:new()
+single.X = 8
+single.Y = 180
+UI.SingleSelectedButton = single
+for i = 0, 5 do
+  local slot = CUIButton:new()
+  slot.X = 8 + 28 * i
+  slot.Y = 180
+  UI.SelectedButtons:push_back(slot)
+end
+UI.MaxSelectedFont = Fonts["game"]
+UI.MaxSelectedTextX = 176
+UI.MaxSelectedTextY = 186
+
+UI.StatusLine.TextX = 4
+UI.StatusLine.TextY = 229
+UI.StatusLine.Width = 248
+UI.StatusLine.Font = Fonts["game"]
+
+UI.Timer.X = 276
+UI.Timer.Y = 229
+UI.Timer.Font = Fonts["game"]
+
+-- The menu button takes the look of the style "main-menu" once the button
+-- styles define it; without a style it is not shown.
+UI.MenuButton.X = 264
+UI.MenuButton.Y = 204
+UI.MenuButton.Text = "Menu"
+UI.MenuButton.Style = FindButtonStyle("main-menu")
+-- No network game here: its menu and diplomacy buttons are absent.
+UI.NetworkMenuButton.X = -1
+UI.NetworkDiplomacyButton.X = -1

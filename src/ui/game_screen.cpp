@@ -1,8 +1,10 @@
-// The game screen as the loop and the pump see it. The panels, viewports,
-// minimap and command buttons come with the user-interface modules; until
-// they are there, these draw nothing and the game has no buttons.
+// The game screen as the loop and the pump see it. The fillers are drawn
+// and the cursor follows the pointer; the other panels and the command
+// buttons come with the user-interface modules: until they are there, these
+// draw nothing and the game has no buttons.
 #include "ui/game_screen.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
@@ -10,8 +12,11 @@
 #include "kestrovan/mainloop.h"
 #include "map/map.h"
 #include "network/netgame.h"
+#include "ui/input.h"
 #include "ui/interface.h"
 #include "ui/key_modifiers.h"
+#include "video/graphic.h"
+#include "video/video.h"
 
 bool BigMapMode = false;
 
@@ -23,8 +28,15 @@ void HandleButtonUp(unsigned)
 {
 }
 
-void HandleMouseMove(int, int)
+void ClampCursorToScreen(int x, int y)
 {
+	CursorX = std::clamp(x, 0, std::max(Video.Width - 1, 0));
+	CursorY = std::clamp(y, 0, std::max(Video.Height - 1, 0));
+}
+
+void HandleMouseMove(int x, int y)
+{
+	ClampCursorToScreen(x, y);
 }
 
 void HandleMouseExit()
@@ -84,7 +96,15 @@ void SetMessageEvent(int, int, const char *, ...)
 }
 
 void DrawMessages() {}
-void DrawFillers() {}
+void DrawFillers()
+{
+	for (const CFiller &filler : UI.Fillers) {
+		// An image a script gave back since is no longer drawn.
+		if (filler.G && CGraphic::IsLive(filler.G) && filler.G->IsLoaded()) {
+			filler.G->DrawSubClip(0, 0, filler.G->ImageWidth, filler.G->ImageHeight, filler.X, filler.Y);
+		}
+	}
+}
 void DrawMenuButtonArea() {}
 void DrawMinimapEvents()
 {
