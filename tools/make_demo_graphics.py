@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Draws the demo data set's pictures: the terrain tiles of the meadow
 tileset, the unit sprites, corpses and missiles, and the interface's font,
-fog edges, cursors, bars over units and panels, as palette PNG files of our own
-making.
+fog edges, cursors, the bars over units, icons, buttons and the panel, as
+palette PNG files of our own making.
 
 Usage: python3 tools/make_demo_graphics.py [DATADIR]   (default: data)
 
@@ -456,7 +456,8 @@ def gold_mine():
 # The interface's pictures: their own small palette.
 UI_GLYPH, UI_SHADOW, UI_BLACK, UI_WHITE = 1, 2, 9, 10
 UI_GREEN, UI_YELLOW, UI_RED, UI_BLUE, UI_DARK = 11, 12, 13, 14, 15
-UI_PANEL, UI_BEVEL = 16, 17
+UI_BROWN, UI_GREY = 16, 17
+UI_PANEL, UI_BEVEL = 18, 19
 
 
 def ui_palette():
@@ -481,6 +482,27 @@ def panel_palette():
     pal = ui_palette()
     pal[UI_PANEL] = (56, 48, 40)
     pal[UI_BEVEL] = (128, 108, 80)
+    return pal
+
+
+def panel(width, height):
+    """A panel of the game screen: a dark face inside a light edge with a
+    black line within it."""
+    sheet = blank(width, height, UI_PANEL)
+    for y in range(height):
+        for x in range(width):
+            if x in (0, width - 1) or y in (0, height - 1):
+                sheet[y][x] = UI_BEVEL
+            elif x in (1, width - 2) or y in (1, height - 2):
+                sheet[y][x] = UI_BLACK
+    return sheet
+
+
+def icon_palette():
+    """The interface's palette with the plates' own colours."""
+    pal = ui_palette()
+    pal[UI_BROWN] = (140, 96, 48)
+    pal[UI_GREY] = (120, 120, 128)
     return pal
 
 
@@ -598,16 +620,81 @@ def bar_sprite(colour):
     return sheet
 
 
-def panel(width, height):
-    """A panel of the game screen: a dark face inside a light edge with a
-    black line within it."""
-    sheet = blank(width, height, UI_PANEL)
-    for y in range(height):
-        for x in range(width):
-            if x in (0, width - 1) or y in (0, height - 1):
-                sheet[y][x] = UI_BEVEL
-            elif x in (1, width - 2) or y in (1, height - 2):
-                sheet[y][x] = UI_BLACK
+# The icons, 16 x 16 each in one row: a letter (the font's glyph at twice
+# its size) on a plate whose colour tells the kind: units green, buildings
+# brown, upgrades blue, commands grey, cancel red.
+ICONS = [
+    ("icon-worker", "W", UI_GREEN), ("icon-fighter", "F", UI_GREEN),
+    ("icon-archer", "A", UI_GREEN), ("icon-mage", "M", UI_GREEN),
+    ("icon-wagon", "C", UI_GREEN), ("icon-hall", "H", UI_BROWN),
+    ("icon-barracks", "B", UI_BROWN), ("icon-gold-mine", "G", UI_YELLOW),
+    ("icon-human-wall", "#", UI_BROWN), ("icon-orc-wall", "=", UI_BROWN),
+    ("icon-sharp-swords", "S", UI_BLUE), ("icon-long-swords", "L", UI_BLUE),
+    ("icon-move", ">", UI_GREY), ("icon-stop", "o", UI_GREY),
+    ("icon-attack", "X", UI_GREY), ("icon-patrol", "P", UI_GREY),
+    ("icon-harvest", "$", UI_GREY), ("icon-return-goods", "R", UI_GREY),
+    ("icon-repair", "+", UI_GREY), ("icon-build", "T", UI_GREY),
+    ("icon-cast", "*", UI_GREY), ("icon-unload", "v", UI_GREY),
+    ("icon-cancel", "x", UI_RED),
+]
+
+
+def icons():
+    sheet = blank(16 * len(ICONS), 16)
+    for n, (_, letter, plate) in enumerate(ICONS):
+        x0 = n * 16
+        for y in range(16):
+            for x in range(16):
+                edge = x in (0, 15) or y in (0, 15)
+                sheet[y][x0 + x] = UI_BLACK if edge else plate
+        i = ord(letter) - 32
+        for x, bits in enumerate(GLYPHS[i * 5:i * 5 + 5]):
+            for y in range(7):
+                if bits >> y & 1:
+                    for dy in (0, 1):
+                        for dx in (0, 1):
+                            sheet[1 + 2 * y + dy][x0 + 3 + 2 * x + dx] = UI_WHITE
+    return sheet
+
+
+def resource_icons():
+    """The resource bar's icons, 8 x 8 each in a row: 0 time (unused),
+    1 gold, 2 wood, 3 mana, 4 stone, 5 food."""
+    shapes = {
+        1: (UI_YELLOW, ["..####..", ".######.", "##.##.##", "########",
+                        "########", "##.##.##", ".######.", "..####.."]),
+        2: (UI_BROWN, ["........", "########", "#.#..#.#", "########",
+                       "########", "#.#..#.#", "########", "........"]),
+        3: (UI_BLUE, ["...##...", "...##...", "..####..", "..####..",
+                      ".######.", ".######.", "..####..", "...##..."]),
+        4: (UI_GREY, ["........", "..###...", ".#####..", "#######.",
+                      "########", "########", ".######.", "........"]),
+        5: (UI_RED, [".##..##.", "########", "########", "########",
+                     ".######.", "..####..", "...##...", "........"]),
+    }
+    sheet = blank(8 * 6, 8)
+    for frame, (colour, rows) in shapes.items():
+        for y, row in enumerate(rows):
+            for x, c in enumerate(row):
+                if c == "#":
+                    sheet[y][frame * 8 + x] = colour
+    return sheet
+
+
+def menu_button():
+    """The menu button, 40 x 12: raised (frame 0) and pressed (frame 1)."""
+    sheet = blank(40, 24)
+    for f in range(2):
+        light, dark = (UI_WHITE, UI_BLACK) if f == 0 else (UI_BLACK, UI_WHITE)
+        for y in range(12):
+            for x in range(40):
+                if y == 0 or x == 0:
+                    c = light
+                elif y == 11 or x == 39:
+                    c = dark
+                else:
+                    c = UI_GREY
+                sheet[f * 12 + y][x] = c
     return sheet
 
 
@@ -647,9 +734,11 @@ def main(data):
     png(f"{data}/graphics/ui/cursor-glass.png", 40, 10, glass, face)
     png(f"{data}/graphics/ui/health.png", 12, 15, bar_sprite(UI_GREEN), face)
     png(f"{data}/graphics/ui/mana.png", 12, 15, bar_sprite(UI_BLUE), face)
-    panels = panel_palette()
-    png(f"{data}/graphics/ui/panel-right.png", 128, 160, panel(128, 160), panels)
-    png(f"{data}/graphics/ui/panel-bottom.png", 320, 80, panel(320, 80), panels)
+    plates = icon_palette()
+    png(f"{data}/graphics/ui/icons.png", 16 * len(ICONS), 16, icons(), plates)
+    png(f"{data}/graphics/ui/menu-button.png", 40, 24, menu_button(), plates)
+    png(f"{data}/graphics/ui/resources.png", 48, 8, resource_icons(), plates)
+    png(f"{data}/graphics/ui/panel-right.png", 96, 210, panel(96, 210), panel_palette())
 
 
 if __name__ == "__main__":

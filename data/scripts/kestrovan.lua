@@ -24,9 +24,12 @@ Load("scripts/constructions.lua")
 Load("scripts/units.lua")
 Load("scripts/upgrades.lua")
 
--- The interface: font, text colours, fog, cursors, the marks over units
--- and the minimap.
+-- The interface: font, text colours, fog, cursors, the marks over units,
+-- the panels and the minimap; then the icons and the command buttons that
+-- show them in the panel's slots.
 Load("scripts/ui.lua")
+Load("scripts/icons.lua")
+Load("scripts/buttons.lua")
 
 -- Preferences: the defaults, then what the user saved last time.
 preferences = {

@@ -1,7 +1,7 @@
 -- The demo's interface: the font with its text colours, the fog's edges,
 -- the cursors, the marks and bars over units, and the game screen's layout:
--- the map area, the panels, the minimap, the button slots, the resource bar,
--- the status line, the timer and the menu button.
+-- the map area, the panel, the minimap, the button slots, the resource bar,
+-- the status line, the clock and the menu button.
 -- Image and widget sizes in interface scripts are given for a screen twice
 -- as large and halved when read; positions are taken as they stand.
 
@@ -63,90 +63,114 @@ DefineDecorations(
   {Index = "GiveResource", ShowIfNotEnable = true, ShowOpponent = true, Offset = {-8, -20}, OffsetPercent = {0, 100},
    Method = {"text", {"game"}}})
 
--- The game screen: the map views share the whole screen and show no more
--- than the map (the demo map's 192 x 160 pixels at the top left); panels
--- fill the right-hand column and the bottom row.
+-- The screen: the resource bar along the top, the map views left below it
+-- (they show no more than the map), the status line along the bottom, and
+-- on the right the minimap, the info panel, the command buttons and the
+-- menu button.
 UI.MapArea.X = 0
-UI.MapArea.Y = 0
-UI.MapArea.EndX = 319
-UI.MapArea.EndY = 239
+UI.MapArea.Y = 10
+UI.MapArea.EndX = 223
+UI.MapArea.EndY = 229
 
-local function Filler(file, x, y)
-  local filler = CFiller:new()
-  filler.G = CGraphic:New(file)
-  filler.X = x
-  filler.Y = y
-  UI.Fillers:push_back(filler)
+-- The panel under the right-hand column, between the resource bar and the
+-- menu button.
+local panel = CFiller:new()
+panel.G = CGraphic:New("graphics/ui/panel-right.png")
+panel.X = 224
+panel.Y = 10
+UI.Fillers:push_back(panel)
+
+-- The looks of the command buttons (an icon in an outline that turns
+-- white under the cursor) and of the menu button (its picture, pressed
+-- while held, and its caption).
+DefineButtonStyle("icon", {
+  Size = {32, 32}, Font = "game", TextNormalColor = "yellow", TextReverseColor = "white",
+  TextAlign = "Left", TextPos = {1, 1},
+  Default = {Border = {Color = {40, 40, 40}, Size = 1}},
+  Hover = {Border = {Color = {252, 252, 252}, Size = 1}},
+  Clicked = {Border = {Color = {252, 220, 40}, Size = 1}}})
+DefineButtonStyle("menu", {
+  Size = {80, 24}, Font = "game", TextNormalColor = "yellow", TextReverseColor = "white",
+  TextAlign = "Center", TextPos = {20, 2},
+  Default = {File = "graphics/ui/menu-button.png", Size = {80, 24}, Frame = 0},
+  Hover = {TextNormalColor = "white"},
+  Clicked = {File = "graphics/ui/menu-button.png", Size = {80, 24}, Frame = 1, TextPos = {21, 3}}})
+
+-- The resource bar: gold, wood and stone, then the food used and
+-- supplied; the mana of a spell's cost shows with frame 3.
+local resources = CGraphic:New("graphics/ui/resources.png", 16, 16)
+local function Resource(i, frame, x)
+  UI.Resources[i].G = resources
+  UI.Resources[i].IconFrame = frame
+  UI.Resources[i].IconX = x
+  UI.Resources[i].IconY = 1
+  UI.Resources[i].TextX = x + 10
+  UI.Resources[i].TextY = 1
 end
-Filler("graphics/ui/panel-right.png", 192, 0)
-Filler("graphics/ui/panel-bottom.png", 0, 160)
+Resource(1, 1, 2)
+Resource(2, 2, 58)
+Resource(3, 4, 114)
+Resource(7, 5, 170)
 
--- The minimap, at the top of the right-hand panel: 84 x 84 pixels, seven
--- to a field of the demo map, with the terrain under the units and the
--- selected ones white.
-UI.Minimap.X = 228
-UI.Minimap.Y = 4
+-- The game timer, when a scenario starts one, at the top right.
+UI.Timer.X = 280
+UI.Timer.Y = 1
+UI.Timer.Font = Fonts["game"]
+
+-- Hints and costs along the bottom, below the map views.
+UI.StatusLine.TextX = 2
+UI.StatusLine.TextY = 231
+UI.StatusLine.Width = 220
+UI.StatusLine.Font = Fonts["game"]
+
+-- The command buttons: three rows of three below the info panel.
+for row = 0, 2 do
+  for column = 0, 2 do
+    local slot = CUIButton:new()
+    slot.X = 236 + 28 * column
+    slot.Y = 146 + 22 * row
+    slot.Style = FindButtonStyle("icon")
+    UI.ButtonPanel.Buttons:push_back(slot)
+  end
+end
+UI.ButtonPanel.AutoCastBorderColorRGB = CColor(64, 224, 64)
+
+-- The menu button, bottom right.
+UI.MenuButton.X = 272
+UI.MenuButton.Y = 224
+UI.MenuButton.Text = "Menu"
+UI.MenuButton.Style = FindButtonStyle("menu")
+
+-- The minimap, right of the map: 84 x 84 pixels, seven to a field of the
+-- demo map, with the terrain under the units and the selected ones white.
+UI.Minimap.X = 230
+UI.Minimap.Y = 14
 UI.Minimap.W = 84
 UI.Minimap.H = 84
 UI.Minimap.WithTerrain = true
 UI.Minimap.ShowSelected = true
 
--- Below the minimap, the command buttons in three rows of three.
-for row = 0, 2 do
-  for column = 0, 2 do
-    local slot = CUIButton:new()
-    slot.X = 220 + 32 * column
-    slot.Y = 94 + 22 * row
-    UI.ButtonPanel.Buttons:push_back(slot)
-  end
-end
-UI.ButtonPanel.X = 216
-UI.ButtonPanel.Y = 92
-
--- The bottom panel: the resource bar in its first row, the info panel with
--- the selected units' icon slots, the status line and the timer at the
--- foot, the menu button at the right.
-local function ResourceEntry(index, x)
-  UI.Resources[index].IconX = x
-  UI.Resources[index].IconY = 164
-  UI.Resources[index].TextX = x + 12
-  UI.Resources[index].TextY = 165
-end
-ResourceEntry(0, 4)
-ResourceEntry(FoodCost, 64)
-ResourceEntry(ScoreCost, 124)
-
-UI.InfoPanel.X = 4
-UI.InfoPanel.Y = 176
+-- The info panel below the minimap, with the icon slots of the selected
+-- units: one for a unit alone, six in two rows for several, and "+n" for
+-- the rest.
+UI.InfoPanel.X = 226
+UI.InfoPanel.Y = 100
 local single = CUIButton:new()
-single.X = 8
-single.Y = 180
+single.X = 230
+single.Y = 102
+single.Style = FindButtonStyle("icon")
 UI.SingleSelectedButton = single
 for i = 0, 5 do
   local slot = CUIButton:new()
-  slot.X = 8 + 28 * i
-  slot.Y = 180
+  slot.X = 230 + 28 * (i % 3)
+  slot.Y = 102 + 20 * math.floor(i / 3)
+  slot.Style = FindButtonStyle("icon")
   UI.SelectedButtons:push_back(slot)
 end
 UI.MaxSelectedFont = Fonts["game"]
-UI.MaxSelectedTextX = 176
-UI.MaxSelectedTextY = 186
+UI.MaxSelectedTextX = 230
+UI.MaxSelectedTextY = 138
 
-UI.StatusLine.TextX = 4
-UI.StatusLine.TextY = 229
-UI.StatusLine.Width = 248
-UI.StatusLine.Font = Fonts["game"]
-
-UI.Timer.X = 276
-UI.Timer.Y = 229
-UI.Timer.Font = Fonts["game"]
-
--- The menu button takes the look of the style "main-menu" once the button
--- styles define it; without a style it is not shown.
-UI.MenuButton.X = 264
-UI.MenuButton.Y = 204
-UI.MenuButton.Text = "Menu"
-UI.MenuButton.Style = FindButtonStyle("main-menu")
 -- No network game here: its menu and diplomacy buttons are absent.
 UI.NetworkMenuButton.X = -1
 UI.NetworkDiplomacyButton.X = -1

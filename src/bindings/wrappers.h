@@ -31,6 +31,7 @@
 #include "sound/sound.h"
 #include "sound/sound_server.h"
 #include "ui/button_style.h"
+#include "ui/icons.h"
 #include "ui/input.h"
 #include "ui/interface.h"
 #include "ui/lua_action_listener.h"
@@ -460,6 +461,33 @@ BOUND_IMAGE_SETTER(CFiller)
 BOUND_IMAGE_SETTER(CPieMenu)
 #define TOLUA_DISABLE_tolua_set_CResourceInfo_G_ptr
 BOUND_IMAGE_SETTER(CResourceInfo)
+
+// An icon holds one reference to its image: the script's when the script
+// holds one, else one of its own; the image it had is given back. Its own
+// image again changes nothing; nil leaves it without one.
+#define TOLUA_DISABLE_tolua_set_CIcon_G_ptr
+static int tolua_set_CIcon_G_ptr(lua_State *l)
+{
+	CIcon *self = BoundSelf<CIcon>(l, "G");
+	tolua_Error err;
+	if (!tolua_isusertype(l, 2, "CGraphic", 0, &err)) {
+		tolua_error(l, "#vinvalid type in variable assignment.", &err);
+	}
+	CGraphic *image = BoundImageArgument(l, 2, "G");
+	if (image == self->G) {
+		return 0;
+	}
+	if (image) {
+		if (image->ScriptRefCount > 0) {
+			--image->ScriptRefCount;
+		} else {
+			++image->RefCount;
+		}
+	}
+	CGraphic::Free(self->G);
+	self->G = image;
+	return 0;
+}
 
 // The four button slots the interface owns and deletes at its clean-up: a
 // button the script's collector owned is taken from it, so that it is

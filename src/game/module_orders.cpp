@@ -27,6 +27,7 @@
 #include "pathfinder/pathfinder.h"
 #include "sound/sound.h"
 #include "sound/sound_server.h"
+#include "ui/button_action.h"
 #include "ui/icons.h"
 #include "ui/interface.h"
 #include "unit/decoration.h"

@@ -1,12 +1,10 @@
-// The game screen as the loop and the pump see it. The fillers are drawn
-// and the cursor follows the pointer; the other panels and the command
-// buttons come with the user-interface modules: until they are there, these
-// draw nothing and the game has no buttons.
+// The game screen as the loop and the pump see it: the cursor follows the
+// pointer and the fillers are drawn; the info panel, the command buttons
+// and the pie menu come with the user-interface modules: until they are
+// there, these draw nothing and the game has no buttons.
 #include "ui/game_screen.h"
 
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
 
 #include "game/trigger.h"
 #include "kestrovan/mainloop.h"
@@ -69,33 +67,11 @@ void UiTogglePause()
 	GamePaused = !GamePaused;
 }
 
-void UpdateMessages()
-{
-}
-
 void UpdateTimer()
 {
 	AdvanceTriggerTimer();
 }
 
-void SetMessage(const char *format, ...)
-{
-	// The message list is the interface's; keep the text on standard output
-	// meanwhile so that it is not lost.
-	char buf[512];
-	va_list ap;
-	va_start(ap, format);
-	vsnprintf(buf, sizeof(buf), format, ap);
-	va_end(ap);
-	printf("%s\n", buf);
-}
-
-// For now the message and its field are dropped.
-void SetMessageEvent(int, int, const char *, ...)
-{
-}
-
-void DrawMessages() {}
 void DrawFillers()
 {
 	for (const CFiller &filler : UI.Fillers) {
@@ -105,7 +81,6 @@ void DrawFillers()
 		}
 	}
 }
-void DrawMenuButtonArea() {}
 void DrawMinimapEvents()
 {
 	UI.Minimap.DrawEvents();
@@ -120,10 +95,6 @@ void DrawMinimapViewportArea()
 
 void DrawInfoPanel() {}
 void DrawButtonPanel() {}
-void DrawResources() {}
-void DrawStatusLine() {}
-void DrawCosts() {}
-void DrawTimer() {}
 void DrawPieMenu() {}
 void UpdateMinimap()
 {

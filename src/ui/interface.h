@@ -153,6 +153,8 @@ public:
 	const std::string &Get() const { return StatusText; }
 	// Empties the text; nothing while the chat line is open.
 	void Clear();
+	// Draws the text clipped to the line's width.
+	void Draw() const;
 
 	int Width = 0;
 	int TextX = 0;
@@ -367,10 +369,6 @@ void SelectedViewportCenter(int *x, int *y);
 void CleanUserInterface();
 // Empties the message lists.
 void CleanMessages();
-// Loads the icon of every command button; forgets the current button set.
-void InitButtons();
-// Deletes every command-button definition.
-void CleanButtons();
 // Rebuilds the command buttons for the local player's selection.
 void UpdateButtonPanel();
 // Leaves any targeting or building placement: point cursor, level 0.

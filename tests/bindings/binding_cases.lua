@@ -239,6 +239,21 @@ same("mt is the last lookup metatable", mt, getmetatable(UnitTypes))
 Icons["icon-x"] = 5
 same("assigned lookup value", Icons["icon-x"], 5)
 
+-- Icons: one per identifier, found through the lookup table.
+local icon = CIcon:New("icon-binding")
+same("New twice is one icon", rawequal(icon, CIcon:New("icon-binding")), true)
+same("an icon's identifier", icon.Ident, "icon-binding")
+same("a new icon has no image", icon.G, nil)
+same("no such icon", CIcon:Get("zz"), nil)
+same("no such icon through the lookup", Icons.zz, nil)
+same("an icon through the lookup", rawequal(Icons["icon-binding"], icon), true)
+local sheet = CGraphic:New("graphics/ui/icons.png", 32, 32)
+icon.G = sheet
+icon.Frame = 3
+same("an icon's image and frame", rawequal(icon.G, sheet) and icon.Frame, 3)
+icon.G = nil
+same("an icon without image", icon.G, nil)
+
 -- The user interface's objects.
 local function offsets(pie)
   local x, y = {}, {}

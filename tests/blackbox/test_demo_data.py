@@ -73,7 +73,8 @@ print("game " .. RunDemoGame(5))
 
     def test_the_demo_interface_lays_out_the_game_screen(self):
         # What ui.lua gives the bound interface, read back; after a game the
-        # map area has come down to the demo map's 192 x 160 pixels.
+        # map area has come down to the demo map's 192 x 160 pixels below
+        # the resource bar.
         result = self.run_demo_menu(r'''
 local function show(name, ...)
   local parts = {name}
@@ -82,28 +83,29 @@ local function show(name, ...)
 end
 local a = UI.MapArea
 show("map-area", a.X, a.Y, a.EndX, a.EndY)
-show("fillers", UI.Fillers:size(), UI.Fillers[0].X, UI.Fillers[0].Y, UI.Fillers[1].X, UI.Fillers[1].Y)
+show("fillers", UI.Fillers:size(), UI.Fillers[0].X, UI.Fillers[0].Y)
 show("minimap", UI.Minimap.X, UI.Minimap.Y, UI.Minimap.W, UI.Minimap.H)
 local b = UI.ButtonPanel.Buttons
-show("button-slots", b:size(), b[0].X, b[0].Y, b[8].X, b[8].Y)
-show("resources", UI.Resources[0].TextX, UI.Resources[FoodCost].TextX, UI.Resources[ScoreCost].TextX,
-     UI.Resources[1].TextX)
-show("selected", UI.SingleSelectedButton.X, UI.SelectedButtons:size(), UI.SelectedButtons[5].X)
+show("button-slots", b:size(), b[0].X, b[0].Y, b[8].X, b[8].Y, b[0].Style ~= nil)
+show("resources", UI.Resources[1].TextX, UI.Resources[FoodCost].TextX, UI.Resources[ScoreCost].TextX)
+show("info-panel", UI.InfoPanel.X, UI.InfoPanel.Y, UI.SingleSelectedButton.X,
+     UI.SelectedButtons:size(), UI.SelectedButtons[5].X, UI.SelectedButtons[5].Y)
 show("status-line", UI.StatusLine.TextX, UI.StatusLine.TextY, UI.StatusLine.Width,
      UI.StatusLine.Font == Fonts["game"])
 show("timer", UI.Timer.X, UI.Timer.Y, UI.Timer.Font == Fonts["game"])
-show("menu-button", UI.MenuButton.X, UI.MenuButton.Y, UI.MenuButton.Text, UI.NetworkMenuButton.X)
+show("menu-button", UI.MenuButton.X, UI.MenuButton.Y, UI.MenuButton.Text,
+     UI.MenuButton.Style ~= nil, UI.NetworkMenuButton.X, UI.NetworkDiplomacyButton.X)
 Load("scripts/menus/demo.lua")
 RunDemoGame(3)
-show("played-map-area", a.EndX, a.EndY)
+show("played-map-area", a.X, a.Y, a.EndX, a.EndY)
 ''')
         self.assertEqual(0, result.returncode, result.stdout + result.stderr)
-        for line in ["map-area 0 0 319 239", "fillers 2 192 0 0 160", "minimap 228 4 84 84",
-                     "button-slots 9 220 94 284 138", "resources 16 76 136 -1",
-                     "selected 8 6 148", "status-line 4 229 248 true", "timer 276 229 true",
-                     "menu-button 264 204 Menu -1", "played-map-area 191 159"]:
+        for line in ["map-area 0 10 223 229", "fillers 1 224 10", "minimap 230 14 84 84",
+                     "button-slots 9 236 146 292 190 true", "resources 12 180 -1",
+                     "info-panel 226 100 230 6 286 122", "status-line 2 231 220 true",
+                     "timer 280 1 true", "menu-button 272 224 Menu true -1 -1",
+                     "played-map-area 0 10 191 169"]:
             self.assertIn(line, result.stdout.splitlines())
-
 
 if __name__ == "__main__":
     unittest.main()

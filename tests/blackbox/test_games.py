@@ -51,10 +51,10 @@ class Games(EngineTestCase):
         in_game = [l for l in lines if l[0] == "in-game"]
         after = [l for l in lines if l[0] == "after"]
         # The person plays player 0; the units and stock are the map's, in
-        # the second game as in the first. Four triggers (the demo's time
-        # limit, the map goal's victory and defeat, this test's) fill eight
-        # entries of the trigger table.
-        expected = ["in-game", "12", "10", "A small meadow by a lake", "8", "true", "false", "0",
+        # the second game as in the first. Five triggers (the map goal's
+        # victory and defeat, the demo's clock and time limit, this test's)
+        # fill ten entries of the trigger table.
+        expected = ["in-game", "12", "10", "A small meadow by a lake", "10", "true", "false", "0",
                     "0", "4", "3", "1", "2000", "4"]
         self.assertEqual([expected, expected], in_game, result.stdout)
         # Each game ended in victory after its 25 cycles; the map and the

@@ -50,11 +50,11 @@ class PlayUnderX(EngineTestCase):
                     lambda: xplay.differing_pixels(engine.shot(shot), x, y, cursor) == 0)
                 self.assertTrue(drawn, "no cursor at %d, %d" % (x, y))
 
-            engine.key("Print")
-            engine.wait_output("Screenshot made.")
-            engine.key("Print")
-            engine.wait_output("Screenshot made.")
+            # Each press writes the next file; the writer puts the picture
+            # under a temporary name first, so the file is whole once it is
+            # there.
             for name in ("screen01.png", "screen02.png"):
+                engine.key("Print")
                 path = os.path.join(self.cwd, name)
                 self.assertTrue(self.wait_for(lambda: os.path.exists(path)), name)
                 self.assertEqual((320, 240), xplay.size_of(path))

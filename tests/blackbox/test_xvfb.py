@@ -155,6 +155,7 @@ class RealXServer(EngineTestCase):
             while time.monotonic() < deadline and engine.poll() is None and best is None:
                 _, _, rows = self.screenshot()
                 best = self.find_picture(rows, want)
+                best_rows = rows
                 time.sleep(0.2)
             out, err = engine.communicate(timeout=120)
         finally:
@@ -163,9 +164,34 @@ class RealXServer(EngineTestCase):
                 engine.wait()
         self.assertIsNotNone(best, "the demo map never appeared on the screen")
         self.assertEqual(0, engine.returncode, err)
+        # The panels as the window showed them with the map: the resource
+        # bar with the start stock and the menu button exactly as stored
+        # (the crops the runs driven by xdotool compare with), and the game
+        # clock at the top right.
+        x0, y0 = best
+        for name, (x, y) in (("resource_bar.png", (0, 0)), ("menu_button.png", (272, 224))):
+            with self.subTest(crop=name):
+                self.assertEqual(0, self.crop_difference(best_rows, x0 + x, y0 + y, name))
+        clock = [best_rows[y0 + y][(x0 + 280) * 3:(x0 + 320) * 3] for y in range(1, 9)]
+        self.assertTrue(any(any(row) for row in clock), "no game clock at the top right")
+
+    @staticmethod
+    def crop_difference(rows, x0, y0, name):
+        """How many pixels of the window from (x0, y0) differ from the
+        stored crop of our own in tests/blackbox/fixtures."""
+        stored = os.path.join(os.environ.get("KESTROVAN_SOURCE", "."), "tests", "blackbox",
+                              "fixtures", name)
+        ppm = subprocess.run(["convert", stored, "-depth", "8", "ppm:-"], capture_output=True,
+                             check=True).stdout
+        _, _, want = read_ppm(ppm)
+        differ = 0
+        for dy, wrow in enumerate(want):
+            got = rows[y0 + dy][x0 * 3:x0 * 3 + len(wrow)]
+            differ += sum(got[i:i + 3] != wrow[i:i + 3] for i in range(0, len(wrow), 3))
+        return differ
 
     # Where the demo picture shows the mine's gold as text (x0, y0, x1, y1).
-    TEXT_BOX = (92, 22, 132, 30)
+    TEXT_BOX = (92, 32, 132, 40)
 
     @classmethod
     def find_picture(cls, rows, want):

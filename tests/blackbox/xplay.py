@@ -41,8 +41,11 @@ class XServer:
 
     def __init__(self, size="640x480x24"):
         read_end, write_end = os.pipe()
+        # -noreset: the server does not start over each time its last
+        # client (an xdotool call) goes, which would refuse the next one.
         self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", size, "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", size, "-noreset", "-nolisten",
+             "tcp"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as f:
@@ -52,6 +55,14 @@ class XServer:
             raise RuntimeError("Xvfb gave no display number")
         self.display = ":" + number
         self.env = engine_env(DISPLAY=self.display, SDL_VIDEODRIVER=None)
+        # The server takes clients once a first one gets its answer.
+        deadline = time.monotonic() + 30
+        while subprocess.run(["xdotool", "getdisplaygeometry"], env=self.env,
+                             capture_output=True).returncode != 0:
+            if time.monotonic() > deadline:
+                self.stop()
+                raise RuntimeError("Xvfb on %s takes no clients" % self.display)
+            time.sleep(0.1)
 
     def stop(self):
         if self.proc.poll() is None:
@@ -135,7 +146,10 @@ class EngineWindow:
             except queue.Empty:
                 line = None
             if line is None:
-                raise AssertionError("no %r in the output: %r" % (text, "".join(self.out)))
+                ended = self.proc.poll()
+                err = self.proc.stderr.read() if ended is not None else ""
+                raise AssertionError("no %r in the output: %r (the engine %s) %s" % (
+                    text, "".join(self.out), "runs" if ended is None else "ended with %d" % ended, err))
             self.out.append(line)
             if text in line:
                 return

@@ -19,6 +19,8 @@ inline void EnsureScreen()
 		Video.Height = 0;
 		InitVideoSdl();
 	}
+	// As the start-up does once the screen is open.
+	SetClipping(0, 0, Video.Width - 1, Video.Height - 1);
 }
 
 // Throws away every waiting SDL event.

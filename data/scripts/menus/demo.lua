@@ -10,6 +10,13 @@ DemoCycles = 30
 function SinglePlayerTriggers()
   Load("maps/demo-goal.lua")
   DemoMapGoal()
+  -- A game clock at the top right, counting up from the start.
+  AddTrigger(function() return true end,
+    function()
+      ActionSetTimer(0, true)
+      ActionStartTimer()
+      return false
+    end)
   AddTrigger(function() return GameCycle() >= DemoCycles end,
     function() StopGame(GameVictory) end)
   -- DemoSaveCycle goes before the save, so that the saved game, which keeps
