@@ -129,25 +129,6 @@ constexpr unsigned NumWords = sizeof(Words) / sizeof(Words[0]);
 
 const FuzzCallTable Calls = {Functions, NumFunctions, Words, NumWords, 8};
 
-// The demo's definitions: resources, missiles, spells, building sites,
-// unit types, upgrades and the interface (its sounds are defined once: they
-// outlast a game's clean-up).
-const char *const Definitions = R"(
-DefineDefaultResourceNames("time", "gold", "wood", "stone")
-DefineDefaultActions("stop", "mine", "chop", "quarry")
-DefineDefaultIncomes(0, 100, 100, 100)
-DefineDefaultResourceAmounts("gold", 30000, "wood", 400, "stone", 12000)
-DefineRaceNames("race", {"name", "human", "display", "Human", "visible"},
-  "race", {"name", "orc", "display", "Orc", "visible"})
-Load("scripts/missiles.lua")
-Load("scripts/spells.lua")
-Load("scripts/constructions.lua")
-Load("scripts/units.lua")
-Load("scripts/upgrades.lua")
-Load("scripts/ui.lua")
-function SinglePlayerTriggers() end
-)";
-
 // A small map of three players with the demo's units: people of each side,
 // a wagon with room, a hall, a barracks and a mine.
 const char *const Presentation = R"(
@@ -215,16 +196,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 	// The data path is the scratch folder: the map in its maps/ beside the
 	// demo's scripts, graphics and sounds; saved games go into its
 	// ./home/fuzz/save/.
-	if (chdir(FuzzDir().c_str()) != 0) {
-		abort();
-	}
-	for (const char *folder : {"scripts", "graphics", "sounds"}) {
-		if (symlink((std::string(KESTROVAN_DATA_DIR) + "/" + folder).c_str(), folder) != 0) {
-			abort();
-		}
-	}
-	GameName = "fuzz";
-	KestrovanLibPath = FuzzDir();
+	FuzzUseDemoData("fuzz");
 	if (mkdir("maps", 0755) != 0) {
 		abort();
 	}
@@ -243,7 +215,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
 	lua_State *l = Lua;
 	FuzzBytes in(data, size);
-	ScriptRunString(Definitions);
+	ScriptRunString(FuzzDemoDefinitions);
 	CleanPlayers();
 	Input = &in;
 	CreateGame("maps/fuzz.kvp", &Map);

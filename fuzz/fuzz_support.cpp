@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
+#include "kestrovan/kestrovan.h"
 #include "support/test_support.h"
 #include "video/video.h"
 
@@ -37,6 +39,36 @@ void FuzzOpenScreen()
 	Video.Height = 240;
 	InitVideoSdl();
 }
+
+void FuzzUseDemoData(const char *gameName)
+{
+	if (chdir(FuzzDir().c_str()) != 0) {
+		abort();
+	}
+	for (const char *folder : {"scripts", "graphics", "sounds"}) {
+		if (symlink((std::string(KESTROVAN_DATA_DIR) + "/" + folder).c_str(), folder) != 0) {
+			abort();
+		}
+	}
+	GameName = gameName;
+	KestrovanLibPath = FuzzDir();
+}
+
+const char *const FuzzDemoDefinitions = R"(
+DefineDefaultResourceNames("time", "gold", "wood", "stone")
+DefineDefaultActions("stop", "mine", "chop", "quarry")
+DefineDefaultIncomes(0, 100, 100, 100)
+DefineDefaultResourceAmounts("gold", 30000, "wood", 400, "stone", 12000)
+DefineRaceNames("race", {"name", "human", "display", "Human", "visible"},
+  "race", {"name", "orc", "display", "Orc", "visible"})
+Load("scripts/missiles.lua")
+Load("scripts/spells.lua")
+Load("scripts/constructions.lua")
+Load("scripts/units.lua")
+Load("scripts/upgrades.lua")
+Load("scripts/ui.lua")
+function SinglePlayerTriggers() end
+)";
 
 double FuzzBytes::Double()
 {

@@ -16,6 +16,15 @@ const std::string &FuzzDir();
 // Opens the 320x240 screen on SDL's dummy drivers, once.
 void FuzzOpenScreen();
 
+// Makes the scratch folder the working directory and the data path, with
+// the demo's scripts, graphics and sounds linked into it, and the game's
+// name (its user directory ./home/<name>/) set.
+void FuzzUseDemoData(const char *gameName);
+// The demo's definitions: resources, missiles, spells, building sites,
+// unit types, upgrades and the interface (its sounds are defined once:
+// they outlast a game's clean-up), and no triggers.
+extern const char *const FuzzDemoDefinitions;
+
 // Takes the input apart from the front; past its end every read gives 0.
 class FuzzBytes
 {

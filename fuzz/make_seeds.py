@@ -1,9 +1,10 @@
 """Writes the seed corpus of each fuzz target into fuzz/corpus/<name>/:
 PNG files of every kind (the test fixtures) and gzip-wrapped ones, plain and
 gzip streams with reads and seeks, translation catalogues, map files as the
-map-functions target's lists of calls, and scenario scripts as the
-game-functions target's, and set-up datagrams (hostile ones and a whole
-road for each side) as the setup-packet target's.
+map-functions target's lists of calls, scenario scripts as the
+game-functions target's, set-up datagrams (hostile ones and a whole
+road for each side) as the setup-packet target's, and replay files as
+the command-log target's.
 
 Usage: python3 fuzz/make_seeds.py   (from anywhere; the files are ours)
 """
@@ -267,6 +268,32 @@ def game_seeds():
     write("game_functions", "loaders", loaders.data)
 
 
+def command_log_seeds():
+    """The hostile replay files of the replay tests, one a seed, and a log
+    of a game of the orders scenario."""
+    sys.path.insert(0, os.path.join(SOURCE, "tests", "blackbox"))
+    import hostile_logs
+    import replaykit
+    for name, _, text in hostile_logs.ROWS:
+        write("command_log", name, hostile_logs.materialize(text).encode("latin-1"))
+    plan = [l.split() for l in replaykit.EVERY_KIND_PLAN.splitlines() if l.strip()]
+    entries = []
+    for cycle, action, *fields in plan:
+        values = dict(f.split("=", 1) for f in fields)
+        entry = 'GameCycle = %s, Action = "%s", Flush = 1' % (cycle, action)
+        if "unit" in values:
+            entry += ', UnitNumber = %s, UnitIdent = "%s"' % (
+                values["unit"], replaykit.ORDERS_SLOTS[int(values["unit"])])
+        for key, name in (("x", "PosX"), ("y", "PosY"), ("dest", "DestUnitNumber"),
+                          ("num", "Num")):
+            if key in values:
+                entry += ", %s = %s" % (name, values[key])
+        if "value" in values:
+            entry += ', Value = "%s"' % values["value"]
+        entries.append("Log( { %s, SyncRandSeed = 0 } )\n" % entry)
+    write("command_log", "every-kind", (replaykit.header() + "".join(entries)).encode())
+
+
 def setup_packet_seeds():
     # Mode byte, then chunks: sender (bit 0x80 whole messages, low bits 0 the
     # server), two-byte length (little-endian), the datagram.
@@ -296,13 +323,15 @@ def setup_packet_seeds():
 
 
 def main():
-    for target in ("png", "filestream", "translation", "map_functions", "game_functions", "setup_packet"):
+    for target in ("png", "filestream", "translation", "map_functions", "game_functions",
+                   "setup_packet", "command_log"):
         shutil.rmtree(os.path.join(HERE, "corpus", target), ignore_errors=True)
     png_seeds()
     filestream_seeds()
     translation_seeds()
     map_seeds()
     game_seeds()
+    command_log_seeds()
     setup_packet_seeds()
 
 

@@ -123,12 +123,12 @@ void StartSavedGame(const char *filename)
 	const std::string path = ExpandPath(filename);
 	// A saved game that did not load leaves nothing behind: back to the
 	// menus, no half-built game.
-	const bool logDisabled = CommandLogDisabled;
+	const bool logDisabled = CommandLogOff;
 	if (LoadGame(path) == 0) {
 		StartMap(path.c_str(), false);
 	}
 	// The loaded game wrote no command log; the next new game does again.
-	CommandLogDisabled = logDisabled;
+	CommandLogOff = logDisabled;
 	SetDefaultTextColors(normal, reverse);
 }
 

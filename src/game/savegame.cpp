@@ -112,7 +112,7 @@ void AbandonLoadedGame(bool logDisabled)
 	CleanPlayers();
 	GameCycle = 0;
 	SaveGameLoading = 0;
-	CommandLogDisabled = logDisabled;
+	CommandLogOff = logDisabled;
 }
 
 } // namespace
@@ -205,8 +205,8 @@ int LoadGame(const std::string &file)
 		return -1;
 	}
 	SaveGameLoading = 1;
-	const bool logDisabled = CommandLogDisabled;
-	CommandLogDisabled = true;
+	const bool logDisabled = CommandLogOff;
+	CommandLogOff = true;
 	SetDefaultTextColors("yellow", "white");
 	LoadFonts();
 

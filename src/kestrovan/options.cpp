@@ -196,7 +196,7 @@ void ParseStandardOptions(int argc, char **argv)
 		case 'd': KestrovanLibPath = WithForwardSlashes(optarg); continue;
 		case 'e': Editor.Running = EditorCommandLine; continue;
 		case 'E': EditorStartScript = optarg; continue;
-		case 'l': CommandLogDisabled = true; continue;
+		case 'l': CommandLogOff = CommandLogOffByOption = true; continue;
 		case 'n': ServerHostPreset = optarg; continue;
 		case 'N': SetLocalPlayerNameText(optarg); continue;
 		case 'P': NetworkPort = ParseOptionNumber(optarg); continue;

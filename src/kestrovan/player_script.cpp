@@ -9,6 +9,7 @@
 #include "kestrovan/script.h"
 #include "kestrovan/script_core.h"
 #include "kestrovan/selection.h"
+#include "network/send.h"
 #include "orders/commands.h"
 #include "unit/unit.h"
 #include "unit/unit_cache.h"
@@ -62,27 +63,14 @@ int SetAllPlayersLimit(lua_State *l)
 	return 1;
 }
 
-// The diplomacy state words: allied 0, neutral 1, enemy 2, crazy 3; -1 for
-// any other word.
-int DiplomacyState(const char *word)
-{
-	static const char *const words[] = {"allied", "neutral", "enemy", "crazy"};
-	for (int i = 0; i < 4; ++i) {
-		if (!strcmp(word, words[i])) {
-			return i;
-		}
-	}
-	return -1;
-}
-
-// Outside a network game a command runs at once, as its send function would
-// run it.
+// Through the send function: logged, and in a network game run by every
+// host alike.
 void SetDiplomacy(lua_State *l, int player, int stateIndex, int otherIndex)
 {
-	const int state = DiplomacyState(ScriptToString(l, stateIndex));
+	const int state = DiplomacyStateByName(ScriptToString(l, stateIndex));
 	const int other = VsfGetPlayer(l, otherIndex)->Index;
 	if (state >= 0) {
-		CommandDiplomacy(player, state, other);
+		SendCommandDiplomacy(player, state, other);
 	}
 }
 
@@ -108,7 +96,7 @@ int VsfSetSharedVision(lua_State *l)
 	LuaCheckArgs(l, 3);
 	const int player = VsfGetPlayer(l, 1)->Index;
 	const bool on = ScriptToBoolean(l, 2) != 0;
-	CommandSharedVision(player, on, VsfGetPlayer(l, 3)->Index);
+	SendCommandSharedVision(player, on, VsfGetPlayer(l, 3)->Index);
 	return 0;
 }
 
@@ -118,7 +106,7 @@ int VsfSharedVision(lua_State *l)
 	const bool on = ScriptToBoolean(l, 1) != 0;
 	const int other = VsfGetPlayer(l, 2)->Index;
 	if (ThisPlayer) {
-		CommandSharedVision(ThisPlayer->Index, on, other);
+		SendCommandSharedVision(ThisPlayer->Index, on, other);
 	}
 	return 0;
 }

@@ -52,14 +52,12 @@ void NetworkSendSelection(CUnit **, int)
 {
 }
 
-void MultiPlayerReplayStep()
+// The in-game protocol that sends queued commands to the hosts is not
+// built yet: a network game's commands go nowhere.
+void NetworkQueueCommand(int, uint16_t, uint16_t, uint16_t, uint16_t)
 {
 }
 
-void SinglePlayerReplayStep()
-{
-}
-
-void CloseCommandLog()
+void NetworkQueueExtendedCommand(int, int, uint16_t, uint16_t, uint16_t, int)
 {
 }

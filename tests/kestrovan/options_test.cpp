@@ -23,7 +23,7 @@ void ResetSettings()
 	Video.Width = Video.Height = Video.Depth = 0;
 	Video.FullScreen = VideoForceFullScreen = false;
 	Editor.Running = EditorNotRunning;
-	CommandLogDisabled = false;
+	CommandLogOff = false;
 	NetworkPort = 6660;
 	NetworkLag = 10;
 	NetworkUpdateRate = 5;
@@ -64,7 +64,7 @@ TEST(Options, StandardOptionsSetTheirSettings)
 	EXPECT_TRUE(Video.FullScreen);
 	EXPECT_TRUE(VideoForceFullScreen);
 	EXPECT_EQ(EditorCommandLine, Editor.Running);
-	EXPECT_TRUE(CommandLogDisabled);
+	EXPECT_TRUE(CommandLogOff);
 	EXPECT_EQ(7000, NetworkPort);
 	EXPECT_EQ(4, NetworkLag);
 	EXPECT_EQ(2, NetworkUpdateRate);
