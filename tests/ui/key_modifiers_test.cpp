@@ -28,6 +28,10 @@ protected:
 	void SetUp() override
 	{
 		EnsureScreen();
+		// Messages are broken into lines as wide as the map area.
+		UI.MapArea = CMapArea();
+		UI.MapArea.EndX = Video.Width - 1;
+		UI.MapArea.EndY = Video.Height - 1;
 		char buf[4096];
 		ASSERT_NE(nullptr, getcwd(buf, sizeof(buf)));
 		saved = buf;
@@ -37,6 +41,7 @@ protected:
 	{
 		GameRunning = false;
 		CleanMessages();
+		UI.MapArea = CMapArea();
 		EXPECT_EQ(0, chdir(saved.c_str()));
 	}
 	static bool Exists(const std::string &name)
