@@ -3,6 +3,9 @@
 // on the orders scenario's map (whatever map its header names), so that
 // its entries reach the send functions and the command functions; then the
 // game is cleaned up. A file that does not load must leave no replay armed.
+// Unless the file begins with "--", the seed of each cycle's entries is set
+// to the game's before the cycle, so that the entries run instead of
+// stopping the replay out of sync.
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,6 +19,7 @@
 #include "kestrovan/mainloop.h"
 #include "kestrovan/player.h"
 #include "kestrovan/script.h"
+#include "kestrovan/util.h"
 #include "map/map.h"
 #include "network/commands.h"
 #include "network/replay.h"
@@ -49,7 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	CleanReplayLog();
 	if (fits && LoadReplayLog(path) == 0) {
 		CreateGame("scripts/scenario/orders.kvp", &Map);
+		const bool inSync = !(size >= 2 && data[0] == '-' && data[1] == '-');
 		for (int i = 0; i < CyclesPlayed; ++i) {
+			for (CLogEntry *e = CurrentReplay ? CurrentReplay->Commands : nullptr; e && inSync;
+			     e = e->Next) {
+				if (e->GameCycle == GameCycle) {
+					e->SyncRandSeed = SyncRandSeed;
+				}
+			}
 			RunGameCycle();
 		}
 		EndGameCleanup();

@@ -171,6 +171,7 @@ function HandleCheats(text)
 end
 function SinglePlayerTriggers()
   Started = true
+  print("this player " .. GetThisPlayer())
   KillUnit("unit-wagon", 0)
   AddTrigger(function() return GameCycle() >= 120 end, function() StopGame(1) end)
 end
@@ -256,6 +257,15 @@ class HandWrittenLogs(EngineTestCase):
         result = self.play(log)
         self.assertEqual(0, result.returncode, result.stderr)
         self.assertEqual(["5:x", "5:-Exit(3)"], self.seen(result))
+
+    def test_a_network_games_log_plays_with_its_local_player(self):
+        log = rk.header(game_type=2, local=1) + hostile_logs.entry(
+            5, 'Action = "input", Flush = 1, Value = "x"')
+        result = self.play(log)
+        self.assertEqual(0, result.returncode, result.stderr)
+        self.assertIn("this player 1", result.stdout)
+        self.assertEqual(["5:x"], self.seen(result))
+        self.assertIn("settings -1 -1 -1 2", result.stdout)
 
     def test_hostile_logs(self):
         sentinel = os.path.join(self.cwd, "home", "kvdemo", "save", "sentinel.gz")
