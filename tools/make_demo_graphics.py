@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Draws the demo data set's pictures: the terrain tiles of the meadow
 tileset, the unit sprites, corpses and missiles, and the interface's font,
-fog edges, cursors, the bars over units, icons, buttons and the panel, as
-palette PNG files of our own making.
+fog edges, cursors and the bars over units, as palette PNG files of our own
+making.
 
 Usage: python3 tools/make_demo_graphics.py [DATADIR]   (default: data)
 
@@ -457,7 +457,6 @@ def gold_mine():
 UI_GLYPH, UI_SHADOW, UI_BLACK, UI_WHITE = 1, 2, 9, 10
 UI_GREEN, UI_YELLOW, UI_RED, UI_BLUE, UI_DARK = 11, 12, 13, 14, 15
 UI_BROWN, UI_GREY = 16, 17
-UI_PANEL, UI_BEVEL = 18, 19
 
 
 def ui_palette():
@@ -475,27 +474,6 @@ def ui_palette():
     pal[UI_BLUE] = (48, 96, 232)
     pal[UI_DARK] = (40, 40, 40)
     return pal
-
-
-def panel_palette():
-    """The interface's colours with the panels' face and edge."""
-    pal = ui_palette()
-    pal[UI_PANEL] = (56, 48, 40)
-    pal[UI_BEVEL] = (128, 108, 80)
-    return pal
-
-
-def panel(width, height):
-    """A panel of the game screen: a dark face inside a light edge with a
-    black line within it."""
-    sheet = blank(width, height, UI_PANEL)
-    for y in range(height):
-        for x in range(width):
-            if x in (0, width - 1) or y in (0, height - 1):
-                sheet[y][x] = UI_BEVEL
-            elif x in (1, width - 2) or y in (1, height - 2):
-                sheet[y][x] = UI_BLACK
-    return sheet
 
 
 def icon_palette():
@@ -681,6 +659,16 @@ def resource_icons():
     return sheet
 
 
+def panel(w, h):
+    """A dark plate with a lighter rim, behind the panels around the map."""
+    sheet = blank(w, h, UI_DARK)
+    for x in range(w):
+        sheet[0][x] = sheet[h - 1][x] = UI_GREY
+    for y in range(h):
+        sheet[y][0] = sheet[y][w - 1] = UI_GREY
+    return sheet
+
+
 def menu_button():
     """The menu button, 40 x 12: raised (frame 0) and pressed (frame 1)."""
     sheet = blank(40, 24)
@@ -738,7 +726,8 @@ def main(data):
     png(f"{data}/graphics/ui/icons.png", 16 * len(ICONS), 16, icons(), plates)
     png(f"{data}/graphics/ui/menu-button.png", 40, 24, menu_button(), plates)
     png(f"{data}/graphics/ui/resources.png", 48, 8, resource_icons(), plates)
-    png(f"{data}/graphics/ui/panel-right.png", 96, 210, panel(96, 210), panel_palette())
+    for name, (w, h) in (("top", (320, 10)), ("right", (128, 230)), ("bottom", (192, 70))):
+        png(f"{data}/graphics/ui/panel-{name}.png", w, h, panel(w, h), plates)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,8 @@
 -- The demo's interface: the font with its text colours, the fog's edges,
 -- the cursors, the marks and bars over units, and the game screen's layout:
--- the map area, the panel, the minimap, the button slots, the resource bar,
--- the status line, the clock and the menu button.
+-- the map area, the plates behind the panels, the resource bar, the status
+-- line, the clock, the button slots, the info panel, the menu button and the
+-- minimap.
 -- Image and widget sizes in interface scripts are given for a screen twice
 -- as large and halved when read; positions are taken as they stand.
 
@@ -69,16 +70,19 @@ DefineDecorations(
 -- menu button.
 UI.MapArea.X = 0
 UI.MapArea.Y = 10
-UI.MapArea.EndX = 223
-UI.MapArea.EndY = 229
+UI.MapArea.EndX = 191
+UI.MapArea.EndY = 169
 
--- The panel under the right-hand column, between the resource bar and the
--- menu button.
-local panel = CFiller:new()
-panel.G = CGraphic:New("graphics/ui/panel-right.png")
-panel.X = 224
-panel.Y = 10
-UI.Fillers:push_back(panel)
+-- Plates behind the resource bar, the right-hand panels and the status
+-- line; drawn every frame, they cover all of the screen but the map.
+UI.Fillers:clear()
+for _, plate in ipairs({{"top", 0, 0}, {"right", 192, 10}, {"bottom", 0, 170}}) do
+  local filler = CFiller:new()
+  filler.G = CGraphic:New("graphics/ui/panel-" .. plate[1] .. ".png")
+  filler.X = plate[2]
+  filler.Y = plate[3]
+  UI.Fillers:push_back(filler)
+end
 
 -- The looks of the command buttons (an icon in an outline that turns
 -- white under the cursor) and of the menu button (its picture, pressed
@@ -120,20 +124,85 @@ UI.Timer.Font = Fonts["game"]
 -- Hints and costs along the bottom, below the map views.
 UI.StatusLine.TextX = 2
 UI.StatusLine.TextY = 231
-UI.StatusLine.Width = 220
+UI.StatusLine.Width = 188
 UI.StatusLine.Font = Fonts["game"]
 
 -- The command buttons: three rows of three below the info panel.
+UI.ButtonPanel.Buttons:clear()
 for row = 0, 2 do
   for column = 0, 2 do
     local slot = CUIButton:new()
     slot.X = 236 + 28 * column
-    slot.Y = 146 + 22 * row
+    slot.Y = 150 + 22 * row
     slot.Style = FindButtonStyle("icon")
     UI.ButtonPanel.Buttons:push_back(slot)
   end
 end
 UI.ButtonPanel.AutoCastBorderColorRGB = CColor(64, 224, 64)
+
+-- The info panel, between the minimap and the command buttons: the
+-- selected unit's icon, name, hit points as a bar and as numbers, what a
+-- worker carries or a mage's mana, and a building's progress; several
+-- selected units show as up to six icons with their health and "+n".
+UI.InfoPanel.X = 226
+UI.InfoPanel.Y = 98
+local function IconSlot(x, y)
+  local slot = CUIButton:new()
+  slot.X = x
+  slot.Y = y
+  slot.Style = FindButtonStyle("icon")
+  return slot
+end
+UI.SingleSelectedButton = IconSlot(228, 100)
+UI.SelectedButtons:clear()
+UI.TrainingButtons:clear()
+UI.TransportingButtons:clear()
+for row = 0, 1 do
+  for column = 0, 2 do
+    UI.SelectedButtons:push_back(IconSlot(228 + 22 * column, 100 + 24 * row))
+  end
+end
+UI.MaxSelectedFont = Fonts["game"]
+UI.MaxSelectedTextX = 296
+UI.MaxSelectedTextY = 104
+UI.SingleTrainingButton = IconSlot(228, 119)
+UI.TrainingButtons:push_back(IconSlot(228, 119))
+UI.UpgradingButton = IconSlot(228, 119)
+UI.ResearchingButton = IconSlot(228, 119)
+for i = 0, 3 do
+  UI.TransportingButtons:push_back(IconSlot(248 + 18 * i, 123))
+end
+UI.CompletedBarColorRGB = CColor(48, 100, 4)
+UI.CompletedBarShadow = true
+DefinePanelContents({
+  Ident = "panel-general", Pos = {248, 100}, DefaultFont = "game",
+  Contents = {
+    {Pos = {30, 0}, More = {"Text", {ShowName = true}}},
+    {Pos = {0, 10}, More = {"LifeBar", {Variable = "HitPoints", Width = 66, Height = 3}}},
+    {Pos = {0, 15}, More = {"FormattedText2", {Format = "%d/%d", Variable = "HitPoints",
+      Component1 = "Value", Component2 = "Max"}}},
+  }}, {
+  Ident = "panel-worker", Pos = {248, 124}, DefaultFont = "game",
+  Condition = {CarryResource = "only"},
+  Contents = {
+    {Pos = {0, 0}, Condition = {CarryResource = "only"},
+     More = {"FormattedText2", {Format = "%s %d", Variable1 = "CarryResource", Component1 = "Name",
+       Variable2 = "CarryResource", Component2 = "Value"}}},
+  }}, {
+  Ident = "panel-mage", Pos = {248, 124}, DefaultFont = "game",
+  Condition = {Mana = "only"},
+  Contents = {
+    {Pos = {0, 0}, More = {"FormattedText2", {Format = "Mana %d/%d", Variable = "Mana",
+      Component1 = "Value", Component2 = "Max"}}},
+  }}, {
+  Ident = "panel-training", Pos = {228, 137}, Condition = {Training = "only"},
+  Contents = {
+    {Pos = {0, 0}, More = {"CompleteBar", {Variable = "Training", Width = 88, Height = 5}}},
+  }}, {
+  Ident = "panel-building", Pos = {228, 137}, Condition = {Build = "only"},
+  Contents = {
+    {Pos = {0, 0}, More = {"CompleteBar", {Variable = "Build", Width = 88, Height = 5}}},
+  }})
 
 -- The menu button, bottom right.
 UI.MenuButton.X = 272
@@ -149,27 +218,6 @@ UI.Minimap.W = 84
 UI.Minimap.H = 84
 UI.Minimap.WithTerrain = true
 UI.Minimap.ShowSelected = true
-
--- The info panel below the minimap, with the icon slots of the selected
--- units: one for a unit alone, six in two rows for several, and "+n" for
--- the rest.
-UI.InfoPanel.X = 226
-UI.InfoPanel.Y = 100
-local single = CUIButton:new()
-single.X = 230
-single.Y = 102
-single.Style = FindButtonStyle("icon")
-UI.SingleSelectedButton = single
-for i = 0, 5 do
-  local slot = CUIButton:new()
-  slot.X = 230 + 28 * (i % 3)
-  slot.Y = 102 + 20 * math.floor(i / 3)
-  slot.Style = FindButtonStyle("icon")
-  UI.SelectedButtons:push_back(slot)
-end
-UI.MaxSelectedFont = Fonts["game"]
-UI.MaxSelectedTextX = 230
-UI.MaxSelectedTextY = 138
 
 -- No network game here: its menu and diplomacy buttons are absent.
 UI.NetworkMenuButton.X = -1

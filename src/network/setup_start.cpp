@@ -216,4 +216,6 @@ void NetworkServerStartGame()
 	for (int i = 0; i < NetworkHostCount; ++i) {
 		NetworkSendICMessage(Hosts[i].Host, Hosts[i].Port, go);
 	}
+	// The set-up is over: the slot checks must not touch the game's table.
+	SetupRole = SetupNone;
 }

@@ -38,13 +38,20 @@ struct Node
 {
 	unsigned char Direction; // code of the step that reached the field
 	unsigned char InGoal;    // 1: a goal position
-	int CostFromStart;       // 0: not reached in this search
+	// The cost of the unit's footprint here once costed in this search (the
+	// fields do not change during one); CostedAgain when too high to keep.
+	unsigned short FieldCost;
+	// The cost from the start up to this field without its own: 0 not
+	// reached in this search, else the node's cost from the start less
+	// FieldCost, that is the cost of its best step in.
+	int Entry;
 };
+constexpr int CostedAgain = 0xffff;
 
-// A field costed in a search and found blocked gets the start node's cost:
+// A field costed in a search and found blocked gets the start node's Entry:
 // nothing can reach it cheaper, so, like the start, it is skipped from then
 // on without being costed again, and it never enters the open set.
-constexpr int BlockedCost = 1;
+constexpr int BlockedEntry = 1;
 
 // Tables of the current map; derived state, cleared by every search.
 Node *Nodes = nullptr;
@@ -69,8 +76,7 @@ void CleanUp()
 		std::memset(Nodes, 0, sizeof(Node) * TableWidth * TableHeight);
 	} else {
 		for (int i = 0; i < TouchedCount; ++i) {
-			Nodes[Touched[i]].CostFromStart = 0;
-			Nodes[Touched[i]].InGoal = 0;
+			Nodes[Touched[i]] = Node();
 		}
 	}
 	TouchedCount = 0;
@@ -93,10 +99,11 @@ struct Mover
 	int MovingCost, UnseenCost;
 };
 
-// The cost field (fx, fy), mf, adds for the mover, or -1 when it may not
-// stand there.
-inline int FieldCost(const Mover &m, const CMapField &mf, int fx, int fy)
+// The cost the field mf at `field` (x in the low 16 bits, y in the high
+// ones) adds for the mover, or -1 when it may not stand there.
+inline int FieldCost(const Mover &m, const CMapField &mf, uint32_t field)
 {
+	const int fx = int(field & 0xffff), fy = int(field >> 16);
 	// The player's own counter answers for most fields; only an unexplored
 	// one needs the vision shared with others.
 	const bool explored = !m.Player || mf.Visible[m.PlayerIndex] != 0 ||
@@ -126,7 +133,8 @@ int FootprintCost(const CUnit &unit, const Mover &m, int x, int y)
 	int cost = 0;
 	for (int i = 0; i < unit.Type->TileWidth; ++i) {
 		for (int j = 0; j < unit.Type->TileHeight; ++j) {
-			const int c = FieldCost(m, *Map.Field(x + i, y + j), x + i, y + j);
+			const int c = FieldCost(m, *Map.Field(x + i, y + j),
+			                        uint32_t(x + i) | uint32_t(y + j) << 16);
 			if (c < 0) {
 				return -1;
 			}
@@ -253,6 +261,18 @@ int Finish(int result)
 	return result;
 }
 
+// A neighbour n, whose cost from the start is n.Entry plus its own, may get
+// a lower cost through a step in that costs `entry`. Its own cost is the
+// same from any side, so only a cheaper step in lowers its cost: one reached
+// before at no more keeps its cost and is passed over, as is a blocked one
+// (see BlockedEntry), while an unreached one is always looked at. The field
+// the node was reached from, which the search passes over, is among the
+// first: its cost is the node's less a step at least.
+inline bool MayImprove(const Node &n, int entry)
+{
+	return unsigned(n.Entry - 1) >= unsigned(entry);
+}
+
 // The search loop from the start node on, towards the goal rectangle's
 // top-left corner (x, y): take the cheapest open node, stop at a goal or at
 // the node budget, look at its neighbours. OneField for units of one field,
@@ -260,7 +280,7 @@ int Finish(int result)
 template <bool OneField>
 int Expand(const CUnit &unit, int x, int y, char *path)
 {
-	const int mw = Map.Info.MapWidth, mh = Map.Info.MapHeight;
+	const int mw = Map.Info.MapWidth, mh = Map.Info.MapHeight, area = mw * mh;
 	// Nodes whose neighbours' footprints all lie on the map: x and y in
 	// 1 ... last - 1, last being the last top-left position that fits.
 	const unsigned inner_w = unsigned(std::max(mw - unit.Type->TileWidth - 1, 0));
@@ -269,80 +289,79 @@ int Expand(const CUnit &unit, int x, int y, char *path)
 	const CMapField *const fields = Map.Fields;
 	const Mover mover(unit);
 	for (int counter = 0;; ++counter) {
-		const OpenSet::Entry cur = Open.TakeLast();
-		const int cx = cur.X(), cy = cur.Y();
-		const int index = cx + cy * mw;
-		const Node &node = nodes[index];
-		if (node.InGoal) {
+		const OpenSet::Entry taken = Open.TakeLast();
+		const uint32_t field = taken.Field;
+		const int cx = int(field & 0xffff), cy = int(field >> 16);
+		const int index = taken.Index;
+		Node *const at = nodes + index;
+		if (at->InGoal) {
 			AStarLastExpanded = counter;
 			return Finish(BuildPath(unit, cx, cy, path));
 		}
-		if (counter == mw * mh) {
+		if (counter == area) {
 			AStarLastExpanded = counter;
 			return Finish(PathFinderOverflow);
 		}
-		// The directions to look at: not back to the field the node was
-		// reached from (one step back along its direction), and only to
-		// footprints on the map.
-		unsigned directions = 0xff;
-		if (node.Direction != StartDirection) {
-			directions &= ~(1u << ((node.Direction + 4) & 7));
-		}
-		if (unsigned(cx - 1) >= inner_w || unsigned(cy - 1) >= inner_h) {
-			for (int d = 0; d < 8; ++d) {
-				if (!FootprintOnMap(*unit.Type, cx + HeadingX[d], cy + HeadingY[d])) {
-					directions &= ~(1u << d);
-				}
-			}
-		}
-		const int basecost = node.CostFromStart;
+		// The unit's own field, the only one that costs it nothing, is the
+		// start node, never costed.
+		auto costOf = [&](uint32_t f, int findex) {
+			return OneField ? FieldCost(mover, fields[findex], f)
+			                : FootprintCost(unit, mover, int(f & 0xffff), int(f >> 16));
+		};
+		auto keptCost = [&](const Node &n, uint32_t f, int findex) {
+			return n.FieldCost != CostedAgain ? int(n.FieldCost) : costOf(f, findex);
+		};
+		const int basecost = at->Entry + keptCost(*at, field, index);
 		const int gx = cx - x, gy = cy - y; // from the goal corner
-		// Unrolled, each direction's step is a constant.
-#pragma GCC unroll 8
-		for (int d = 0; d < 8; ++d) {
-			if (!(directions & (1u << d))) {
-				continue;
-			}
-			const int nx = cx + HeadingX[d], ny = cy + HeadingY[d];
+		// The neighbour in direction d, which may get a lower cost: false when
+		// the open set is full.
+		auto visit = [&](int d) __attribute__((always_inline)) {
 			const int nindex = index + HeadingX[d] + HeadingY[d] * mw;
 			Node &next = nodes[nindex];
-			// Field costs are never negative, so a field reached before at no
-			// more than this step's least cost keeps its cost whatever its
-			// fields cost: it is not costed (nor is a blocked one again, see
-			// BlockedCost).
-			if (unsigned(next.CostFromStart - 1) < unsigned(basecost + StepCost[d])) {
-				continue;
-			}
-			// The unit's own field, the only one that costs it nothing, is the
-			// start node, skipped above.
-			const int c = OneField ? FieldCost(mover, fields[nindex], nx, ny)
-			                       : FootprintCost(unit, mover, nx, ny);
-			if (c == -1) {
-				next.CostFromStart = BlockedCost;
+			const OpenSet::Entry entry = {
+				field + uint32_t(HeadingX[d]) + (uint32_t(HeadingY[d]) << 16), nindex};
+			int c;
+			if (next.Entry == 0) {
+				c = costOf(entry.Field, nindex);
+				if (c == -1) {
+					next.Entry = BlockedEntry;
+					Touch(nindex);
+					return true;
+				}
+				next.FieldCost = (unsigned short)std::min(c, CostedAgain);
+				// Touched first, so that a full open set leaves it clean too.
 				Touch(nindex);
-				continue;
+			} else {
+				// A cheaper step in. Still open: its entry goes; expanded: it is
+				// opened again.
+				c = keptCost(next, entry.Field, nindex);
+				Open.Remove(entry, next.Entry + c + std::abs(gx + HeadingX[d]) +
+				                       std::abs(gy + HeadingY[d]));
 			}
-			const int cost = c + StepCost[d] + basecost;
-			const int distance = std::abs(gx + HeadingX[d]) + std::abs(gy + HeadingY[d]);
-			if (next.CostFromStart == 0) {
-				next.Direction = (unsigned char)d;
-				next.CostFromStart = cost;
-				if (!Open.Add(nx, ny, cost + distance)) {
-					return Finish(PathFinderOverflow);
-				}
-				Touch(nindex);
-			} else if (next.CostFromStart > cost) {
-				// Still open: its entry goes; expanded: it is opened again.
-				const int pos = Open.Find(nx, ny);
-				if (pos >= 0) {
-					Open.Remove(pos);
-				}
-				next.Direction = (unsigned char)d;
-				next.CostFromStart = cost;
-				if (!Open.Add(nx, ny, cost + distance)) {
-					return Finish(PathFinderOverflow);
+			next.Direction = (unsigned char)d;
+			next.Entry = basecost + StepCost[d];
+			return Open.Add(entry, next.Entry + c + std::abs(gx + HeadingX[d]) +
+			                           std::abs(gy + HeadingY[d]));
+		};
+		bool room = true;
+		if (unsigned(cx - 1) < inner_w && unsigned(cy - 1) < inner_h) {
+#pragma GCC unroll 8
+			for (int d = 0; d < 8; ++d) {
+				if (MayImprove(at[HeadingX[d] + HeadingY[d] * mw], basecost + StepCost[d])) {
+					room = room && visit(d);
 				}
 			}
+		} else {
+			// Only the footprints on the map.
+			for (int d = 0; d < 8; ++d) {
+				if (FootprintOnMap(*unit.Type, cx + HeadingX[d], cy + HeadingY[d]) &&
+				    MayImprove(at[HeadingX[d] + HeadingY[d] * mw], basecost + StepCost[d])) {
+					room = room && visit(d);
+				}
+			}
+		}
+		if (!room) {
+			return Finish(PathFinderOverflow);
 		}
 		if (Open.Size() == 0) {
 			AStarLastExpanded = counter + 1;
@@ -435,8 +454,8 @@ int AStarSearch(const CUnit &unit, int x, int y, int w, int h, int minrange, int
 	// The start node.
 	const int start = unit.X + unit.Y * mw;
 	Nodes[start].Direction = StartDirection;
-	Nodes[start].CostFromStart = 1;
-	if (!Open.Add(unit.X, unit.Y, std::abs(unit.X - x) + std::abs(unit.Y - y) + 1)) {
+	Nodes[start].Entry = 1; // its cost from the start: no field cost of its own
+	if (!Open.Add({OpenSet::Pack(unit.X, unit.Y), start}, std::abs(unit.X - x) + std::abs(unit.Y - y) + 1)) {
 		return Finish(PathFinderOverflow);
 	}
 	Touch(start);

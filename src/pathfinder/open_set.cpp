@@ -1,24 +1,52 @@
-// The open set of the A* search.
+// The open set of the A* search: runs with a gap in a table of priorities.
 #include "pathfinder/open_set.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
+
+namespace {
+
+// The size of a run's first buffer.
+constexpr int FirstBufferSize = 32;
+
+} // namespace
 
 void OpenSet::Resize(int capacity)
 {
 	Free();
 	Capacity_ = capacity;
-	// Four times the capacity: the entries drift towards the side that
-	// moves, and go back to the middle only when they reach an end.
-	BufSize_ = 4 * capacity;
-	Buf_ = new Entry[BufSize_];
 	Clear();
 }
 
 void OpenSet::Free()
 {
-	delete[] Buf_;
-	Buf_ = nullptr;
-	BufSize_ = Base_ = Size_ = Capacity_ = 0;
+	Clear();
+	Buffers_ = {};
+	FreeBuffers_ = {};
+	Array_.Free();
+	Sorted_ = false;
+	Size_ = Capacity_ = 0;
+}
+
+void OpenSet::Clear()
+{
+	if (Sorted_) {
+		Sorted_ = false;
+		Array_.Clear();
+	} else if (Size_ > 0) {
+		for (int s = Low_ - Base_; s <= High_ - Base_; ++s) {
+			if (Count_[s] > 0) {
+				Count_[s] = 0;
+				ReleaseBuffer(Runs_[s]);
+			}
+		}
+	}
+	Size_ = 0;
+	// The next search's first priority places the table.
+	Base_ = Low_ = High_ = std::numeric_limits<int>::max();
+	SumSlot_ = -1;
+	SumAtMost_ = 0;
 }
 
 void OpenSet::ReportFull() const
@@ -26,33 +54,156 @@ void OpenSet::ReportFull() const
 	fprintf(stderr, "A* internal error: raise Open Set Max Size (current value %d)\n", Capacity_);
 }
 
-int OpenSet::Find(int x, int y) const
+void OpenSet::AddOutsideTable(Entry entry, int priority)
 {
-	const uint32_t field = uint32_t(x) | uint32_t(y) << 16;
-	const Entry *e = Buf_ + Base_;
-	for (int i = 0; i < Size_; ++i) {
-		if (e[i].Field == field) {
-			return i;
+	const int size = Size_ - 1; // before this entry
+	if (!Sorted_) {
+		if (size == 0) {
+			// An empty set holds only empty runs: the table starts anew.
+			Base_ = Low_ = High_ = priority;
+			SumSlot_ = -1;
+			SumAtMost_ = 0;
+			Insert(entry, 0, 0);
+			return;
 		}
+		if (priority >= Low_ && (long long)priority - Low_ < Slots) {
+			MoveTable();
+			--Size_;
+			Add(entry, priority);
+			return;
+		}
+		ToSortedArray();
 	}
-	return -1;
+	Array_.Add(entry.Field, entry.Index, priority);
 }
 
-void OpenSet::Remove(int pos)
+void OpenSet::TakeBuffer(Run &run)
 {
-	Entry *e = Buf_ + Base_;
-	if (pos < Size_ - 1 - pos) {
-		memmove(e + 1, e, sizeof(Entry) * pos);
-		++Base_;
+	if (FreeBuffers_.empty()) {
+		FreeBuffers_.push_back(int(Buffers_.size()));
+		Buffers_.emplace_back(FirstBufferSize);
+	}
+	run.Buffer = FreeBuffers_.back();
+	FreeBuffers_.pop_back();
+	std::vector<Entry> &buffer = Buffers_[run.Buffer];
+	run.Buf = buffer.data();
+	run.Capacity = int(buffer.size());
+	run.Front = 0;
+	run.BackStart = run.Capacity;
+}
+
+void OpenSet::ReleaseBuffer(Run &run)
+{
+	FreeBuffers_.push_back(run.Buffer);
+	run = Run();
+}
+
+void OpenSet::Widen(Run &run)
+{
+	const int back = run.Capacity - run.BackStart;
+	std::vector<Entry> wider(2 * run.Capacity);
+	std::copy(run.Buf, run.Buf + run.Front, wider.begin());
+	std::copy(run.Buf + run.BackStart, run.Buf + run.Capacity, wider.end() - back);
+	Buffers_[run.Buffer].swap(wider);
+	run.Buf = Buffers_[run.Buffer].data();
+	run.Capacity = int(Buffers_[run.Buffer].size());
+	run.BackStart = run.Capacity - back;
+}
+
+void OpenSet::CloseGap(Run &run)
+{
+	for (int i = run.BackStart; i < run.Capacity; ++i) {
+		run.Buf[run.Front++] = run.Buf[i];
+	}
+	run.BackStart = run.Capacity;
+}
+
+bool OpenSet::Remove(Entry entry, int priority)
+{
+	if (Sorted_) {
+		const int pos = Array_.Find(entry.Index);
+		if (pos < 0) {
+			return false;
+		}
+		Array_.Remove(pos);
+		--Size_;
+		return true;
+	}
+	if (priority < Low_ || priority > High_) {
+		return false;
+	}
+	const int slot = priority - Base_;
+	if (Count_[slot] == 0) {
+		return false;
+	}
+	// Looked for from the gap outwards in each part; the entries between it
+	// and the gap close up.
+	Run &run = Runs_[slot];
+	Entry *const buf = run.Buf;
+	int i = run.Front - 1;
+	while (i >= 0 && buf[i].Index != entry.Index) {
+		--i;
+	}
+	if (i >= 0) {
+		std::copy(buf + i + 1, buf + run.Front, buf + i);
+		--run.Front;
 	} else {
-		memmove(e + pos, e + pos + 1, sizeof(Entry) * (Size_ - 1 - pos));
+		i = run.BackStart;
+		while (i < run.Capacity && buf[i].Index != entry.Index) {
+			++i;
+		}
+		if (i == run.Capacity) {
+			return false;
+		}
+		std::copy_backward(buf + run.BackStart, buf + i, buf + i + 1);
+		++run.BackStart;
 	}
 	--Size_;
+	Counted(slot, -1);
+	if (--Count_[slot] == 0) {
+		ReleaseBuffer(run);
+	}
+	return true;
 }
 
-void OpenSet::Recentre()
+void OpenSet::MoveTable()
 {
-	const int base = (BufSize_ - Size_) / 2;
-	memmove(Buf_ + base, Buf_ + Base_, sizeof(Entry) * Size_);
-	Base_ = base;
+	const int from = Low_ - Base_, n = High_ - Low_ + 1;
+	for (int s = 0; s < n; ++s) {
+		Count_[s] = Count_[from + s];
+		Runs_[s] = Runs_[from + s];
+	}
+	for (int s = std::max(n, from); s < from + n; ++s) {
+		Count_[s] = 0;
+		Runs_[s] = Run();
+	}
+	Base_ = Low_;
+	// The slots below the first were empty.
+	SumSlot_ = std::max(SumSlot_ - from, -1);
+	if (SumSlot_ < 0) {
+		SumAtMost_ = 0;
+	}
+}
+
+void OpenSet::ToSortedArray()
+{
+	if (Array_.Capacity() < Capacity_) {
+		Array_.Resize(Capacity_);
+	}
+	Array_.Clear();
+	for (int s = High_ - Base_; s >= Low_ - Base_; --s) {
+		if (Count_[s] == 0) {
+			continue;
+		}
+		const Run &run = Runs_[s];
+		for (int i = 0; i < run.Front; ++i) {
+			Array_.Append(run.Buf[i].Field, run.Buf[i].Index, Base_ + s);
+		}
+		for (int i = run.BackStart; i < run.Capacity; ++i) {
+			Array_.Append(run.Buf[i].Field, run.Buf[i].Index, Base_ + s);
+		}
+		Count_[s] = 0;
+		ReleaseBuffer(Runs_[s]);
+	}
+	Sorted_ = true;
 }

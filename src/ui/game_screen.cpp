@@ -93,7 +93,6 @@ void DrawMinimapViewportArea()
 	}
 }
 
-void DrawInfoPanel() {}
 void DrawButtonPanel() {}
 void DrawPieMenu() {}
 void UpdateMinimap()

@@ -10,6 +10,7 @@
 #include "kestrovan/mainloop.h"
 #include "kestrovan/script.h"
 #include "ui/button_action.h"
+#include "ui/panel_contents.h"
 #include "map/map.h"
 #include "unit/unit.h"
 #include "video/cursor.h"
@@ -46,6 +47,7 @@ void UserInterfaceScriptRegister()
 	TitleScreenScriptRegister(Lua);
 	InterfaceCursorScriptRegister(Lua);
 	lua_register(Lua, "SetDamageMissile", VsfSetDamageMissile);
+	lua_register(Lua, "DefinePanelContents", VsfDefinePanelContents);
 	ViewportScriptRegister(Lua);
 	ButtonScriptRegister(Lua);
 }

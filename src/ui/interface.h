@@ -90,6 +90,11 @@ struct CInfoPanel {
 	CGraphic *G = nullptr;
 	int X = 0;
 	int Y = 0;
+
+	// Draws the panel for the local selection: one unit's contents and
+	// production, several units' icons, or with none the unit under the
+	// cursor or the list of players.
+	void Draw() const;
 };
 
 // One screen slot of a button; its hit box is X, Y and the style's size.

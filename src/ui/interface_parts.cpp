@@ -1,6 +1,7 @@
 // The small records of the user interface: button slots, the pie menu's
 // slots, the status line and the info panel's contents.
 #include "ui/interface.h"
+#include "ui/panel_contents.h"
 
 #include "ui/button_style.h"
 
@@ -43,8 +44,10 @@ void CStatusLine::Clear()
 	}
 }
 
-// No content panel type exists yet, so the list is always empty.
 void DeleteInfoPanelContents()
 {
+	for (InfoPanelContent *panel : UI.InfoPanelContents) {
+		delete panel;
+	}
 	UI.InfoPanelContents.clear();
 }

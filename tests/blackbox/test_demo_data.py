@@ -73,8 +73,8 @@ print("game " .. RunDemoGame(5))
 
     def test_the_demo_interface_lays_out_the_game_screen(self):
         # What ui.lua gives the bound interface, read back; after a game the
-        # map area has come down to the demo map's 192 x 160 pixels below
-        # the resource bar.
+        # map area is still the demo map's 192 x 160 pixels below the
+        # resource bar.
         result = self.run_demo_menu(r'''
 local function show(name, ...)
   local parts = {name}
@@ -100,9 +100,9 @@ RunDemoGame(3)
 show("played-map-area", a.X, a.Y, a.EndX, a.EndY)
 ''')
         self.assertEqual(0, result.returncode, result.stdout + result.stderr)
-        for line in ["map-area 0 10 223 229", "fillers 1 224 10", "minimap 230 14 84 84",
-                     "button-slots 9 236 146 292 190 true", "resources 12 180 -1",
-                     "info-panel 226 100 230 6 286 122", "status-line 2 231 220 true",
+        for line in ["map-area 0 10 191 169", "fillers 3 0 0", "minimap 230 14 84 84",
+                     "button-slots 9 236 150 292 194 true", "resources 12 180 -1",
+                     "info-panel 226 98 228 6 272 124", "status-line 2 231 188 true",
                      "timer 280 1 true", "menu-button 272 224 Menu true -1 -1",
                      "played-map-area 0 10 191 169"]:
             self.assertIn(line, result.stdout.splitlines())

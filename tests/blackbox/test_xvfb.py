@@ -190,6 +190,56 @@ class RealXServer(EngineTestCase):
             differ += sum(got[i:i + 3] != wrow[i:i + 3] for i in range(0, len(wrow), 3))
         return differ
 
+    # The info panel's place on the demo's screen (x, y, width, height).
+    INFO_PANEL = (226, 98, 93, 48)
+
+    def test_the_selected_worker_shows_its_info_panel(self):
+        # A trigger selects the first worker (slot 1) a few cycles in; its
+        # panel (icon, name, hit points as a bar and as numbers) must equal
+        # the stored crop of our own, which the runs by hand compare with.
+        menu = (
+            'Load("scripts/menus/demo.lua")\n'
+            'local demo = SinglePlayerTriggers\n'
+            'function SinglePlayerTriggers()\n'
+            '  demo()\n'
+            '  AddTrigger(function() return GameCycle() >= 5 end,\n'
+            '    function() Selection(1, {"U0001"}) return false end)\n'
+            'end\n'
+            'RunDemoGame(200)\n')
+        data = os.path.join(self.cwd, "data")
+        shutil.copytree(DATA, data)
+        with open(os.path.join(data, "scripts", "guichan.lua"), "w") as f:
+            f.write(menu)
+        engine = subprocess.Popen([BIN, "-d", data], cwd=self.cwd, env=self.env,
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        x, y, w, h = self.INFO_PANEL
+        try:
+            differ = None
+            deadline = time.monotonic() + 60
+            while time.monotonic() < deadline and engine.poll() is None:
+                _, _, rows = self.screenshot()
+                corner = self.window_corner(rows)
+                if corner:
+                    differ = self.crop_difference(rows, corner[0] + x, corner[1] + y, "info_panel_worker.png")
+                    if differ == 0:
+                        break
+                time.sleep(0.2)
+            engine.communicate(timeout=120)
+        finally:
+            if engine.poll() is None:
+                engine.kill()
+                engine.wait()
+        self.assertEqual(0, differ, "the worker's panel never matched the stored crop")
+
+    @staticmethod
+    def window_corner(rows):
+        """The top-left corner of the engine's window on the white root."""
+        for y, row in enumerate(rows):
+            left = len(row) - len(row.lstrip(b"\xff"))
+            if left < len(row):
+                return (left // 3, y)
+        return None
+
     # Where the demo picture shows the mine's gold as text (x0, y0, x1, y1).
     TEXT_BOX = (92, 32, 132, 40)
 

@@ -87,7 +87,6 @@ int TestCompareScreen(lua_State *)
 std::string PlayDemoAndCompare(const std::string &stored, bool select, int frame)
 {
 	EnsureScreen(); // with the named colours
-	SetClipping(0, 0, Video.Width - 1, Video.Height - 1); // as the start-up leaves it
 	const std::string savedLib = KestrovanLibPath;
 	KestrovanLibPath = KESTROVAN_SOURCE_DIR "/data";
 	StoredPicture = stored;

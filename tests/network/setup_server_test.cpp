@@ -313,6 +313,7 @@ TEST_F(ServerSetUp, StartPlacesTheHostsOnPersonSlotsAndPutsTheServerLast)
 
 		EXPECT_EQ(2, NetworkPlayerCount);
 		EXPECT_EQ(1, NetworkHostCount);
+		EXPECT_EQ(SetupNone, SetupRole); // no slot check touches the table any more
 		EXPECT_STREQ("alpha", Hosts[0].PlyName);
 		EXPECT_STREQ("host", Hosts[1].PlyName);
 		EXPECT_EQ(NetLocalPlayerNumber, Hosts[1].PlyNr);

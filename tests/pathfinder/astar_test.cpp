@@ -323,6 +323,50 @@ TEST_F(AStarTest, TinyMapsSearch)
 	EXPECT_EQ(Search(unit, 2, 0, 0, 0, 0, 0, nullptr), PathFinderUnreachable);
 }
 
+// Dear fields beside cheap ones keep many nodes open: a search that fills
+// the open set ends with -3 and leaves no node behind as reached, so the
+// searches after it find what they find on fresh tables.
+TEST_F(AStarTest, AFullOpenSetLeavesTheTablesClean)
+{
+	auto draw = [this] {
+		DrawMap(std::vector<std::string>(64, std::string(64, '.')));
+		std::mt19937 random(4);
+		for (int i = 0; i < 64 * 64; ++i) {
+			Map.Fields[i].Cost = random() % 100 < 12 ? 128 : 1;
+		}
+	};
+	struct Result
+	{
+		int Length, Expanded;
+		std::string Path;
+	};
+	auto search = [this](CUnit &unit, int gx, int gy) {
+		char path[MaxPathLength] = {};
+		const int length = Search(unit, gx, gy, 0, 0, 0, 0, path);
+		return Result{length, AStarLastExpanded, std::string(path, MaxPathLength)};
+	};
+	const int goals[][2] = {{12, 9}, {20, 4}, {6, 22}, {17, 17}, {30, 2}, {3, 31}, {25, 12}};
+	std::vector<Result> fresh;
+	draw();
+	CUnit &unit = PlaceWalker(Walker(), 0, 0);
+	for (const auto &g : goals) {
+		FreeAStarTables();
+		InitAStarTables();
+		fresh.push_back(search(unit, g[0], g[1]));
+		ASSERT_GT(fresh.back().Length, 0);
+	}
+	testing::internal::CaptureStderr();
+	EXPECT_EQ(Search(unit, 63, 63, 0, 0, 0, 0, nullptr), PathFinderOverflow);
+	EXPECT_EQ(testing::internal::GetCapturedStderr(),
+	          "A* internal error: raise Open Set Max Size (current value 512)\n");
+	for (size_t i = 0; i < fresh.size(); ++i) {
+		const Result after = search(unit, goals[i][0], goals[i][1]);
+		EXPECT_EQ(after.Length, fresh[i].Length) << i;
+		EXPECT_EQ(after.Expanded, fresh[i].Expanded) << i;
+		EXPECT_EQ(after.Path, fresh[i].Path) << i;
+	}
+}
+
 TEST_F(AStarTest, ReachMatrixBorders)
 {
 	DrawMap({"...", "..."});
@@ -404,3 +448,4 @@ TEST_F(NewPathTest, FailuresStoreNoSteps)
 }
 
 } // namespace
+
