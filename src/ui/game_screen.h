@@ -35,7 +35,6 @@ void DrawMenuButtonArea();
 void DrawMinimapEvents();
 void DrawMinimapViewportArea();
 void DrawInfoPanel();
-void DrawButtonPanel();
 void DrawResources();
 void DrawStatusLine();
 void DrawCosts();
@@ -51,7 +50,6 @@ int ButtonPanelSlotCount();
 bool ButtonPanelHasButtons();  // a set of command buttons is shown
 bool ButtonSlotEmpty(int slot); // the shown set has no button in the slot
 void ShowButtonSlotHint(int slot);
-void ButtonPanelClick(int slot);
 // The screen rectangle of a slot; false when there is none.
 bool ButtonSlotRect(int slot, int *x, int *y, int *w, int *h);
 
