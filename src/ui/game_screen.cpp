@@ -20,29 +20,6 @@
 
 bool BigMapMode = false;
 
-void HandleButtonDown(unsigned)
-{
-}
-
-void HandleButtonUp(unsigned)
-{
-}
-
-void ClampCursorToScreen(int x, int y)
-{
-	CursorX = std::clamp(x, 0, std::max(Video.Width - 1, 0));
-	CursorY = std::clamp(y, 0, std::max(Video.Height - 1, 0));
-}
-
-void HandleMouseMove(int x, int y)
-{
-	ClampCursorToScreen(x, y);
-}
-
-void HandleMouseExit()
-{
-}
-
 void HandleKeyDown(unsigned key, unsigned keychar)
 {
 	if (HandleKeyModifiersDown(key, keychar)) {
@@ -99,7 +76,6 @@ void DrawMinimapViewportArea()
 	}
 }
 
-void DrawPieMenu() {}
 void UpdateMinimap()
 {
 	UI.Minimap.Update();

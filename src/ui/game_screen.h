@@ -7,8 +7,6 @@
 void HandleButtonDown(unsigned button);
 void HandleButtonUp(unsigned button);
 void HandleMouseMove(int x, int y);
-// The cursor position becomes the point, kept on the screen.
-void ClampCursorToScreen(int x, int y);
 void HandleMouseExit();
 void HandleKeyDown(unsigned key, unsigned keychar);
 void HandleKeyUp(unsigned key, unsigned keychar);
