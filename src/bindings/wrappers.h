@@ -583,6 +583,25 @@ static int tolua_kestrovan_LuaActionListener_new00(lua_State *l)
 	return 1;
 }
 
+// A button slot's listener is called whenever its button is released, for
+// as long as the slot names it: one the script's collector owned is taken
+// from it and becomes the engine's, deleted with the script state.
+#define TOLUA_DISABLE_tolua_set_CUIButton_Callback_ptr
+static int tolua_set_CUIButton_Callback_ptr(lua_State *l)
+{
+	CUIButton *self = BoundSelf<CUIButton>(l, "Callback");
+	tolua_Error err;
+	if (!tolua_isusertype(l, 2, "LuaActionListener", 0, &err)) {
+		tolua_error(l, "#vinvalid type in variable assignment.", &err);
+	}
+	LuaActionListener *listener = BoundTakeObject<LuaActionListener>(l, 2, "LuaActionListener");
+	if (listener) {
+		KeepAsEngineListener(l, listener);
+	}
+	self->Callback = listener;
+	return 0;
+}
+
 // The network set-up. The number of open slots indexes the per-slot
 // options: only 0 ... 15 are taken.
 #define TOLUA_DISABLE_tolua_kestrovan_NetworkInitServerConnect00
