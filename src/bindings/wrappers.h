@@ -489,13 +489,26 @@ static int tolua_set_CIcon_G_ptr(lua_State *l)
 	return 0;
 }
 
+// Whether the button is one the interface holds in place (a menu button),
+// which no slot may own and delete.
+static bool IsInterfaceMenuButton(const void *button)
+{
+	return button == &UI.MenuButton || button == &UI.NetworkMenuButton ||
+	       button == &UI.NetworkDiplomacyButton;
+}
+
 // The four button slots the interface owns and deletes at its clean-up: a
 // button the script's collector owned is taken from it, so that it is
-// deleted once, by the interface.
+// deleted once, by the interface; the interface's own menu buttons are
+// refused.
 #define BOUND_OWNED_BUTTON_SETTER(Member)                                       \
 	static int tolua_set_CUserInterface_##Member##_ptr(lua_State *l)            \
 	{                                                                           \
 		CUserInterface *self = BoundSelf<CUserInterface>(l, #Member);           \
+		if (IsInterfaceMenuButton(tolua_tousertype(l, 2, nullptr))) {           \
+			tolua_error(l, "the interface's own menu buttons cannot be given to '" #Member "'", \
+			            nullptr);                                               \
+		}                                                                       \
 		self->Member = BoundTakeObject<CUIButton>(l, 2, "CUIButton");           \
 		return 0;                                                               \
 	}
