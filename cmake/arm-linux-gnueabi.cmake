@@ -7,8 +7,7 @@
 # generator is the machine's own, it runs at build time.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR arm)
-# armel: ARMv5TE, soft float. KESTROVAN_ARM_TRIPLE=arm-linux-gnueabihf
-# takes Debian's armhf port instead (with its own sysroot).
+# armel: ARMv5TE, soft float, Debian's port nearest to the handheld.
 set(KESTROVAN_ARM_TRIPLE arm-linux-gnueabi CACHE STRING "Debian's cross toolchain prefix")
 set(CMAKE_C_COMPILER ${KESTROVAN_ARM_TRIPLE}-gcc)
 set(CMAKE_CXX_COMPILER ${KESTROVAN_ARM_TRIPLE}-g++)
