@@ -2,6 +2,8 @@
 // environment and an instruction budget.
 #include "kestrovan/script_restricted.h"
 
+#include <climits>
+#include <cstdlib>
 #include <string>
 
 #include "kestrovan/script.h"
@@ -77,6 +79,21 @@ int RestrictedNewIndex(lua_State *l)
 // The instructions left to the restricted run; counted down by the hook.
 long BudgetLeft = 0;
 const int BudgetStep = 1000;
+bool RestrictedRunning = false;
+
+bool EndsWith(const std::string &text, const char *suffix)
+{
+	const std::string end = suffix;
+	return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The file's own name with links and "." or ".." resolved; the name as it
+// is when the file is not there.
+std::string RealName(const std::string &path)
+{
+	char buffer[PATH_MAX];
+	return realpath(path.c_str(), buffer) ? std::string(buffer) : path;
+}
 
 void BudgetHook(lua_State *l, lua_Debug *)
 {
@@ -114,13 +131,28 @@ void SetRestrictedEnvironment(lua_State *l, const std::vector<std::string> &name
 void StartInstructionBudget(lua_State *l)
 {
 	BudgetLeft = RestrictedInstructionBudget;
+	RestrictedRunning = true;
 	lua_sethook(l, BudgetHook, LUA_MASKCOUNT, BudgetStep);
 }
 
 void EndInstructionBudget(lua_State *l)
 {
+	RestrictedRunning = false;
 	// Ctrl-C may have put its own hook in place meanwhile; it is left.
 	if (lua_gethook(l) == BudgetHook) {
 		lua_sethook(l, nullptr, 0, 0);
 	}
+}
+
+bool RestrictedRunActive()
+{
+	return RestrictedRunning;
+}
+
+bool RestrictedRunMayRun(const std::string &path, const std::string &running)
+{
+	if (!EndsWith(path, ".lua") && !EndsWith(path, ".lua.gz")) {
+		return false;
+	}
+	return RealName(path) != RealName(running);
 }

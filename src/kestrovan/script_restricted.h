@@ -21,3 +21,13 @@ void SetRestrictedEnvironment(lua_State *l, const std::vector<std::string> &name
 // instructions fails with a script error saying that it runs too long.
 void StartInstructionBudget(lua_State *l);
 void EndInstructionBudget(lua_State *l);
+
+// Whether a restricted run is going on (between the two above).
+bool RestrictedRunActive();
+
+// Whether a restricted run may go on to run the script file path in the
+// normal environment (as the tile models a saved game names run): only a
+// Lua script (".lua" or ".lua.gz"), never the running file itself, so no
+// other kind of file is read as a script and the file cannot run itself
+// unrestricted.
+bool RestrictedRunMayRun(const std::string &path, const std::string &running);

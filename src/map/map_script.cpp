@@ -11,6 +11,7 @@
 #include "kestrovan/mainloop.h"
 #include "kestrovan/player.h"
 #include "kestrovan/script.h"
+#include "kestrovan/script_restricted.h"
 #include "map/map_draw.h"
 #include "map/map_fog.h"
 #include "ui/interface.h"
@@ -184,6 +185,11 @@ int VsfLoadTileModels(lua_State *l)
 	}
 	char path[4096];
 	FindDataFile(file, path, sizeof(path));
+	// A saved game runs restricted, but its tile models run as the map's
+	// do: only a Lua script other than the saved game itself.
+	if (RestrictedRunActive() && !RestrictedRunMayRun(path, CurrentLuaPath)) {
+		LuaErrorFormat(l, "LoadTileModels: `%s' is not a script of tile models", file);
+	}
 	if (ScriptRunFile(path) == -1) {
 		LuaError(l, "Can't load the tile models");
 	}

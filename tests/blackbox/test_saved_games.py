@@ -440,6 +440,13 @@ class DamagedFiles(SavedGameCase):
             ("define-function", 'NewHook = function() end', "no function can be defined here"),
             ("endless", 'while true do end', "it runs too long"),
             ("global-table", '_G.print = nil', "attempt to index global '_G' (a nil value)"),
+            ("tile-models-file", 'LoadTileModels(%r)' % secret,
+             "LoadTileModels: `%s' is not a script of tile models" % secret),
+            # Named as its own tile models the save would run again outside
+            # the restricted environment, where dofile answers.
+            ("tile-models-self", 'if dofile then print("escaped the restriction") end\n'
+             'LoadTileModels(%r)' % os.path.join(self.save_dir(room), "tile-models-self.gz"),
+             "is not a script of tile models"),
         ]
         names = []
         for name, chunk, _ in hostile:
@@ -449,6 +456,7 @@ class DamagedFiles(SavedGameCase):
         names.append("demo.sav.gz")
         result = self.assert_each_refused(room, names, hostile)
         self.assertNotIn("the secret text", result.stdout + result.stderr)
+        self.assertNotIn("escaped the restriction", result.stdout)
 
 
 if __name__ == "__main__":
