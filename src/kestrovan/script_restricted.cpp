@@ -105,7 +105,75 @@ void BudgetHook(lua_State *l, lua_Debug *)
 	}
 }
 
+// The state's allocator while a restricted run goes on: the one it had,
+// refusing to grow past the limit.
+struct LimitedAllocator {
+	lua_Alloc original = nullptr;
+	void *data = nullptr;
+	size_t used = 0;
+	size_t limit = 0;
+};
+LimitedAllocator Limited;
+
+void *LimitedAlloc(void *ud, void *block, size_t oldSize, size_t newSize)
+{
+	LimitedAllocator &a = *static_cast<LimitedAllocator *>(ud);
+	if (newSize > oldSize && a.used + (newSize - oldSize) > a.limit) {
+		return nullptr;
+	}
+	void *result = a.original(a.data, block, oldSize, newSize);
+	if (result || newSize == 0) {
+		a.used = a.used - oldSize + newSize;
+	}
+	return result;
+}
+
+// The key under which the string methods wait in the registry while hidden.
+const char StringMethodsKey[] = "kestrovan.restricted.string-methods";
+
+// Pushes the metatable that every string shares.
+void PushStringMetatable(lua_State *l)
+{
+	lua_pushliteral(l, "");
+	lua_getmetatable(l, -1);
+	lua_remove(l, -2);
+}
+
 } // namespace
+
+void HideStringMethods(lua_State *l)
+{
+	PushStringMetatable(l);
+	if (!lua_istable(l, -1)) {
+		lua_pop(l, 1);
+		return;
+	}
+	lua_getfield(l, LUA_REGISTRYINDEX, StringMethodsKey);
+	const bool hidden = !lua_isnil(l, -1);
+	lua_pop(l, 1);
+	if (!hidden) {
+		lua_getfield(l, -1, "__index");
+		lua_setfield(l, LUA_REGISTRYINDEX, StringMethodsKey);
+		lua_newtable(l);
+		lua_setfield(l, -2, "__index");
+	}
+	lua_pop(l, 1);
+}
+
+void ShowStringMethods(lua_State *l)
+{
+	lua_getfield(l, LUA_REGISTRYINDEX, StringMethodsKey);
+	if (lua_isnil(l, -1)) {
+		lua_pop(l, 1);
+		return;
+	}
+	PushStringMetatable(l);
+	lua_insert(l, -2);
+	lua_setfield(l, -2, "__index");
+	lua_pop(l, 1);
+	lua_pushnil(l);
+	lua_setfield(l, LUA_REGISTRYINDEX, StringMethodsKey);
+}
 
 void SetRestrictedEnvironment(lua_State *l, const std::vector<std::string> &names)
 {
@@ -133,11 +201,21 @@ void StartInstructionBudget(lua_State *l)
 	BudgetLeft = RestrictedInstructionBudget;
 	RestrictedRunning = true;
 	lua_sethook(l, BudgetHook, LUA_MASKCOUNT, BudgetStep);
+	HideStringMethods(l);
+	Limited.original = lua_getallocf(l, &Limited.data);
+	Limited.used = size_t(lua_gc(l, LUA_GCCOUNT, 0)) * 1024 + size_t(lua_gc(l, LUA_GCCOUNTB, 0));
+	Limited.limit = Limited.used + RestrictedMemoryBudget;
+	lua_setallocf(l, LimitedAlloc, &Limited);
 }
 
 void EndInstructionBudget(lua_State *l)
 {
 	RestrictedRunning = false;
+	if (Limited.original) {
+		lua_setallocf(l, Limited.original, Limited.data);
+		Limited.original = nullptr;
+	}
+	ShowStringMethods(l);
 	// Ctrl-C may have put its own hook in place meanwhile; it is left.
 	if (lua_gethook(l) == BudgetHook) {
 		lua_sethook(l, nullptr, 0, 0);

@@ -187,10 +187,18 @@ int VsfLoadTileModels(lua_State *l)
 	FindDataFile(file, path, sizeof(path));
 	// A saved game runs restricted, but its tile models run as the map's
 	// do: only a Lua script other than the saved game itself.
-	if (RestrictedRunActive() && !RestrictedRunMayRun(path, CurrentLuaPath)) {
+	const bool restricted = RestrictedRunActive();
+	if (restricted && !RestrictedRunMayRun(path, CurrentLuaPath)) {
 		LuaErrorFormat(l, "LoadTileModels: `%s' is not a script of tile models", file);
 	}
-	if (ScriptRunFile(path) == -1) {
+	if (restricted) {
+		ShowStringMethods(l);
+	}
+	const int run = ScriptRunFile(path);
+	if (restricted) {
+		HideStringMethods(l);
+	}
+	if (run == -1) {
 		LuaError(l, "Can't load the tile models");
 	}
 	return 0;

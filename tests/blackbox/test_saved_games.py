@@ -447,6 +447,11 @@ class DamagedFiles(SavedGameCase):
             ("tile-models-self", 'if dofile then print("escaped the restriction") end\n'
              'LoadTileModels(%r)' % os.path.join(self.save_dir(room), "tile-models-self.gz"),
              "is not a script of tile models"),
+            # String methods run in C, where no instruction is counted.
+            ("string-methods", 'for i = 1, 1e6 do local s = ("x"):rep(1e7) end',
+             "attempt to call method 'rep' (a nil value)"),
+            ("memory", 'local s = "0123456789abcdef"\nfor i = 1, 40 do s = s .. s end',
+             "not enough memory"),
         ]
         names = []
         for name, chunk, _ in hostile:
