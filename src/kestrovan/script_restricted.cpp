@@ -3,6 +3,7 @@
 #include "kestrovan/script_restricted.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -139,7 +140,88 @@ void PushStringMetatable(lua_State *l)
 	lua_remove(l, -2);
 }
 
+int CollectDump(lua_State *, const void *bytes, size_t size, void *out)
+{
+	static_cast<std::string *>(out)->append(static_cast<const char *>(bytes), size);
+	return 0;
+}
+
+// Reads the chunk's compiled form far enough to count the functions its
+// main function holds: the header, then the source name, the line and
+// size fields, the code and the constants.
+class DumpReader
+{
+public:
+	explicit DumpReader(const std::string &dump) : Dump(dump) {}
+
+	bool Skip(uint64_t n)
+	{
+		if (n > Dump.size() - At) {
+			return false;
+		}
+		At += n;
+		return true;
+	}
+
+	bool Read(size_t width, uint64_t *value)
+	{
+		if (width == 0 || width > 8 || width > Dump.size() - At) {
+			return false;
+		}
+		const bool little = Dump[6] == 1;
+		*value = 0;
+		for (size_t i = 0; i < width; ++i) {
+			const uint64_t byte = static_cast<unsigned char>(Dump[At + (little ? width - 1 - i : i)]);
+			*value = (*value << 8) | byte;
+		}
+		At += width;
+		return true;
+	}
+
+	// The number of functions defined in the main function; -1 when the
+	// form is not the one expected.
+	long NestedFunctions()
+	{
+		if (Dump.size() < 12 || Dump.compare(0, 4, LUA_SIGNATURE) != 0) {
+			return -1;
+		}
+		const size_t intSize = Dump[7], sizeSize = Dump[8], codeSize = Dump[9], numberSize = Dump[10];
+		At = 12;
+		uint64_t n = 0;
+		if (!Read(sizeSize, &n) || !Skip(n) || !Skip(2 * intSize + 4) || !Read(intSize, &n) ||
+		    n > Dump.size() || !Skip(n * codeSize) || !Read(intSize, &n)) {
+			return -1;
+		}
+		for (uint64_t i = 0; i < n; ++i) {
+			uint64_t type = 0, length = 0;
+			if (!Read(1, &type)) {
+				return -1;
+			}
+			const bool ok = type == LUA_TNIL                   ? true
+			                : type == LUA_TBOOLEAN             ? Skip(1)
+			                : type == LUA_TNUMBER              ? Skip(numberSize)
+			                : type == LUA_TSTRING              ? Read(sizeSize, &length) && Skip(length)
+			                                                   : false;
+			if (!ok) {
+				return -1;
+			}
+		}
+		return Read(intSize, &n) ? static_cast<long>(n) : -1;
+	}
+
+private:
+	const std::string &Dump;
+	size_t At = 0;
+};
+
 } // namespace
+
+bool ChunkDefinesFunctions(lua_State *l)
+{
+	std::string dump;
+	lua_dump(l, CollectDump, &dump);
+	return DumpReader(dump).NestedFunctions() != 0;
+}
 
 void HideStringMethods(lua_State *l)
 {

@@ -22,6 +22,11 @@ void SetRestrictedEnvironment(lua_State *l, const std::vector<std::string> &name
 // when it started; an allocation past it fails ("not enough memory").
 constexpr size_t RestrictedMemoryBudget = size_t(512) << 20;
 
+// Whether the chunk on top of the stack defines a function anywhere in its
+// text (a function kept in a table would run later, outside the budget).
+// Files the engine writes for restricted runs define none.
+bool ChunkDefinesFunctions(lua_State *l);
+
 // Between these two, a run that takes more than RestrictedInstructionBudget
 // instructions fails with a script error saying that it runs too long, and
 // one that takes more than RestrictedMemoryBudget fails for lack of memory.
