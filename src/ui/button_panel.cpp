@@ -402,7 +402,9 @@ void DrawButtonPanel()
 	if (panel.G && panel.G->IsLoaded()) {
 		panel.G->DrawSubClip(0, 0, panel.G->ImageWidth, panel.G->ImageHeight, panel.X, panel.Y);
 	}
-	if (!CurrentButtons) {
+	// A set left over from a selection a script emptied or handed away
+	// shows nothing until the next rebuild.
+	if (!CurrentButtons || !SelectionIsOurs()) {
 		return;
 	}
 	const int owner = Selected[0]->Player->Index;

@@ -309,6 +309,24 @@ TEST(ButtonPanel, ClicksHotKeysAndThePadLeaveThroughTheSendFunctions)
 	EXPECT_EQ(std::vector<std::string>(), Problems);
 }
 
+// A script that empties the selection (a trigger, a saved game's
+// Selection) leaves the set as it was until the next rebuild: the frames
+// drawn meanwhile show no buttons instead of reading a unit that is gone.
+TEST(ButtonPanel, AnEmptiedSelectionDrawsNoButtons)
+{
+	Problems.clear();
+	PlayDemoGame({
+	    [] {
+		    Select({DemoUnit("unit-worker")});
+		    Expect(CurrentButtons != nullptr, "the worker's buttons");
+		    Expect(RunScriptProtected(Lua, "Selection(0, {})").empty(), "Selection(0, {})");
+		    Expect(NumSelected == 0 && CurrentButtons != nullptr, "a stale set");
+	    },
+	    [] { DrawButtonPanel(); },
+	});
+	EXPECT_EQ(std::vector<std::string>(), Problems);
+}
+
 TEST(ButtonPanel, SlotsOutsideThePanelAndEmptySetsDoNothing)
 {
 	delete[] CurrentButtons;
