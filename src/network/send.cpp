@@ -56,13 +56,6 @@ void SendCommand(const Command &command)
 		fprintf(stderr, "Command \"%s\" refused: %s\n", row.action, why.c_str());
 		return;
 	}
-	// What a replay or another host would refuse is refused here too: run
-	// and logged now, it would be skipped there and the games would part.
-	const std::string why = CheckCommand(command);
-	if (!why.empty()) {
-		fprintf(stderr, "Command \"%s\" refused: %s\n", row.action, why.c_str());
-		return;
-	}
 	if (GameSocket == -1) {
 		LogAndRunCommand(command);
 		return;

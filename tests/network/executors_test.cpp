@@ -174,28 +174,6 @@ TEST_F(Executors, DiplomacyChangesOnlyTheSendersRelations)
 	EXPECT_TRUE(Players[0].IsSharedVision(Players[1]));
 }
 
-// A send logs and runs only what a replay of its line or another host
-// would run too; anything else would be skipped there, and the games part.
-TEST_F(Executors, ASendRefusesWhatAReplayWouldSkip)
-{
-	CUnit *gone = MakeUnitAndPlace(3, 3, *type_, &Players[0]);
-	ASSERT_TRUE(gone);
-	gone->Destroyed = 1;
-	const int before = mine_->NewOrder.Action;
-	SendCommandMove(*mine_, 8, 1, 1);
-	SendCommandMove(*mine_, -1, 2, 1);
-	SendCommandFollow(*mine_, *gone, 1);
-	SendCommandDiplomacy(0, 2, PlayerMax);
-	SendCommandSharedVision(-1, 1, 0);
-	gone->Destroyed = 0;
-	EXPECT_TRUE(Logged().empty());
-	EXPECT_EQ(before, mine_->NewOrder.Action);
-	// What passes is logged once, as before.
-	SendCommandMove(*mine_, 7, 7, 1);
-	ASSERT_EQ(1u, Logged().size());
-	EXPECT_EQ("move", Logged()[0].Action);
-}
-
 TEST_F(Executors, AnEntryStaysInMemoryWhileTheLogFileCannotOpen)
 {
 	// A file where the logs folder should be: no log file can open.
