@@ -52,8 +52,8 @@ const PadKey DesktopPadKeys[] = {
 	{10, SDLK_KP_DIVIDE, 0},   // L
 	{11, SDLK_KP_MULTIPLY, 0}, // R
 	{12, SDLK_KP0, 0},                     // A
-	{13, SDLK_KP5, SDL_BUTTON_LEFT},       // B
-	{14, SDLK_KP_EQUALS, SDL_BUTTON_RIGHT}, // X
+	{13, SDLK_KP5, 0},                     // B
+	{14, SDLK_KP_EQUALS, 0},               // X
 	{15, SDLK_KP_PLUS, 0},                 // Y
 	{22, SDLK_PAGEDOWN, 0}, // volume down
 	{23, SDLK_PAGEUP, 0},   // volume up

@@ -16,22 +16,6 @@
 
 bool BigMapMode = false;
 
-void HandleButtonDown(unsigned)
-{
-}
-
-void HandleButtonUp(unsigned)
-{
-}
-
-void HandleMouseMove(int, int)
-{
-}
-
-void HandleMouseExit()
-{
-}
-
 void HandleKeyDown(unsigned key, unsigned keychar)
 {
 	if (HandleKeyModifiersDown(key, keychar)) {
@@ -87,7 +71,6 @@ void DrawMinimapViewportArea()
 	}
 }
 
-void DrawPieMenu() {}
 void UpdateMinimap()
 {
 	UI.Minimap.Update();

@@ -11,6 +11,7 @@
 #include "kestrovan/script.h"
 #include "ui/button_action.h"
 #include "ui/panel_contents.h"
+#include "ui/status_displays.h"
 #include "ui/ui_script_functions.h"
 #include "map/map.h"
 #include "unit/unit.h"
@@ -237,6 +238,8 @@ void CleanUserInterface()
 void EndBuildingPlacement()
 {
 	CursorBuilding = nullptr;
+	UI.StatusLine.Clear();
+	ClearCosts();
 	CurrentButtonLevel = 0;
 	UpdateButtonPanel();
 }
