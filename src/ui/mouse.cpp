@@ -654,8 +654,13 @@ void UIHandleMouseMove(int x, int y)
 			CursorX = std::clamp(CursorX, vp->X, std::max(vp->X, vp->EndX - 1));
 			CursorY = std::clamp(CursorY, vp->Y, std::max(vp->Y, vp->EndY - 1));
 		}
-		UI.MouseWarpX = CursorX;
-		UI.MouseWarpY = CursorY;
+		// The pointer is pulled back only when it left the view: a warp
+		// asked for where it already stands would stay pending and pull it
+		// back after the rectangle.
+		if (CursorX != x || CursorY != y) {
+			UI.MouseWarpX = CursorX;
+			UI.MouseWarpY = CursorY;
+		}
 		return;
 	}
 	if (GameCursor && GameCursor == UI.Scroll.Cursor) {
