@@ -204,7 +204,11 @@ void NetworkStartGameTables()
 	SetNetworkPlayerNames();
 	memset(NetworkIn, 0, sizeof(NetworkIn));
 	memset(ChatLength, 0, sizeof(ChatLength));
-	for (int c = 0; c <= NetworkLag; c += NetworkUpdateRate) {
+	// The cycles before the first packets' cycle need none. (Cycle
+	// NetworkLag itself is what every host sends at cycle 0: a pre-filled
+	// row there would run before the real one came, and its empty sync
+	// message would read as out of sync.)
+	for (int c = 0; c < NetworkLag; c += NetworkUpdateRate) {
 		for (int h = 0; h < NetworkHostCount; ++h) {
 			const int p = Hosts[h].PlyNr;
 			if (p >= PlayerMax) {
