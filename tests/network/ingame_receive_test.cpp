@@ -62,7 +62,9 @@ protected:
 		packet.Cycle = 10;
 		for (auto &m : messages) {
 			packet.Type[packet.Count] = m.first;
-			memcpy(packet.Data[packet.Count], m.second.data(), std::min<size_t>(8, m.second.size()));
+			if (!m.second.empty()) {
+				memcpy(packet.Data[packet.Count], m.second.data(), std::min<size_t>(8, m.second.size()));
+			}
 			++packet.Count;
 		}
 		std::vector<uint8_t> wire(PacketHeaderSize + PacketMessageSize * MaxNetworkCommands);
