@@ -324,6 +324,11 @@ void ReadTransport(lua_State *l, int index, CPlayerAi &ai)
 int VsfDefineAiPlayer(lua_State *l)
 {
 	const int args = lua_gettop(l);
+	// The state is read back between games: during a computer player's
+	// turn, replacing a state would free the one the turn is working on.
+	if (CurrentPlayerAi) {
+		LuaError(l, "DefineAiPlayer cannot run during a computer player's turn");
+	}
 	const int player = ScriptToNumber(l, 1);
 	if (!IsValidPlayerIndex(player)) {
 		LuaErrorFormat(l, "bad player number: %d", player);

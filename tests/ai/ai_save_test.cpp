@@ -183,4 +183,22 @@ TEST_F(AiSave, DamagedCallsAreRefusedWholeAndChangeNothing)
 	EXPECT_EQ(nullptr, Players[5].Ai);
 }
 
+// A script running in a computer player's turn cannot replace a state: the
+// turn goes on with the one it started with.
+TEST_F(AiSave, TheSectionIsRefusedDuringAComputerPlayersTurn)
+{
+	EXPECT_NE(std::string::npos, AsAi("DefineAiPlayer(1, 'script', 'x')").find("turn"));
+	EXPECT_EQ(nullptr, Players[1].Ai);
+	Script("DefineAi('ai-reload', '*', 'ai-reload', function()"
+	       " Said = select(2, pcall(DefineAiPlayer, AiPlayer(), 'script', 'ai-testai-test'))"
+	       " AiNeed('unit-worker') end)");
+	ai_->Script = "ai-reloadai-reload";
+	AiEachSecond(&Players[0]);
+	EXPECT_EQ(ai_, Players[0].Ai);
+	EXPECT_EQ("ai-reloadai-reload", ai_->Script);
+	EXPECT_NE(std::string::npos, Global("Said").find("turn")) << Global("Said");
+	ASSERT_EQ(1u, ai_->UnitTypeRequests.size()); // the script went on in its own state
+	EXPECT_EQ(nullptr, CurrentPlayerAi);
+}
+
 } // namespace
