@@ -183,6 +183,26 @@ TEST_F(AiSave, DamagedCallsAreRefusedWholeAndChangeNothing)
 	EXPECT_EQ(nullptr, Players[5].Ai);
 }
 
+// Exploration requests read back from a section may lie anywhere, even at the
+// ends of the numbers: the exploration pass finds them off the map, sends
+// nobody and lets them go.
+TEST_F(AiSave, ExplorationRequestsFarOffTheMapSendNobody)
+{
+	CUnit &fighter = Place(*fighter_, 2, 2, 0);
+	ASSERT_EQ("", RunScriptProtected(L, "DefineAiPlayer(0, 'ai-type', 'ai-test', 'exploration',"
+	                                    " {{2147483647, 2147483647, 0}, {-2147483648, 5, 0}})"));
+	ai_ = Players[0].Ai;
+	ASSERT_EQ(2u, ai_->Exploration.size());
+	EXPECT_EQ(2147483647, ai_->Exploration[0].X);
+	{
+		AiPass pass(ai_);
+		AiRunExploration();
+	}
+	EXPECT_TRUE(ai_->Exploration.empty());
+	EXPECT_EQ(0u, ai_->LastExplorationCycle);
+	EXPECT_EQ(UnitActionStill, fighter.CurrentAction());
+}
+
 // A script running in a computer player's turn cannot replace a state: the
 // turn goes on with the one it started with.
 TEST_F(AiSave, TheSectionIsRefusedDuringAComputerPlayersTurn)
