@@ -84,6 +84,9 @@ void RunBench()
 	Video.Width = 320;
 	Video.Height = 240;
 	InitVideoSdl();
+	// The whole screen, as the start-up leaves it: panels and the cursor
+	// are drawn clipped to it.
+	SetClipping(0, 0, Video.Width - 1, Video.Height - 1);
 	KestrovanLibPath = KESTROVAN_SOURCE_DIR "/data";
 	InitScriptHost(RegisterModuleScripts);
 	lua_register(Lua, "BenchRedraw", BenchRedraw);

@@ -18,7 +18,7 @@ cd "$(dirname "$0")/.."
 PACKAGES=(build-essential cmake pkg-config
   liblua5.1-0-dev libsdl1.2-dev libpng-dev zlib1g-dev
   libguichan-dev libtolua++5.1-dev
-  libgtest-dev libbenchmark-dev python3 xvfb xauth imagemagick gettext valgrind
+  libgtest-dev libbenchmark-dev python3 xvfb xauth xdotool imagemagick gettext valgrind
   clang libclang-rt-14-dev)
 
 install_missing() {

@@ -1,5 +1,8 @@
 -- The demo's interface: the font with its text colours, the fog's edges,
--- the cursors, the marks and bars over units and the minimap's place.
+-- the cursors, the marks and bars over units, and the game screen's layout:
+-- the map area, the plates behind the panels, the resource bar, the status
+-- line, the clock, the button slots, the info panel, the menu button and the
+-- minimap.
 -- Image and widget sizes in interface scripts are given for a screen twice
 -- as large and halved when read; positions are taken as they stand.
 
@@ -248,3 +251,7 @@ UI.Minimap.W = 84
 UI.Minimap.H = 84
 UI.Minimap.WithTerrain = true
 UI.Minimap.ShowSelected = true
+
+-- No network game here: its menu and diplomacy buttons are absent.
+UI.NetworkMenuButton.X = -1
+UI.NetworkDiplomacyButton.X = -1

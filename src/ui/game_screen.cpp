@@ -1,18 +1,22 @@
-// The game screen as the loop and the pump see it. The panels, viewports,
-// minimap and command buttons come with the user-interface modules; until
-// they are there, these draw nothing and the game has no buttons.
+// The game screen as the loop and the pump see it: the cursor follows the
+// pointer, the fillers and the minimap are drawn; the pie menu comes with
+// the mouse handling and draws nothing until then.
 #include "ui/game_screen.h"
+
+#include <algorithm>
 
 #include "game/trigger.h"
 #include "kestrovan/mainloop.h"
 #include "map/map.h"
 #include "network/netgame.h"
-#include "ui/interface.h"
 #include "ui/button_action.h"
 #include "ui/button_panel.h"
 #include "ui/button_style.h"
-#include "video/graphic.h"
+#include "ui/input.h"
+#include "ui/interface.h"
 #include "ui/key_modifiers.h"
+#include "video/graphic.h"
+#include "video/video.h"
 
 bool BigMapMode = false;
 
@@ -54,7 +58,8 @@ void UpdateTimer()
 void DrawFillers()
 {
 	for (const CFiller &filler : UI.Fillers) {
-		if (filler.G && filler.G->IsLoaded()) {
+		// An image a script gave back since is no longer drawn.
+		if (filler.G && CGraphic::IsLive(filler.G) && filler.G->IsLoaded()) {
 			filler.G->DrawSubClip(0, 0, filler.G->ImageWidth, filler.G->ImageHeight, filler.X, filler.Y);
 		}
 	}

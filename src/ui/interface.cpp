@@ -115,10 +115,11 @@ void InitUserInterface()
 {
 	UI.Offset640X = (Video.Width - 640) / 2;
 	UI.Offset480Y = (Video.Height - 480) / 2;
-	// The views never show more than the map.
+	// The views never show more than the map: the area ends where the
+	// map's last pixel would lie from its top-left corner.
 	if (Map.Info.MapWidth) {
-		UI.MapArea.EndX = std::min(UI.MapArea.EndX, Map.Info.MapWidth * TilePixelWidth - 1);
-		UI.MapArea.EndY = std::min(UI.MapArea.EndY, Map.Info.MapHeight * TilePixelHeight - 1);
+		UI.MapArea.EndX = std::min(UI.MapArea.EndX, UI.MapArea.X + Map.Info.MapWidth * TilePixelWidth - 1);
+		UI.MapArea.EndY = std::min(UI.MapArea.EndY, UI.MapArea.Y + Map.Info.MapHeight * TilePixelHeight - 1);
 	}
 	// A loaded game keeps the views' positions and followed units that its
 	// DefineViewports restored; a new game starts without any, so that no

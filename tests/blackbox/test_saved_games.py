@@ -203,6 +203,17 @@ class TheFile(SavedGameCase):
         places = [text.find(mark) for mark in marks]
         self.assertNotIn(-1, places, list(zip(marks, places)))
         self.assertEqual(sorted(places), places, list(zip(marks, places)))
+        # The viewports' section is one DefineViewports call: the mode, then
+        # a table a view of its top-left field and the followed unit's slot
+        # (-1: none). A game shows one view.
+        start = text.index("--- MODULE: viewports")
+        section = text[start:text.index("--- -", start)]
+        call = re.fullmatch(r"--- MODULE: viewports \(.*\)\n\n"
+                            r'DefineViewports\("mode", (\d+)((?:,\n  "viewport", \{-?\d+, -?\d+, -?\d+\})*)\)'
+                            r"\n\n\n", section)
+        self.assertIsNotNone(call, section)
+        self.assertEqual("0", call.group(1))
+        self.assertRegex(call.group(2), r'^,\n  "viewport", \{\d+, \d+, -1\}$')
         # The globals are written in the order of their names.
         state = text[text.index("-- Lua state"):]
         names = re.findall(r"^ ?([A-Za-z_]\w*)=", state, re.M)
