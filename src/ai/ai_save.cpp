@@ -428,7 +428,12 @@ int VsfDefineAiPlayer(lua_State *l)
 				if (slot < 0 || slot >= static_cast<int>(ai.RepairWorkers.size())) {
 					LuaErrorFormat(l, "repair slot out of range: %d", slot);
 				}
-				ai.RepairWorkers[slot] = NumberElement(l, j, k + 1);
+				// The position of the next repairer to try: never negative.
+				const int position = NumberElement(l, j, k + 1);
+				if (position < 0) {
+					LuaErrorFormat(l, "repair position out of range: %d", position);
+				}
+				ai.RepairWorkers[slot] = position;
 			}
 		} else {
 			LuaErrorFormat(l, "Unsupported tag: %s", tag);

@@ -150,6 +150,8 @@ TEST_F(AiSave, DamagedCallsAreRefusedWholeAndChangeNothing)
 		{"force -1", "DefineAiPlayer(0, 'force', {-1})", "force out of range: -1"},
 		{"repair slot", "DefineAiPlayer(0, 'repair-workers', {70000, 1})",
 		 "repair slot out of range: 70000"},
+		{"repair position", "DefineAiPlayer(0, 'repair-workers', {3, -5})",
+		 "repair position out of range: -5"},
 		{"resource", "DefineAiPlayer(0, 'reserve', {'mana', 5})", "Unsupported resource: mana"},
 		{"unit type", "DefineAiPlayer(0, 'unit-type', {'unit-none', 1})",
 		 "unit type not found: unit-none"},
