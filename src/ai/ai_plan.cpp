@@ -2,6 +2,7 @@
 // transporter), the attack on the nearest wall, and exploration towards
 // places where a resource was missing. Breadth-first searches in one fixed
 // neighbour order; exploration draws only synchronised random numbers.
+#include <algorithm>
 #include <vector>
 
 #include "ai/ai_local.h"
@@ -238,8 +239,12 @@ void AiRunExploration()
 		int x = 0, y = 0;
 		bool found = false;
 		for (int attempt = 0; attempt < 8 && !found; ++attempt) {
-			x = request.X + NextSyncRandom() % (2 * r + 1) - r;
-			y = request.Y + NextSyncRandom() % (2 * r + 1) - r;
+			// A request read from a saved game may lie anywhere: the tile is
+			// worked out wide and kept only when it is on the map.
+			const long long tx = request.X + static_cast<long long>(NextSyncRandom() % (2 * r + 1)) - r;
+			const long long ty = request.Y + static_cast<long long>(NextSyncRandom() % (2 * r + 1)) - r;
+			x = static_cast<int>(std::clamp(tx, -1LL, static_cast<long long>(MaxMapWidth)));
+			y = static_cast<int>(std::clamp(ty, -1LL, static_cast<long long>(MaxMapHeight)));
 			found = Map.IsOnMap(x, y) && Map.GetFieldVisibility(player, x, y) == 0;
 			r = r * 3 / 2;
 		}

@@ -324,6 +324,11 @@ void ReadTransport(lua_State *l, int index, CPlayerAi &ai)
 int VsfDefineAiPlayer(lua_State *l)
 {
 	const int args = lua_gettop(l);
+	// The state is read back between games: during a computer player's
+	// turn, replacing a state would free the one the turn is working on.
+	if (CurrentPlayerAi) {
+		LuaError(l, "DefineAiPlayer cannot run during a computer player's turn");
+	}
 	const int player = ScriptToNumber(l, 1);
 	if (!IsValidPlayerIndex(player)) {
 		LuaErrorFormat(l, "bad player number: %d", player);
@@ -423,7 +428,12 @@ int VsfDefineAiPlayer(lua_State *l)
 				if (slot < 0 || slot >= static_cast<int>(ai.RepairWorkers.size())) {
 					LuaErrorFormat(l, "repair slot out of range: %d", slot);
 				}
-				ai.RepairWorkers[slot] = NumberElement(l, j, k + 1);
+				// The position of the next repairer to try: never negative.
+				const int position = NumberElement(l, j, k + 1);
+				if (position < 0) {
+					LuaErrorFormat(l, "repair position out of range: %d", position);
+				}
+				ai.RepairWorkers[slot] = position;
 			}
 		} else {
 			LuaErrorFormat(l, "Unsupported tag: %s", tag);

@@ -101,7 +101,7 @@ bool ButtonPanelHasButtons()
 bool ButtonSlotEmpty(int slot)
 {
 	return !CurrentButtons || slot < 0 || slot >= ButtonPanelSlotCount() ||
-	       CurrentButtons[slot].Pos == -1;
+	       slot >= CurrentButtonCount || CurrentButtons[slot].Pos == -1;
 }
 
 void ShowButtonSlotHint(int slot)

@@ -599,7 +599,7 @@ void UpdateCursorArea(int x, int y)
 				continue;
 			}
 			ButtonAreaUnderCursor = AreaButtonPanel;
-			if (CurrentButtons && CurrentButtons[i].Pos != -1) {
+			if (CurrentButtons && static_cast<int>(i) < CurrentButtonCount && CurrentButtons[i].Pos != -1) {
 				ButtonUnderCursor = static_cast<int>(i);
 				CursorOn = 1;
 				return;
@@ -818,7 +818,7 @@ void HandlePieMenuMouseSelection()
 		return;
 	}
 	const int slot = GetPieUnderCursor();
-	if (slot < 0 || slot >= static_cast<int>(UI.ButtonPanel.Buttons.size())) {
+	if (slot < 0 || slot >= std::min<int>(UI.ButtonPanel.Buttons.size(), CurrentButtonCount)) {
 		CursorState = CursorStatePoint;
 		CursorOn = -1;
 		UIHandleMouseMove(CursorX, CursorY);
@@ -843,7 +843,9 @@ void DrawPieMenu()
 	if (CursorState != CursorStatePieMenu) {
 		return;
 	}
-	if (!CurrentButtons) {
+	// The set belongs to the first selected unit, which a script may have
+	// taken away without a rebuild.
+	if (!CurrentButtons || !NumSelected) {
 		CursorState = CursorStatePoint;
 		return;
 	}
@@ -857,7 +859,7 @@ void DrawPieMenu()
 		g->DrawFrameClip(0, CursorStartX - g->Width / 2, CursorStartY - g->Height / 2);
 	}
 	const ButtonStyle &style = *UI.ButtonPanel.Buttons[0].Style;
-	const int slots = std::min<int>(8, UI.ButtonPanel.Buttons.size());
+	const int slots = std::min<int>({8, static_cast<int>(UI.ButtonPanel.Buttons.size()), CurrentButtonCount});
 	for (int i = 0; i < slots; ++i) {
 		const ButtonAction &button = CurrentButtons[i];
 		if (button.Pos == -1 || !button.Icon.Icon) {

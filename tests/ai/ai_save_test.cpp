@@ -150,6 +150,8 @@ TEST_F(AiSave, DamagedCallsAreRefusedWholeAndChangeNothing)
 		{"force -1", "DefineAiPlayer(0, 'force', {-1})", "force out of range: -1"},
 		{"repair slot", "DefineAiPlayer(0, 'repair-workers', {70000, 1})",
 		 "repair slot out of range: 70000"},
+		{"repair position", "DefineAiPlayer(0, 'repair-workers', {3, -5})",
+		 "repair position out of range: -5"},
 		{"resource", "DefineAiPlayer(0, 'reserve', {'mana', 5})", "Unsupported resource: mana"},
 		{"unit type", "DefineAiPlayer(0, 'unit-type', {'unit-none', 1})",
 		 "unit type not found: unit-none"},
@@ -181,6 +183,44 @@ TEST_F(AiSave, DamagedCallsAreRefusedWholeAndChangeNothing)
 	// A player without a state gets none from a refused call.
 	ASSERT_NE("", RunScriptProtected(L, "DefineAiPlayer(5, 'force', {30})"));
 	EXPECT_EQ(nullptr, Players[5].Ai);
+}
+
+// Exploration requests read back from a section may lie anywhere, even at the
+// ends of the numbers: the exploration pass finds them off the map, sends
+// nobody and lets them go.
+TEST_F(AiSave, ExplorationRequestsFarOffTheMapSendNobody)
+{
+	CUnit &fighter = Place(*fighter_, 2, 2, 0);
+	ASSERT_EQ("", RunScriptProtected(L, "DefineAiPlayer(0, 'ai-type', 'ai-test', 'exploration',"
+	                                    " {{2147483647, 2147483647, 0}, {-2147483648, 5, 0}})"));
+	ai_ = Players[0].Ai;
+	ASSERT_EQ(2u, ai_->Exploration.size());
+	EXPECT_EQ(2147483647, ai_->Exploration[0].X);
+	{
+		AiPass pass(ai_);
+		AiRunExploration();
+	}
+	EXPECT_TRUE(ai_->Exploration.empty());
+	EXPECT_EQ(0u, ai_->LastExplorationCycle);
+	EXPECT_EQ(UnitActionStill, fighter.CurrentAction());
+}
+
+// A script running in a computer player's turn cannot replace a state: the
+// turn goes on with the one it started with.
+TEST_F(AiSave, TheSectionIsRefusedDuringAComputerPlayersTurn)
+{
+	EXPECT_NE(std::string::npos, AsAi("DefineAiPlayer(1, 'script', 'x')").find("turn"));
+	EXPECT_EQ(nullptr, Players[1].Ai);
+	Script("DefineAi('ai-reload', '*', 'ai-reload', function()"
+	       " Said = select(2, pcall(DefineAiPlayer, AiPlayer(), 'script', 'ai-testai-test'))"
+	       " AiNeed('unit-worker') end)");
+	ai_->Script = "ai-reloadai-reload";
+	AiEachSecond(&Players[0]);
+	EXPECT_EQ(ai_, Players[0].Ai);
+	EXPECT_EQ("ai-reloadai-reload", ai_->Script);
+	EXPECT_NE(std::string::npos, Global("Said").find("turn")) << Global("Said");
+	ASSERT_EQ(1u, ai_->UnitTypeRequests.size()); // the script went on in its own state
+	EXPECT_EQ(nullptr, CurrentPlayerAi);
 }
 
 } // namespace

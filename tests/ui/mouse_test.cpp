@@ -322,4 +322,34 @@ TEST(Mouse, PlacementSelectionTextsAndTheMenuButton)
 	EXPECT_EQ(std::vector<std::string>(), Problems);
 }
 
+void StaleButtonSets()
+{
+	// Slots a script adds after the set was built stay empty to the cursor
+	// and the pie menu; a selection emptied without a rebuild draws no pie.
+	Select({DemoUnit("unit-worker")});
+	const size_t slots = UI.ButtonPanel.Buttons.size();
+	CUIButton extra = UI.ButtonPanel.Buttons[0];
+	extra.X = 4;
+	extra.Y = 200;
+	UI.ButtonPanel.Buttons.push_back(extra);
+	UpdateCursorArea(extra.X + 2, extra.Y + 2);
+	Expect(ButtonUnderCursor == -1, "an added slot under the cursor");
+	CursorState = CursorStatePieMenu;
+	CursorStartX = CursorX = 100;
+	CursorStartY = CursorY = 100;
+	HandlePieMenuMouseSelection();
+	NumSelected = 0;
+	CursorState = CursorStatePieMenu;
+	DrawPieMenu();
+	Expect(CursorState == CursorStatePoint, "a pie without a selection closes");
+	UI.ButtonPanel.Buttons.resize(slots);
+}
+
+TEST(Mouse, StaleButtonSetsAreNeverReadPastTheirEnd)
+{
+	Problems.clear();
+	PlayDemoGame({StaleButtonSets});
+	EXPECT_EQ(std::vector<std::string>(), Problems);
+}
+
 } // namespace
