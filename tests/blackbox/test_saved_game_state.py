@@ -6,13 +6,16 @@ loads each save and lists the loaded state before any cycle runs. The two
 lists must agree: a field that a save section leaves out, or that its
 loader does not read back, shows as a difference, even when it is missing
 from every file. Played on the demo game and on the battle, harvest and
-magic scenarios."""
+magic scenarios and the harvest and production games made from the demo
+game's save."""
 import gzip
 import os
+import re
 import subprocess
 import unittest
 
 import test_harvest_saves as harvest
+import test_production_saves as production
 import test_saved_games as saved
 from kvtest import engine_env
 
@@ -47,11 +50,33 @@ SCENARIOS = {
     "battle": ([30, 120, 260, 395], 'Load("scripts/scenario/battle.lua")\nBattleScenario(60)\n'),
     "magic": ([20, 90, 200], 'Load("scripts/scenario/magic.lua")\nMagicScenario(60)\n'),
     # The demo game of cycle 20 made into a game of harvesting (as the
-    # harvest saves test does), loaded and played on.
+    # harvest saves test does), loaded and played on. Its fighter has a
+    # time to live (TTL_FIGHTER): it lives at the first three moments and
+    # is gone at the last.
     "harvest": ([21, 45, 120, 260], 'Load("scripts/menus/demo.lua")\n'
                 'SinglePlayerTriggers = WithMoments(function() EndGameAtCycle(270, GameVictory) end)\n'
-                'StartSavedGame("~save/harvest.sav.gz")\n'),
+                'StartSavedGame("~save/edited.sav.gz")\n'),
+    # The same made into a game of production (as the production saves
+    # test does): a barracks going up, a worker in training, a research.
+    "production": ([21, 31, 60, 150, 300], 'Load("scripts/menus/demo.lua")\n'
+                   'SinglePlayerTriggers = WithMoments(function() EndGameAtCycle(310, GameVictory) end)\n'
+                   'StartSavedGame("~save/edited.sav.gz")\n'),
 }
+
+# The harvest game's fighter (slot 3) leaves the game at this cycle.
+TTL_FIGHTER = 200
+
+
+def with_time_to_live(text, slot, cycle):
+    """The saved game with the unit's time to live set to cycle (given
+    before its group when the file has none)."""
+    block = production.unit_block(text, slot)
+    timed, count = re.subn(r'"ttl", \d+,', '"ttl", %d,' % cycle, block.group(0))
+    if not count:
+        timed, count = re.subn(r'"group-id",', '"ttl", %d, "group-id",' % cycle, block.group(0))
+    assert count == 1, "no place for a time to live in unit %d" % slot
+    return text[:block.start()] + timed + text[block.end():]
+
 
 LOAD = r'''
 -- A loaded game adds its triggers again.
@@ -90,12 +115,15 @@ class SavedGameState(saved.SavedGameCase):
     def check(self, name):
         moments, play = SCENARIOS[name]
         room = self.room(name)
-        if name == "harvest":
+        if name in ("harvest", "production"):
             first = self.run_menu(room, saved.SAVE_ONCE)
             self.assertEqual(0, first.returncode, first.stdout + first.stderr)
-            text = harvest.make_harvest(saved.saved_text(os.path.join(self.save_dir(room),
-                                                                      "demo.sav.gz")))
-            with gzip.open(os.path.join(self.save_dir(room), "harvest.sav.gz"), "wt") as f:
+            text = saved.saved_text(os.path.join(self.save_dir(room), "demo.sav.gz"))
+            if name == "harvest":
+                text = with_time_to_live(harvest.make_harvest(text), 3, TTL_FIGHTER)
+            else:
+                text = production.make_production(text)
+            with gzip.open(os.path.join(self.save_dir(room), "edited.sav.gz"), "wt") as f:
                 f.write(text)
         menu = MOMENTS.replace("MOMENTS", ", ".join(map(str, moments))) + play + "Exit(0)\n"
         result = self.run_tool(room, menu)
@@ -115,6 +143,10 @@ class SavedGameState(saved.SavedGameCase):
                 with open(os.path.join(loader, "loaded-state-%d.txt" % c)) as f:
                     after = f.read()
                 self.assertIn("\nunit U0000 ttl\t", before)
+                if name == "harvest":
+                    # The time to live is in the state while the unit lives.
+                    alive = c < TTL_FIGHTER
+                    self.assertEqual(alive, "\nunit U0003 ttl\t%d\n" % TTL_FIGHTER in before)
                 self.assertEqual([], differences(before, after))
 
     def test_the_demo_game(self):
@@ -128,6 +160,9 @@ class SavedGameState(saved.SavedGameCase):
 
     def test_the_magic(self):
         self.check("magic")
+
+    def test_the_production(self):
+        self.check("production")
 
 
 if __name__ == "__main__":

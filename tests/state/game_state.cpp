@@ -91,6 +91,18 @@ std::string FrameName(const CConstructionFrame *frame)
 	       std::to_string(frame->Frame);
 }
 
+// Statistics by the type and player they belong to (a corpse keeps those
+// of the unit it was).
+std::string StatsName(const CUnitStats *stats)
+{
+	for (const CUnitType *type : UnitTypes) {
+		if (stats >= type->Stats && stats < type->Stats + PlayerMax) {
+			return type->Ident + "/" + std::to_string(stats - type->Stats);
+		}
+	}
+	return stats ? "other" : "-";
+}
+
 void ListOrder(Lister &list, const std::string &record, const COrder &order)
 {
 	list.Record(record);
@@ -103,7 +115,10 @@ void ListOrder(Lister &list, const std::string &record, const COrder &order)
 	list.Field("x", order.X);
 	list.Field("y", order.Y);
 	list.Field("type", TypeName(order.Type));
-	// The first action word by what the action keeps in it.
+	// The action words by what the action keeps in them. The other actions
+	// never read them: an order that turned into another action in place
+	// (a cast that ended and stands still) keeps the old words unread, and
+	// the next action that reads them sets them first.
 	switch (order.Action) {
 	case UnitActionSpellCast:
 		list.Field("arg1", order.Arg1.Ptr ? static_cast<const SpellType *>(order.Arg1.Ptr)->Ident : "-");
@@ -111,9 +126,14 @@ void ListOrder(Lister &list, const std::string &record, const COrder &order)
 	case UnitActionResearch:
 		list.Field("arg1", order.Arg1.Ptr ? static_cast<const CUpgrade *>(order.Arg1.Ptr)->Ident : "-");
 		break;
-	default: list.Field("arg1", order.Arg1.Int); break;
+	case UnitActionPatrol:
+		list.Field("arg1", order.Arg1.Int);
+		list.Field("arg2", order.Arg2);
+		break;
+	case UnitActionResource:
+	case UnitActionReturnGoods: list.Field("arg1", order.Arg1.Int); break;
+	default: break;
 	}
-	list.Field("arg2", order.Arg2);
 }
 
 void ListMoveData(Lister &list, const CUnitOrderData &data)
@@ -143,9 +163,13 @@ void ListOrderData(Lister &list, const CUnit &unit)
 	case UnitActionUpgradeTo: list.Field("upgrade-ticks", data.UpgradeTo.Ticks); break;
 	case UnitActionResearch: list.Field("research", data.Research ? data.Research->Ident : "-"); break;
 	case UnitActionResource:
+		// Only the walks and the work at the resource read the data; the
+		// other stages (starting, giving up, resting in the depot) leave
+		// what the last one wrote unread, and the next walk or work sets it
+		// anew.
 		if (HarvestStageWalks(unit.SubAction)) {
 			ListMoveData(list, data);
-		} else {
+		} else if (unit.SubAction >= HarvestArrived && unit.SubAction <= HarvestLeaving) {
 			list.Field("time-to-harvest", data.ResWorker.TimeToHarvest);
 			list.Field("done-harvesting", int(data.ResWorker.DoneHarvesting));
 		}
@@ -200,8 +224,7 @@ void ListUnit(Lister &list, const CUnit &unit)
 	list.Field("y", unit.Y);
 	list.Field("type", TypeName(unit.Type));
 	list.Field("player", PlayerName(unit.Player));
-	list.Field("stats-of",
-	           unit.Stats && unit.Type ? std::to_string(unit.Stats - unit.Type->Stats) : "-");
+	list.Field("stats-of", StatsName(unit.Stats));
 	list.Field("current-sight-range", unit.CurrentSightRange);
 	list.Field("colors-of", unit.Colors ? [&] {
 		for (int p = 0; p < PlayerMax; ++p) {
@@ -225,8 +248,16 @@ void ListUnit(Lister &list, const CUnit &unit)
 	list.Field("active", unit.Active);
 	list.Field("boarded", unit.Boarded);
 	list.Field("rescued-from", PlayerName(unit.RescuedFrom));
-	std::vector<int> vis(unit.VisCount, unit.VisCount + PlayerMax);
-	list.Array("vis-count", vis.data(), PlayerMax);
+	// The counts of seen fields of a unit off the map are taken anew when
+	// it is placed again, and a loaded game does not keep them. Until then
+	// drawing, selection and targets leave removed units out; only the
+	// placement's change of fog compares with them, which matters to the
+	// types seen under fog alone, buildings, and no building goes inside
+	// another unit.
+	if (!unit.Removed) {
+		std::vector<int> vis(unit.VisCount, unit.VisCount + PlayerMax);
+		list.Array("vis-count", vis.data(), PlayerMax);
+	}
 	const CUnitSeenState &seen = unit.SeenState;
 	list.Field("seen-by-player", seen.ByPlayer);
 	list.Field("seen-frame", seen.Frame);
@@ -250,7 +281,9 @@ void ListUnit(Lister &list, const CUnit &unit)
 	list.Field("blink", unit.Blink);
 	list.Field("moving", unit.Moving);
 	list.Field("re-cast", unit.ReCast);
-	list.Field("anim", StepName(unit.AnimState.Anim, unit.AnimState.CurrAnim));
+	// Without a current script the step is not read: the next animation
+	// starts at its own first step.
+	list.Field("anim", unit.AnimState.CurrAnim ? StepName(unit.AnimState.Anim, unit.AnimState.CurrAnim) : "-");
 	list.Field("curr-anim", StepName(unit.AnimState.CurrAnim, unit.AnimState.CurrAnim));
 	list.Field("anim-wait", unit.AnimState.Wait);
 	list.Field("anim-unbreakable", unit.AnimState.Unbreakable);
