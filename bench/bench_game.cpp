@@ -10,6 +10,7 @@
 #include <string>
 
 #include "count.h"
+#include "redraw.h"
 #include "record.h"
 #include "workloads.h"
 #include "world.h"
@@ -57,6 +58,7 @@ int main(int argc, char **argv)
 			printf("instructions not counted (valgrind missing or failed)\n");
 		}
 	}
+	PrintCyclePlusRedraw(argv[0], Games[1], per_cycle[1]);
 	if (per_cycle[0] > 0 && per_cycle[1] > 0) {
 		printf("Growth from %d to %d units: instructions per cycle x%.1f\n", Games[0], Games[1],
 		       per_cycle[1] / per_cycle[0]);
