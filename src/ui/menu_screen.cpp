@@ -132,7 +132,7 @@ void MenuScreen::stop(int result, bool all)
 			SetCallbacks(&GameCallbacks);
 		}
 		GamePaused = false;
-		SetStatusLine("");
+		UI.StatusLine.Clear();
 		// The cursor's shape and the area under it are right at once.
 		if (GameRunning) {
 			HandleMouseMove(CursorX, CursorY);

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 extern "C" {
 #include <lauxlib.h>
 #include <lua.h>
@@ -658,12 +661,58 @@ TEST_F(StackedMenus, TheLastStopGivesTheGameItsRecordBack)
 	DrawGuichanWidgets();
 	EXPECT_EQ(&GuichanCallbacks, GetCallbacks());
 	EXPECT_TRUE(GamePaused);
+	UI.StatusLine.Set("Game paused");
 
 	menu.stop(5);
 	EXPECT_EQ(&GameCallbacks, GetCallbacks());
 	EXPECT_FALSE(GamePaused);
+	EXPECT_EQ("", UI.StatusLine.Get());
 	EXPECT_EQ(&GameTop, Gui->getTop());
 	EXPECT_TRUE(MenuStack.empty());
+}
+
+TEST_F(StackedMenus, KeysOfAnInGameMenuKeepTheModifiersGoing)
+{
+	TextField field;
+	field.setSize(100, 12);
+	MenuScreen menu;
+	menu.add(&field);
+	menu.run(false);
+	field.requestFocus();
+	KeyModifiers = 0;
+	Press(SDLK_LSHIFT, 0, KMOD_LSHIFT);
+	EXPECT_EQ(ModifierShift, KeyModifiers);
+	Tap(SDLK_a, 'A', KMOD_LSHIFT);
+	EXPECT_EQ("A", field.getText());
+	// The game's handlers are not installed while the menu is open.
+	EXPECT_EQ(&GuichanCallbacks, GetCallbacks());
+	Release(SDLK_LSHIFT);
+	EXPECT_EQ(0, KeyModifiers);
+	menu.stop();
+	EXPECT_EQ(&GameCallbacks, GetCallbacks());
+}
+
+TEST_F(GuiFrames, PrintHeldInAMenuWritesOneScreenshot)
+{
+	char dir[] = "/tmp/kv-guichan-XXXXXX";
+	ASSERT_NE(nullptr, mkdtemp(dir));
+	char previous[4096];
+	ASSERT_NE(nullptr, getcwd(previous, sizeof(previous)));
+	ASSERT_EQ(0, chdir(dir));
+	MenuScreen menu;
+	Press(SDLK_PRINT);
+	// Held for 600 ms: the key repeats from 250 ms on, every 50 ms.
+	for (int i = 0; i < 18; ++i) {
+		Frame();
+	}
+	Release(SDLK_PRINT);
+	struct stat st;
+	EXPECT_EQ(0, stat("screen01.png", &st));
+	EXPECT_NE(0, stat("screen02.png", &st));
+	unlink("screen01.png");
+	unlink("screen02.png");
+	EXPECT_EQ(0, chdir(previous));
+	rmdir(dir);
 }
 
 TEST_F(StackedMenus, StoppingScreensOfTwo)
