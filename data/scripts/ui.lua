@@ -201,6 +201,15 @@ DefinePanelContents({
     {Pos = {0, 0}, More = {"CompleteBar", {Variable = "Build", Width = 88, Height = 5}}},
   }})
 
+-- The mouse and the keys: a right click on the ground moves, the light of
+-- a healing twinkles where the player clicks to order, and Ctrl with a
+-- digit stores a control group (the backquote clears the selection).
+RightButtonMoves()
+SetClickMissile("missile-healing-light")
+SetGroupKeys("0123456789`")
+SetMouseScrollSpeedDefault(4)
+SetMouseScrollSpeedControl(15)
+
 -- The menu button, bottom right.
 UI.MenuButton.X = 272
 UI.MenuButton.Y = 224

@@ -11,6 +11,7 @@
 #include "orders/order.h"
 #include "platform/platform.h"
 #include "sound/music.h"
+#include "ui/button_panel.h"
 #include "ui/game_screen.h"
 #include "ui/guichan.h"
 #include "ui/input.h"

@@ -48,11 +48,12 @@ void QueueUnitCommand(const Command &c, const CommandKindRow &row, int flush)
 void SendCommand(const Command &command)
 {
 	const CommandKindRow &row = CommandKindInfo(command.kind);
-	// A message carries a spell in its type byte, below the flush bit; no
-	// road takes a spell that no message could carry.
-	if ((command.kind == CommandKind::SpellCast || command.kind == CommandKind::AutoSpellCast) &&
-	    (command.num < 0 || command.num >= MessageSpellSlots)) {
-		fprintf(stderr, "Spell %d refused: no such spell\n", command.num);
+	// What a replay or another host would refuse is refused here too, so
+	// that no log holds a command that does not play back. (A spell that
+	// no message could carry, in its type byte below the flush bit, is one.)
+	const std::string why = CheckCommand(command);
+	if (!why.empty()) {
+		fprintf(stderr, "Command \"%s\" refused: %s\n", row.action, why.c_str());
 		return;
 	}
 	if (GameSocket == -1) {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "kestrovan/script.h"
+#include "ui/ui_script_functions.h"
 #include "kestrovan/spells.h"
 #include "ui/interface.h"
 #include "unit/unittype.h"
@@ -79,6 +80,7 @@ std::string ReadButtonValue(lua_State *l)
 	snprintf(buf, sizeof(buf), "%lld", ScriptNumberTo<long long>(lua_tonumber(l, -1)));
 	return buf;
 }
+} // namespace
 
 // DefineButton({Pos = n, Level = n, Icon = name, Action = word, Value = v,
 // Allowed = check, AllowArg = {...}, Key = "k", Hint = text,
@@ -142,8 +144,6 @@ int VsfDefineButton(lua_State *l)
 	return 0;
 }
 
-} // namespace
-
 const char *ButtonCmdName(int action)
 {
 	return action >= 0 && action < ButtonCmdCount ? ButtonCmdNames[action] : nullptr;
@@ -183,12 +183,6 @@ int AddButton(int pos, int level, const std::string &icon, int action,
 bool ButtonMaskMatches(const std::string &mask, const std::string &ident)
 {
 	return mask == "*" || mask.find("," + ident + ",") != std::string::npos;
-}
-
-void ButtonScriptRegister(lua_State *l)
-{
-	lua_register(l, "DefineButton", VsfDefineButton);
-	ButtonStyleScriptRegister(l);
 }
 
 void InitButtons()

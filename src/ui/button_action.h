@@ -82,9 +82,6 @@ bool ButtonMaskMatches(const std::string &mask, const std::string &ident);
 // one, else the rule of its action.
 bool IsButtonAllowed(const CUnit &unit, const ButtonAction &button);
 
-// Registers DefineButton, then DefineButtonStyle.
-void ButtonScriptRegister(lua_State *l);
-void ButtonStyleScriptRegister(lua_State *l);
 // At each game start: resolves every definition's icon by name and forgets
 // the current button set (which it does not free).
 void InitButtons();

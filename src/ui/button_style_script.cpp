@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "kestrovan/script.h"
+#include "ui/ui_script_functions.h"
 #include "ui/button_style.h"
 #include "unit/unittype_script.h"
 #include "video/font.h"
@@ -107,6 +108,7 @@ void ParseButtonStyleProperties(lua_State *l, ButtonStyleProperties &state)
 		CGraphic::Free(old);
 	}
 }
+} // namespace
 
 // DefineButtonStyle(name, {Size = {w, h}, Font = name, TextNormalColor =
 // name, TextReverseColor = name, TextPos = {x, y}, TextAlign = word,
@@ -155,11 +157,4 @@ int VsfDefineButtonStyle(lua_State *l)
 		}
 	}
 	return 0;
-}
-
-} // namespace
-
-void ButtonStyleScriptRegister(lua_State *l)
-{
-	lua_register(l, "DefineButtonStyle", VsfDefineButtonStyle);
 }

@@ -8,6 +8,9 @@
 #include "map/map.h"
 #include "network/netgame.h"
 #include "ui/interface.h"
+#include "ui/button_action.h"
+#include "ui/button_panel.h"
+#include "ui/button_style.h"
 #include "video/graphic.h"
 #include "ui/key_modifiers.h"
 
@@ -32,6 +35,10 @@ void HandleMouseExit()
 void HandleKeyDown(unsigned key, unsigned keychar)
 {
 	if (HandleKeyModifiersDown(key, keychar)) {
+		return;
+	}
+	// The command buttons' hot keys come before the other keys.
+	if (!ChatActive && ButtonPanelHotKey(static_cast<int>(keychar ? keychar : key))) {
 		return;
 	}
 }
@@ -80,7 +87,6 @@ void DrawMinimapViewportArea()
 	}
 }
 
-void DrawButtonPanel() {}
 void DrawPieMenu() {}
 void UpdateMinimap()
 {
@@ -96,30 +102,38 @@ void ScrollCurrentViewport(int dx, int dy)
 
 int ButtonPanelSlotCount()
 {
-	return 0;
+	return static_cast<int>(UI.ButtonPanel.Buttons.size());
 }
 
 bool ButtonPanelHasButtons()
 {
-	return false;
+	return CurrentButtons != nullptr;
 }
 
-bool ButtonSlotEmpty(int)
+bool ButtonSlotEmpty(int slot)
 {
+	return !CurrentButtons || slot < 0 || slot >= ButtonPanelSlotCount() ||
+	       CurrentButtons[slot].Pos == -1;
+}
+
+void ShowButtonSlotHint(int slot)
+{
+	if (!ButtonSlotEmpty(slot)) {
+		UpdateStatusLineForButton(CurrentButtons[slot]);
+	}
+}
+
+bool ButtonSlotRect(int slot, int *x, int *y, int *w, int *h)
+{
+	if (slot < 0 || slot >= ButtonPanelSlotCount() || !UI.ButtonPanel.Buttons[slot].Style) {
+		return false;
+	}
+	const CUIButton &button = UI.ButtonPanel.Buttons[slot];
+	*x = button.X;
+	*y = button.Y;
+	*w = button.Style->Width;
+	*h = button.Style->Height;
 	return true;
-}
-
-void ShowButtonSlotHint(int)
-{
-}
-
-void ButtonPanelClick(int)
-{
-}
-
-bool ButtonSlotRect(int, int *, int *, int *, int *)
-{
-	return false;
 }
 
 void CurrentViewportTiles(int *width, int *height)

@@ -33,7 +33,6 @@ void DrawMenuButtonArea();
 void DrawMinimapEvents();
 void DrawMinimapViewportArea();
 void DrawInfoPanel();
-void DrawButtonPanel();
 void DrawResources();
 void DrawStatusLine();
 void DrawCosts();
@@ -49,7 +48,6 @@ int ButtonPanelSlotCount();
 bool ButtonPanelHasButtons();  // a set of command buttons is shown
 bool ButtonSlotEmpty(int slot); // the shown set has no button in the slot
 void ShowButtonSlotHint(int slot);
-void ButtonPanelClick(int slot);
 // The screen rectangle of a slot; false when there is none.
 bool ButtonSlotRect(int slot, int *x, int *y, int *w, int *h);
 

@@ -11,6 +11,7 @@
 #include "kestrovan/script.h"
 #include "ui/button_action.h"
 #include "ui/panel_contents.h"
+#include "ui/ui_script_functions.h"
 #include "map/map.h"
 #include "unit/unit.h"
 #include "video/cursor.h"
@@ -29,27 +30,38 @@ int CursorOn = -1;
 CUnit *UnitUnderCursor = nullptr;
 std::string DamageMissileName;
 
-// SetDamageMissile([name]): the missile type of damage numbers; none
-// without an argument.
-static int VsfSetDamageMissile(lua_State *l)
-{
-	const int args = lua_gettop(l);
-	if (args > 1) {
-		LuaError(l, "incorrect argument");
-	}
-	DamageMissileName = args ? ScriptToString(l, 1) : "";
-	return 0;
-}
+// The user interface's script functions in their registration order.
+const luaL_Reg UserInterfaceFunctions[] = {
+	{"AddMessage", VsfAddMessage},
+	{"SetMouseScrollSpeedDefault", VsfSetMouseScrollSpeedDefault},
+	{"SetMouseScrollSpeedControl", VsfSetMouseScrollSpeedControl},
+	{"SetClickMissile", VsfSetClickMissile},
+	{"SetDamageMissile", VsfSetDamageMissile},
+	{"SetVideoResolution", VsfSetVideoResolution},
+	{"GetVideoResolution", VsfGetVideoResolution},
+	{"SetVideoFullScreen", VsfSetVideoFullScreen},
+	{"GetVideoFullScreen", VsfGetVideoFullScreen},
+	{"SetTitleScreens", VsfSetTitleScreens},
+	{"DefineCursor", VsfDefineCursor},
+	{"SetGameCursor", VsfSetGameCursor},
+	{"DefinePanelContents", VsfDefinePanelContents},
+	{"DefineViewports", VsfDefineViewports},
+	{"RightButtonAttacks", VsfRightButtonAttacks},
+	{"RightButtonMoves", VsfRightButtonMoves},
+	{"DefineButton", VsfDefineButton},
+	{"DefineButtonStyle", VsfDefineButtonStyle},
+	// PresentMap and DefineMapSetup come here; the map files' module
+	// registers them.
+	{"SetSelectionStyle", VsfSetSelectionStyle},
+	{"SetGroupKeys", VsfSetGroupKeys},
+};
 
 void UserInterfaceScriptRegister()
 {
 	InstallInterfaceServices();
-	TitleScreenScriptRegister(Lua);
-	InterfaceCursorScriptRegister(Lua);
-	lua_register(Lua, "SetDamageMissile", VsfSetDamageMissile);
-	lua_register(Lua, "DefinePanelContents", VsfDefinePanelContents);
-	ViewportScriptRegister(Lua);
-	ButtonScriptRegister(Lua);
+	for (const luaL_Reg &f : UserInterfaceFunctions) {
+		lua_register(Lua, f.name, f.func);
+	}
 }
 
 // The cursors of the game screen, for the loops over them.
@@ -222,16 +234,11 @@ void CleanUserInterface()
 
 // No command buttons exist yet, so there is no panel to rebuild and no
 // placement to leave.
-void UpdateButtonPanel()
-{
-}
-
-void CancelBuildingMode()
-{
-}
-
 void EndBuildingPlacement()
 {
+	CursorBuilding = nullptr;
+	CurrentButtonLevel = 0;
+	UpdateButtonPanel();
 }
 
 void SelectedViewportCenter(int *x, int *y)

@@ -39,8 +39,6 @@ struct TitleScreen {
 extern TitleScreen **TitleScreens;
 // Frees every title screen with its labels; TitleScreens becomes none.
 void CleanTitleScreens();
-// Registers SetTitleScreens.
-void TitleScreenScriptRegister(lua_State *l);
 
 // A cursor of the game screen by name, resolved by CUserInterface::Load.
 struct CursorConfig {
@@ -121,6 +119,9 @@ struct CButtonPanel {
 	std::vector<CUIButton> Buttons;
 	CColor AutoCastBorderColorRGB;
 	bool ShowCommandKey = true;
+
+	// Rebuilds the current button set for the local selection.
+	void Update();
 };
 
 // The pie menu: a background drawn centred where it opened, the mouse
@@ -336,10 +337,6 @@ void SetStatusLine(const std::string &text);
 extern std::string DamageMissileName;
 // Registers the script functions of the user interface.
 void UserInterfaceScriptRegister();
-// Registers DefineViewports.
-void ViewportScriptRegister(lua_State *l);
-// Registers DefineCursor and SetSelectionStyle.
-void InterfaceCursorScriptRegister(lua_State *l);
 // Gives the expressions what they read of fonts and the interface.
 void InstallInterfaceServices();
 class CFileStream;

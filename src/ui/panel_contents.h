@@ -148,8 +148,6 @@ ComponentValue GetComponent(const CUnit &unit, int index, int component, int sou
 // 51, orange from 26, red below.
 unsigned LifeBarColor(int percent);
 
-// DefinePanelContents(panel, ...): registered by the user interface.
-int VsfDefinePanelContents(lua_State *l);
 // The code of a unit-reference word; any other raises "'%s' is a invalid
 // Unit reference".
 int ParseUnitReference(lua_State *l, const char *word);

@@ -8,6 +8,7 @@
 #include "kestrovan/spells.h"
 #include "ui/interface.h"
 #include "ui/panel_contents.h"
+#include "ui/ui_script_functions.h"
 #include "unit/unit_variables.h"
 #include "unit/unittype_script.h"
 #include "video/font.h"

@@ -4,6 +4,7 @@
 
 #include "kestrovan/script.h"
 #include "ui/interface.h"
+#include "ui/ui_script_functions.h"
 
 TitleScreen **TitleScreens = nullptr;
 
@@ -88,7 +89,7 @@ static void ParseTitleScreenLabels(lua_State *l, TitleScreen &screen)
 
 // SetTitleScreens(screen, ...): replaces the whole list, one screen per
 // argument in order.
-static int VsfSetTitleScreens(lua_State *l)
+int VsfSetTitleScreens(lua_State *l)
 {
 	CleanTitleScreens();
 	const int args = lua_gettop(l);
@@ -123,7 +124,3 @@ static int VsfSetTitleScreens(lua_State *l)
 	return 0;
 }
 
-void TitleScreenScriptRegister(lua_State *l)
-{
-	lua_register(l, "SetTitleScreens", VsfSetTitleScreens);
-}

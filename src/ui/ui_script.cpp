@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "kestrovan/script.h"
+#include "ui/ui_script_functions.h"
 #include "kestrovan/script_expr.h"
 #include "kestrovan/selection.h"
 #include "ui/interface.h"
@@ -12,8 +13,6 @@
 #include "video/cursor.h"
 #include "video/font.h"
 #include "video/graphic.h"
-
-namespace {
 
 // DefineCursor({Name = ..., Race = ..., File = ..., HotSpot = {x, y},
 // Size = {w, h}, Rate = ms}): a cursor of that name and race, updated in
@@ -82,6 +81,8 @@ int VsfSetSelectionStyle(lua_State *l)
 	LuaError(l, "Unsupported selection style");
 }
 
+namespace {
+
 // The first selected unit, else the unit under the cursor.
 CUnit *ActiveUnit()
 {
@@ -89,12 +90,6 @@ CUnit *ActiveUnit()
 }
 
 } // namespace
-
-void InterfaceCursorScriptRegister(lua_State *l)
-{
-	lua_register(l, "DefineCursor", VsfDefineCursor);
-	lua_register(l, "SetSelectionStyle", VsfSetSelectionStyle);
-}
 
 void InstallInterfaceServices()
 {

@@ -8,6 +8,7 @@
 #include "map/map.h"
 #include "ui/input.h"
 #include "ui/interface.h"
+#include "ui/ui_script_functions.h"
 #include "unit/unit.h"
 
 namespace {
@@ -145,8 +146,6 @@ void SaveViewports(CFileStream &file)
 	file.Printf(")\n\n");
 }
 
-namespace {
-
 // DefineViewports("mode", n, "viewport", {map x, map y, unit slot}, ...):
 // the k-th "viewport" places viewport k and, unless the slot is -1, makes it
 // follow that unit (one the saved game has loaded already); the number of
@@ -195,9 +194,4 @@ int VsfDefineViewports(lua_State *l)
 	return 0;
 }
 
-} // namespace
 
-void ViewportScriptRegister(lua_State *l)
-{
-	lua_register(l, "DefineViewports", VsfDefineViewports);
-}

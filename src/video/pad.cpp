@@ -7,6 +7,7 @@
 
 #include "kestrovan/mainloop.h"
 #include "platform/platform.h"
+#include "ui/button_panel.h"
 #include "ui/game_screen.h"
 #include "ui/input.h"
 #include "video/events.h"

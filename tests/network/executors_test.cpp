@@ -191,3 +191,23 @@ TEST_F(Executors, AnEntryStaysInMemoryWhileTheLogFileCannotOpen)
 }
 
 } // namespace
+
+namespace {
+
+// What a replay would refuse is refused when sent, so that every logged
+// command plays back.
+TEST_F(Executors, ASendRefusesWhatAReplayWouldRefuse)
+{
+	SendCommandMove(*mine_, 8, 0, 1);
+	SendCommandFollow(*mine_, *theirs_, 1);
+	theirs_->Destroyed = 1;
+	SendCommandAttack(*mine_, 5, 5, theirs_, 1);
+	theirs_->Destroyed = 0;
+	const std::vector<CLogEntry> log = Logged();
+	ASSERT_EQ(1u, log.size());
+	EXPECT_EQ("follow", log[0].Action);
+	EXPECT_EQ(theirs_->Slot, log[0].DestUnitNumber);
+	EXPECT_NE(UnitActionMove, mine_->NewOrder.Action);
+}
+
+} // namespace

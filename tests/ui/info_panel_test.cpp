@@ -13,6 +13,7 @@
 #include "kestrovan/script.h"
 #include "kestrovan/selection.h"
 #include "orders/commands.h"
+#include "support/demo_game.h"
 #include "support/test_pictures.h"
 #include "support/test_screen.h"
 #include "support/test_support.h"
@@ -31,53 +32,6 @@ namespace {
 
 // What the scenes inside the demo game found; empty when all matched.
 std::vector<std::string> Differences;
-// The steps of a scene, one a frame from the game's second frame on; the
-// game ends after the last.
-std::vector<void (*)()> Steps;
-
-int TestStep(lua_State *l)
-{
-	const size_t step = static_cast<size_t>(lua_tonumber(l, 1));
-	if (step < Steps.size()) {
-		Steps[step]();
-	}
-	lua_pushboolean(l, step + 1 >= Steps.size());
-	return 1;
-}
-
-// Plays the demo map and runs the steps, one a frame.
-void InDemoGame(std::vector<void (*)()> steps)
-{
-	EnsureScreen();
-	Steps = std::move(steps);
-	const std::string savedLib = KestrovanLibPath;
-	KestrovanLibPath = KESTROVAN_SOURCE_DIR "/data";
-	lua_State *l = EnsureScriptHost();
-	lua_register(l, "TestStep", TestStep);
-	ASSERT_EQ("", RunScriptProtected(l, R"(
-	  Load("scripts/kestrovan.lua")
-	  function SinglePlayerTriggers()
-	    local frames = 0
-	    AddTrigger(function() frames = frames + 1 return frames >= 2 and TestStep(frames - 2) end,
-	      function() StopGame(GameVictory) end)
-	  end)"));
-	LoadFonts();
-	StartMap("maps/demo.kvp");
-	ClearSelection();
-	KestrovanLibPath = savedLib;
-	CleanPlayers();
-}
-
-CUnit *OwnUnit(const std::string &ident, int skip = 0)
-{
-	for (int i = 0; i < NumUnits; ++i) {
-		if (Units[i]->Player == ThisPlayer && Units[i]->Type->Ident == ident && skip-- == 0) {
-			return Units[i];
-		}
-	}
-	return nullptr;
-}
-
 // The info panel alone on a black screen, compared with the stored picture.
 void PanelPicture(const std::string &name)
 {
@@ -93,7 +47,7 @@ void PanelPicture(const std::string &name)
 void WorkerPanel()
 {
 	ClearSelection();
-	CUnit *worker = OwnUnit("unit-worker");
+	CUnit *worker = DemoUnit("unit-worker");
 	worker->CurrentResource = 1;
 	worker->ResourcesHeld = 25;
 	AddUnitToSelection(*worker);
@@ -102,7 +56,7 @@ void WorkerPanel()
 	worker->CurrentResource = 0;
 	// The hall begins to train in the next cycle.
 	ClearSelection();
-	CUnit *hall = OwnUnit("unit-hall");
+	CUnit *hall = DemoUnit("unit-hall");
 	CommandTrain(*hall, *UnitTypeByIdent("unit-worker"), 1);
 	AddUnitToSelection(*hall);
 }
@@ -129,7 +83,7 @@ void OtherPanels()
 	NumSelected = 0;
 
 	// Nothing selected: the unit under the cursor, else the players.
-	UnitUnderCursor = OwnUnit("unit-fighter");
+	UnitUnderCursor = DemoUnit("unit-fighter");
 	PanelPicture("under_cursor");
 	UnitUnderCursor = nullptr;
 	CPlayer &ally = Players[2];
@@ -146,10 +100,10 @@ TEST(InfoPanel, TheDemoPanelsMatchTheirPictures)
 {
 	Differences.clear();
 	// The hall trains for 60 frames before the pictures of the rest.
-	std::vector<void (*)()> steps(62, [] {});
+	std::vector<std::function<void()>> steps(62, [] {});
 	steps.front() = WorkerPanel;
 	steps.back() = OtherPanels;
-	InDemoGame(steps);
+	PlayDemoGame(steps);
 	EXPECT_EQ(std::vector<std::string>(), Differences);
 }
 
@@ -165,7 +119,7 @@ int FilledColumns(int y)
 
 void BarsAndTexts()
 {
-	CUnit &unit = *OwnUnit("unit-worker");
+	CUnit &unit = *DemoUnit("unit-worker");
 	const std::vector<CUnitVariable> saved = unit.Variable;
 	CUnitVariable &hp = unit.Variable[HP_INDEX];
 	// A completion bar at 50 of 200, 100 wide, fills 25 columns.
@@ -259,7 +213,7 @@ void BarsAndTexts()
 TEST(InfoPanel, BarsTextsAndConditions)
 {
 	Differences.clear();
-	InDemoGame({BarsAndTexts});
+	PlayDemoGame({BarsAndTexts});
 	EXPECT_EQ(std::vector<std::string>(), Differences);
 }
 

@@ -1,0 +1,105 @@
+// The demo game played inside a test.
+#include "support/demo_game.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "game/game.h"
+#include "kestrovan/iolib.h"
+#include "kestrovan/kestrovan.h"
+#include "kestrovan/player.h"
+#include "kestrovan/script.h"
+#include "kestrovan/selection.h"
+#include "network/commands.h"
+#include "support/test_support.h"
+#include "unit/unit.h"
+#include "unit/unittype.h"
+#include "video/font.h"
+#include "video/video_support.h"
+
+namespace {
+
+std::vector<std::function<void()>> Steps;
+
+int TestStep(lua_State *l)
+{
+	const size_t step = static_cast<size_t>(lua_tonumber(l, 1));
+	if (step < Steps.size()) {
+		Steps[step]();
+	}
+	lua_pushboolean(l, step + 1 >= Steps.size());
+	return 1;
+}
+
+} // namespace
+
+void PlayDemoGame(std::vector<std::function<void()>> steps)
+{
+	EnsureScreen();
+	Steps = std::move(steps);
+	char cwd[4096];
+	ASSERT_TRUE(getcwd(cwd, sizeof(cwd)));
+	ASSERT_EQ(0, chdir(MakeTempDir().c_str()));
+	const std::string savedLib = KestrovanLibPath;
+	KestrovanLibPath = KESTROVAN_SOURCE_DIR "/data";
+	lua_State *l = EnsureScriptHost();
+	lua_register(l, "TestStep", TestStep);
+	EXPECT_EQ("", RunScriptProtected(l, R"(
+	  Load("scripts/kestrovan.lua")
+	  function SinglePlayerTriggers()
+	    local frames = 0
+	    AddTrigger(function() frames = frames + 1 return frames >= 2 and TestStep(frames - 2) end,
+	      function() StopGame(GameVictory) end)
+	  end)"));
+	LoadFonts();
+	StartMap("maps/demo.kvp");
+	ClearSelection();
+	KestrovanLibPath = savedLib;
+	CleanPlayers();
+	Steps.clear();
+	EXPECT_EQ(0, chdir(cwd));
+}
+
+CUnit *DemoUnit(const std::string &ident, int skip)
+{
+	for (int i = 0; i < NumUnits; ++i) {
+		if (Units[i]->Player == ThisPlayer && Units[i]->Type->Ident == ident && skip-- == 0) {
+			return Units[i];
+		}
+	}
+	return nullptr;
+}
+
+std::vector<std::string> LoggedCommands()
+{
+	const std::string dir = MakeTempDir();
+	const std::string log = dir + "/log.lua", out = dir + "/lines.txt";
+	{
+		CFileStream file;
+		if (file.Open(log.c_str(), CL_OPEN_WRITE) == 0) {
+			WriteReplayLog(file);
+			file.Close();
+		}
+	}
+	const std::string command = "python3 -c \"import sys; sys.path.insert(0, '" KESTROVAN_SOURCE_DIR
+	                            "/tests/blackbox'); import replaykit\n"
+	                            "for line in replaykit.log_lines(open('" + log + "').read()):\n"
+	                            "    print(' '.join('%s=%s' % kv for kv in replaykit.parse_log_line(line)"
+	                            " if kv[0] not in ('GameCycle', 'SyncRandSeed')))\" > '" + out + "'";
+	std::vector<std::string> lines;
+	if (std::system(command.c_str()) != 0) {
+		lines.push_back("the Python reader failed");
+		return lines;
+	}
+	std::ifstream in(out);
+	for (std::string line; std::getline(in, line);) {
+		lines.push_back(line);
+	}
+	return lines;
+}

@@ -1,0 +1,20 @@
+// The demo game played inside a test: the demo's start script and map, with
+// test steps run one a frame from the game's second frame on.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class CUnit;
+
+// Plays the demo map and runs the steps, one a frame; the game ends after
+// the last. The working directory is a fresh temporary one meanwhile, so
+// that the game's files (the command log) stay out of the build tree.
+void PlayDemoGame(std::vector<std::function<void()>> steps);
+// The n-th unit (from 0) of the local player of that type, or null.
+CUnit *DemoUnit(const std::string &ident, int skip = 0);
+// The command log so far as its Log lines parsed by the Python reader of
+// the replay tests, one "key=value ..." text per entry (GameCycle and
+// SyncRandSeed left out).
+std::vector<std::string> LoggedCommands();
