@@ -3,8 +3,8 @@ PNG files of every kind (the test fixtures) and gzip-wrapped ones, plain and
 gzip streams with reads and seeks, translation catalogues, map files as the
 map-functions target's lists of calls, scenario scripts as the
 game-functions target's, set-up datagrams (hostile ones and a whole
-road for each side) as the setup-packet target's, and replay files as
-the command-log target's.
+road for each side) as the setup-packet target's, replay files as
+the command-log target's, and WAV files of every kind the reader meets.
 
 Usage: python3 fuzz/make_seeds.py   (from anywhere; the files are ours)
 """
@@ -268,6 +268,23 @@ def game_seeds():
     write("game_functions", "loaders", loaders.data)
 
 
+def wav_seeds():
+    """The WAV reader's test files, each read whole and streamed: the first
+    byte of a seed chooses (bit 0 streams, the others the piece size)."""
+    with tempfile.TemporaryDirectory() as tmp:
+        subprocess.run([sys.executable, os.path.join(SOURCE, "tests", "sound", "wav_files.py"),
+                        tmp], check=True)
+        for name in sorted(os.listdir(tmp)):
+            if not name.endswith(".wav") or name.endswith("-stream.wav"):
+                continue
+            with open(os.path.join(tmp, name), "rb") as f:
+                data = f.read()
+            if len(data) > 20000:
+                continue
+            write("wav", name, bytes([0x10]) + data)
+            write("wav", name[:-4] + "-stream.wav", bytes([0x21]) + data)
+
+
 def command_log_seeds():
     """The hostile replay files of the replay tests, one a seed, and a log
     of a game of the orders scenario."""
@@ -324,7 +341,7 @@ def setup_packet_seeds():
 
 def main():
     for target in ("png", "filestream", "translation", "map_functions", "game_functions",
-                   "setup_packet", "command_log"):
+                   "setup_packet", "command_log", "wav"):
         shutil.rmtree(os.path.join(HERE, "corpus", target), ignore_errors=True)
     png_seeds()
     filestream_seeds()
@@ -333,6 +350,7 @@ def main():
     game_seeds()
     command_log_seeds()
     setup_packet_seeds()
+    wav_seeds()
 
 
 if __name__ == "__main__":

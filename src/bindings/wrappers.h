@@ -157,14 +157,41 @@ static int tolua_set_kestrovan_Players(lua_State *l)
 	return 0;
 }
 
+// What the unit pool keeps consistent reads as it is and is never written
+// by a script: a player's unit table and counts, a unit's place, type and
+// owner. Changing them moves no unit and would leave the pool's lists, the
+// map and the counts disagreeing.
+static int BoundReadOnlyVariable(lua_State *l)
+{
+	tolua_error(l, "value of read-only variable cannot be changed.", nullptr);
+	return 0;
+}
+
 #define TOLUA_DISABLE_tolua_set_kestrovan_CPlayer_Units
 static int tolua_set_kestrovan_CPlayer_Units(lua_State *l)
 {
-	CPlayer *self = BoundArraySelf<CPlayer>(l);
-	const unsigned index = BoundArrayIndex(l, UnitMax);
-	self->Units[index] = BoundElementPointer<CUnit>(l, 3, "CUnit");
+	BoundArraySelf<CPlayer>(l);
+	BoundArrayIndex(l, UnitMax);
+	tolua_error(l, "value of const array cannot be changed", nullptr);
 	return 0;
 }
+
+#define BOUND_READ_ONLY(setter)                                               \
+	static int setter(lua_State *l) { return BoundReadOnlyVariable(l); }
+#define TOLUA_DISABLE_tolua_set_CPlayer_TotalNumUnits
+BOUND_READ_ONLY(tolua_set_CPlayer_TotalNumUnits)
+#define TOLUA_DISABLE_tolua_set_CPlayer_NumBuildings
+BOUND_READ_ONLY(tolua_set_CPlayer_NumBuildings)
+#define TOLUA_DISABLE_tolua_set_CPlayer_Demand
+BOUND_READ_ONLY(tolua_set_CPlayer_Demand)
+#define TOLUA_DISABLE_tolua_set_CUnit_X
+BOUND_READ_ONLY(tolua_set_CUnit_X)
+#define TOLUA_DISABLE_tolua_set_CUnit_Y
+BOUND_READ_ONLY(tolua_set_CUnit_Y)
+#define TOLUA_DISABLE_tolua_set_CUnit_Type_ptr
+BOUND_READ_ONLY(tolua_set_CUnit_Type_ptr)
+#define TOLUA_DISABLE_tolua_set_CUnit_Player_ptr
+BOUND_READ_ONLY(tolua_set_CUnit_Player_ptr)
 
 // A player's number indexes every per-player table: numbers outside 0 ...
 // PlayerMax - 1 are refused.
@@ -182,6 +209,31 @@ static int tolua_set_CPlayer_Index(lua_State *l)
 	}
 	self->Index = index;
 	return 0;
+}
+
+// A screen side the display cannot have is a script error; a size the
+// display refuses gives false, as the engine's own resize does.
+#define TOLUA_DISABLE_tolua_kestrovan_CVideo_ResizeScreen00
+static int tolua_kestrovan_CVideo_ResizeScreen00(lua_State *l)
+{
+	tolua_Error err;
+	if (!tolua_isusertype(l, 1, "CVideo", 0, &err) || !tolua_isnumber(l, 2, 0, &err) ||
+	    !tolua_isnumber(l, 3, 0, &err) || !tolua_isnoobj(l, 4, &err)) {
+		tolua_error(l, "#ferror in function 'ResizeScreen'.", &err);
+		return 0;
+	}
+	CVideo *self = static_cast<CVideo *>(tolua_tousertype(l, 1, 0));
+	if (!self) {
+		tolua_error(l, "invalid 'self' in function 'ResizeScreen'", nullptr);
+	}
+	const int w = ScriptNumberTo<int>(tolua_tonumber(l, 2, 0));
+	const int h = ScriptNumberTo<int>(tolua_tonumber(l, 3, 0));
+	if (w > MaxScreenSide || h > MaxScreenSide) {
+		luaL_error(l, "ResizeScreen: no screen of %d x %d can be made (at most %d a side)", w, h,
+		           MaxScreenSide);
+	}
+	tolua_pushboolean(l, self->ResizeScreen(w, h));
+	return 1;
 }
 
 // Assigning Video copies the screen's four settings from the object given.

@@ -152,6 +152,7 @@ void CreateGame(const char *filename, CMap *map)
 		ThisPlayer->SetName(LocalPlayerName);
 	}
 
+	DropMusicNotice();
 	MusicCallbackEnabled = true;
 	if (RevealMapOnStart) {
 		map->Reveal();
@@ -174,6 +175,7 @@ void CreateGame(const char *filename, CMap *map)
 
 void InitModules()
 {
+	DropMusicNotice();
 	MusicCallbackEnabled = true;
 	GameCycle = 0;
 	FastForwardCycle = 0;

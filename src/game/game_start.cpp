@@ -15,6 +15,7 @@
 #include "kestrovan/kestrovan.h"
 #include "kestrovan/mainloop.h"
 #include "kestrovan/player.h"
+#include "kestrovan/script.h"
 #include "kestrovan/translate.h"
 #include "map/map.h"
 #include "network/commands.h"
@@ -36,6 +37,17 @@ std::string ExpandPath(const std::string &name)
 	return KestrovanLibPath + "/" + name;
 }
 
+// A game started from inside a running one (a trigger, a menu of the game)
+// would nest its loop in the running game's and end that game when it
+// returns: the call is refused with a script error. While a game runs every
+// script call comes from the game's protected script calls.
+static void RefuseWhilePlaying(const char *what)
+{
+	if (GameRunning && Lua) {
+		luaL_error(Lua, "%s: not while a game runs", what);
+	}
+}
+
 void StartMap(const char *filename, bool clean)
 {
 	if (!filename) {
@@ -45,6 +57,7 @@ void StartMap(const char *filename, bool clean)
 	if (RefusedWhileLoading("StartMap")) {
 		return;
 	}
+	RefuseWhilePlaying("StartMap");
 	// Menus opened during the game go into a transparent full-screen
 	// container of their own; the menus' top widget comes back afterwards.
 	gcn::Widget *menuTop = Gui ? Gui->getTop() : nullptr;
@@ -94,6 +107,7 @@ void StartReplay(const char *filename, bool reveal)
 	if (RefusedWhileLoading("StartReplay")) {
 		return;
 	}
+	RefuseWhilePlaying("StartReplay");
 	CleanPlayers();
 	// A log that cannot be read, or that names no map, leaves the menus
 	// where they are: no other map is started in its place.
@@ -115,6 +129,7 @@ void StartSavedGame(const char *filename)
 	if (RefusedWhileLoading("StartSavedGame")) {
 		return;
 	}
+	RefuseWhilePlaying("StartSavedGame");
 	std::string normal;
 	std::string reverse;
 	GetDefaultTextColors(&normal, &reverse);

@@ -37,6 +37,19 @@ static bool IsUnsavedGlobal(const std::string &name)
 	return false;
 }
 
+// A global table with a metatable is an object of the bindings (the lookup
+// tables UnitTypes, Icons and the like answer from the engine): its raw
+// contents are not what it holds, and writing them would replace it with an
+// empty table when the dump is read back.
+static bool IsBoundObject(lua_State *l)
+{
+	if (lua_type(l, -1) != LUA_TTABLE || !lua_getmetatable(l, -1)) {
+		return false;
+	}
+	lua_pop(l, 1);
+	return true;
+}
+
 static bool IsNameText(const std::string &key)
 {
 	for (const char c : key) {
@@ -186,7 +199,7 @@ char *SaveLuaGlobals(lua_State *l, bool root)
 				otherKey.clear();
 			}
 		}
-		if (key == "_G" || (root && IsUnsavedGlobal(key))) {
+		if (key == "_G" || (root && (IsUnsavedGlobal(key) || IsBoundObject(l)))) {
 			lua_pop(l, 1);
 			continue;
 		}

@@ -258,25 +258,33 @@ const ModuleStep EndGameCleanupSteps[] = {
 // The sections of a saved game. Each module writes its own into the open
 // file; after the map, the units and the selection the system is asked to
 // write its buffers.
+// Each section names the script functions its text calls: a saved game
+// runs restricted, and these are all it may call (a section that calls
+// another function must name it here, or its saves will not load).
 struct SaveSection {
 	const char *name;
 	void (*save)(CFileStream &file);
 	bool sync;
+	std::vector<const char *> loaders;
 };
 const SaveSection SaveSections[] = {
-	{"SaveScriptSettings", SaveScriptSettings, false},
-	{"SaveUnitTypes", SaveUnitTypes, false},
-	{"SaveUpgrades", SaveUpgrades, false},
-	{"SavePlayers", SavePlayers, false},
-	{"CMap::Save", [](CFileStream &file) { Map.Save(file); }, true},
-	{"SaveUnits", SaveUnits, true},
-	{"SaveViewports", SaveViewports, false},
-	{"SaveAi", SaveAi, false},
-	{"SaveSelectionState", SaveSelectionState, true},
-	{"SaveUnitGroups", SaveUnitGroups, false},
-	{"SaveMissiles", SaveMissiles, false},
-	{"WriteTriggerState", WriteTriggerState, false},
-	{"SaveCommandLog", SaveCommandLog, false},
+	{"SaveScriptSettings", SaveScriptSettings, false,
+	 {"SetGodMode", "SetSpeedResourcesHarvest", "SetSpeedResourcesReturn", "SetSpeedBuild",
+	  "SetSpeedTrain", "SetSpeedUpgrade", "SetSpeedResearch"}},
+	{"SaveUnitTypes", SaveUnitTypes, false, {"DefineUnitStats"}},
+	{"SaveUpgrades", SaveUpgrades, false, {"DefineUnitAllow", "DefineAllow"}},
+	{"SavePlayers", SavePlayers, false, {"Player", "SetThisPlayer"}},
+	{"CMap::Save", [](CFileStream &file) { Map.Save(file); }, true,
+	 {"LoadTileModels", "KestrovanMap"}},
+	{"SaveUnits", SaveUnits, true, {"SlotUsage", "Unit"}},
+	{"SaveViewports", SaveViewports, false, {"DefineViewports"}},
+	{"SaveAi", SaveAi, false, {}},
+	{"SaveSelectionState", SaveSelectionState, true, {"SetGroupId", "Selection"}},
+	{"SaveUnitGroups", SaveUnitGroups, false, {"Group"}},
+	{"SaveMissiles", SaveMissiles, false, {"Missile"}},
+	{"WriteTriggerState", WriteTriggerState, false,
+	 {"SetActiveTriggers", "SetTriggers", "ActionSetTimer", "ActionStartTimer"}},
+	{"SaveCommandLog", SaveCommandLog, false, {"ReplayLog", "Log"}},
 };
 
 } // namespace
@@ -292,6 +300,16 @@ void SaveModuleSections(CFileStream &file)
 			sync();
 		}
 	}
+}
+
+std::vector<std::string> SavedGameLoaders()
+{
+	// The header and the cycle line come before the sections.
+	std::vector<std::string> names = {"SavedGameInfo", "SetGameCycle"};
+	for (const SaveSection &section : SaveSections) {
+		names.insert(names.end(), section.loaders.begin(), section.loaders.end());
+	}
+	return names;
 }
 
 void RegisterModuleScripts()

@@ -25,6 +25,9 @@ void RegisterModuleScripts();
 class CFileStream;
 // Every module's section of a saved game, in the file's order.
 void SaveModuleSections(CFileStream &file);
+// The script functions a saved game's text calls (the header's, then every
+// section's): the only ones a saved game may call when it loads.
+std::vector<std::string> SavedGameLoaders();
 
 // When set, every hook of the orders above appends its name as it runs (the
 // orders are tested this way).

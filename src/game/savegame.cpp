@@ -28,6 +28,7 @@
 #include "unit/unit_place.h"
 #include "unit/unit_save.h"
 #include "video/font.h"
+#include "video/video.h"
 
 namespace {
 
@@ -214,7 +215,11 @@ int LoadGame(const std::string &file)
 	InitVisionTable();
 	std::string error;
 	SavedGameRunning = true;
-	const bool ran = ScriptRunFileProtected(file, &error) == 0 && CheckLoadedGame(&error);
+	// Saved games come from other people: the file runs restricted to the
+	// functions saved games call, within an instruction budget.
+	const std::vector<std::string> loaders = SavedGameLoaders();
+	const bool ran =
+		ScriptRunFileProtected(file, &error, &loaders) == 0 && CheckLoadedGame(&error);
 	SavedGameRunning = false;
 	ScriptCollectGarbage();
 	if (!ran) {
@@ -245,5 +250,8 @@ int LoadGame(const std::string &file)
 	SyncHash = hash;
 
 	CancelBuildingMode();
+	// The progress lines of the loading leave the screen with it; the game
+	// draws everything else anew.
+	Video.ClearScreen();
 	return 0;
 }

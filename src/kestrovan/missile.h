@@ -55,6 +55,10 @@ extern const MissileClass MissileClasses[MissileClassCount];
 // A missile definition, made by DefineMissileType and owned by this module
 // from the start script until CleanMissileTypes. Definition data, the same
 // on every host, except the image (display only).
+// The most headings a missile type's image may show (DefineMissileType
+// keeps NumDirections within 1 and this): a heading is one of 256 steps.
+constexpr int MaxMissileDirections = 256;
+
 class MissileType
 {
 public:
@@ -63,7 +67,7 @@ public:
 	int Width = 0, Height = 0;  // one frame in pixels (the script's size halved)
 	int DrawLevel = 0;          // order among the missiles and units drawn
 	int SpriteFrames = 0;       // frames in the image
-	int NumDirections = 0;      // headings the image shows
+	int NumDirections = 0;      // headings the image shows, 1 to MaxMissileDirections
 	std::string FiredSoundName; // resolved, never played
 	CSound *FiredSound = nullptr;
 	std::string ImpactSoundName; // played at each impact

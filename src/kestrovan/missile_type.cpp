@@ -3,6 +3,7 @@
 // frame.
 #include "kestrovan/missile.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "kestrovan/script.h"
@@ -181,6 +182,9 @@ int VsfDefineMissileType(lua_State *l)
 	for (lua_pushnil(l); lua_next(l, 2); lua_pop(l, 1)) {
 		ReadMissileKey(l, *type, file);
 	}
+	// Headings are 256 steps of a turn: more directions than that show
+	// nothing more, and the frame arithmetic of a huge number overflows.
+	type->NumDirections = std::clamp(type->NumDirections, 1, MaxMissileDirections);
 	if (ImpactsLeadBackTo(*type)) {
 		type->ImpactMissile.Name = impact;
 		LuaErrorFormat(l, "DefineMissileType: the impact missiles of %s lead back to it", ident);
@@ -248,15 +252,19 @@ void MissileType::LoadSprite()
 unsigned MissileType::ImageFrame(int frame, bool *mirrored) const
 {
 	*mirrored = Flip && frame < 0;
+	// -(frame + 1) is the mirrored frame's number, also for the smallest int.
 	if (Flip) {
-		return unsigned(frame < 0 ? -frame - 1 : frame);
+		return unsigned(frame < 0 ? -(frame + 1) : frame);
 	}
 	// Every heading of a step is in the image, NumDirections a step.
+	// In unsigned numbers: a frame far beyond the image names no frame of
+	// it, whatever it gives.
+	const unsigned directions = unsigned(std::max(NumDirections, 0));
 	if (frame >= 0) {
-		return unsigned((frame / Row()) * NumDirections + frame % Row());
+		return unsigned(frame / Row()) * directions + unsigned(frame % Row());
 	}
-	const int g = -frame - 1;
-	return unsigned((g / Row()) * NumDirections + NumDirections - g % Row());
+	const int g = -(frame + 1);
+	return unsigned(g / Row()) * directions + directions - unsigned(g % Row());
 }
 
 void MissileType::DrawFrame(int frame, int x, int y) const

@@ -239,6 +239,12 @@ int VsfChangeUnitsOwner(lua_State *l)
 	lua_pop(l, 2);
 	const CPlayer &old = *VsfGetPlayer(l, 3);
 	CPlayer &owner = *VsfGetPlayer(l, 4);
+	// A unit of a player who takes no part in the game would make every
+	// later save one that cannot be loaded.
+	if (owner.Type == PlayerNobody) {
+		printf("ChangeUnitsOwner: player %d does not exist\n", int(&owner - Players));
+		LuaError(l, "bad player");
+	}
 	if (to[0] < from[0] || to[1] < from[1]) {
 		return 0;
 	}

@@ -10,6 +10,7 @@
 
 #include "kestrovan/iolib.h"
 #include "kestrovan/kestrovan.h"
+#include "kestrovan/script_restricted.h"
 #include "bindings/bindings.h"
 
 lua_State *Lua = nullptr;
@@ -92,14 +93,17 @@ static int ScriptTraceback(lua_State *l)
 	return 1;
 }
 
+// Ctrl-C ends the program as closing the window does, with the usual
+// message and status 0; the menus run inside a script call, so this is the
+// way most interrupts take.
 static void ScriptInterruptHook(lua_State *l, lua_Debug *)
 {
 	lua_sethook(l, nullptr, 0, 0);
-	luaL_error(l, "interrupted!");
+	Exit(0);
 }
 
-// Ctrl-C during a script call: the next hook event raises "interrupted!" on
-// the main thread; a second Ctrl-C ends the process by the default action.
+// Ctrl-C during a script call: the next hook event ends the program on the
+// main thread; a second Ctrl-C ends the process by the default action.
 static void ScriptInterruptSignal(int)
 {
 	signal(SIGINT, SIG_DFL);
@@ -212,7 +216,8 @@ void ReadWholeFile(const std::string &file, char **text, int *size)
 // Loads and runs the file with CurrentLuaPath set to it, and puts the path
 // back. False when the file cannot be read; else *status is the run's, with
 // the message on top of the stack when it is not 0.
-static bool RunFileStatus(const std::string &file, int *status)
+static bool RunFileStatus(const std::string &file, int *status,
+                          const std::vector<std::string> *allowed = nullptr)
 {
 	const std::string previous = CurrentLuaPath;
 	CurrentLuaPath = file;
@@ -226,7 +231,14 @@ static bool RunFileStatus(const std::string &file, int *status)
 	*status = luaL_loadbuffer(Lua, buf, size, file.c_str());
 	delete[] buf;
 	if (*status == 0) {
+		if (allowed) {
+			SetRestrictedEnvironment(Lua, *allowed);
+			StartInstructionBudget(Lua);
+		}
 		*status = ScriptCallStatus(0, true);
+		if (allowed) {
+			EndInstructionBudget(Lua);
+		}
 	}
 	CurrentLuaPath = previous;
 	return true;
@@ -242,11 +254,12 @@ int ScriptRunFile(const std::string &file)
 	return 0;
 }
 
-int ScriptRunFileProtected(const std::string &file, std::string *error)
+int ScriptRunFileProtected(const std::string &file, std::string *error,
+                           const std::vector<std::string> *allowed)
 {
 	++ErrorsReturnDepth;
 	int status = 0;
-	const bool read = RunFileStatus(file, &status);
+	const bool read = RunFileStatus(file, &status, allowed);
 	--ErrorsReturnDepth;
 	if (!read) {
 		*error = "Can't read file '" + file + "'";

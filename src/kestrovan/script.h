@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "kestrovan/script_number.h"
 
@@ -40,8 +41,11 @@ int ScriptRunFile(const std::string &file);
 // As ScriptRunFile, but a script error anywhere inside the run (also in a
 // file it runs in turn) does not end the program: 0 on success, -1 with the
 // message in *error when the file cannot be read or an error stopped it.
-// What the file changed before the error stays as it was left.
-int ScriptRunFileProtected(const std::string &file, std::string *error);
+// What the file changed before the error stays as it was left. With a
+// list of allowed names the file runs restricted (script_restricted.h):
+// it reads only those globals, and its instruction budget is limited.
+int ScriptRunFileProtected(const std::string &file, std::string *error,
+                           const std::vector<std::string> *allowed = nullptr);
 int ScriptRunString(const std::string &text);
 void ScriptCollectGarbage();
 void LoadStartScript();

@@ -80,6 +80,15 @@ void InitMusicHook()
 	SetMusicEndHandler(MusicFinishedHook);
 }
 
+void DropMusicNotice()
+{
+	if (MusicFinishedMutex) {
+		SDL_mutexP(MusicFinishedMutex);
+		MusicFinished = false;
+		SDL_mutexV(MusicFinishedMutex);
+	}
+}
+
 void CheckMusicFinished(bool force)
 {
 	bool finished = false;

@@ -22,6 +22,9 @@ void SetMusicEnabled(bool enabled);
 
 // Installs the notice of a track's end; once, after the device opened.
 void InitMusicHook();
+// Drops the notice of a track that ended while nobody asked (in the menus,
+// between games): a game that starts hears only of its own tracks.
+void DropMusicNotice();
 // Turns a pending notice, or any moment when force is set, into the
 // script's MusicStopped call; without that function the music stops. Main
 // thread only: once a frame from the game and editor loops, and forced

@@ -223,6 +223,10 @@ CSample *LoadWav(const char *name, int flags)
 int CSampleWav::Read(void *buffer, int length)
 {
 	const uint32_t n = std::min<uint32_t>(static_cast<uint32_t>(std::max(length, 0)), Len);
+	// A file whose data chunk is empty leaves no buffer at all to copy from.
+	if (n == 0) {
+		return 0;
+	}
 	memcpy(buffer, Buffer.data() + Pos, n);
 	Pos += n;
 	Len -= n;

@@ -1,5 +1,6 @@
 // The unit pool: live-unit tables, slot numbers, recycling of released
 // objects, reference counts and registration with the owner.
+#include <algorithm>
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
@@ -230,6 +231,15 @@ void CleanUnits()
 	}
 	for (int i = 0; i < NumUnits; ++i) {
 		Units[i] = nullptr;
+	}
+	// The players' books of their units go with the units: the records
+	// stay until the next game, and the script functions that read a
+	// player's units between games find none.
+	for (CPlayer &player : Players) {
+		std::fill_n(player.Units, UnitMax, nullptr);
+		std::fill_n(player.UnitTypesCount, UnitTypeMax, 0);
+		player.TotalNumUnits = player.NumBuildings = 0;
+		player.Supply = player.Demand = 0;
 	}
 	InitUnits();
 	HelpMeLastCycle = 0;

@@ -251,6 +251,7 @@ static CPlayerColorGraphic *LoadPlayerColorImage(const std::string &file, int w,
 
 void LoadUnitTypeSprite(CUnitType &type)
 {
+	const LoadingGraphicsOf owner("the unit type `" + type.Ident + "'");
 	if (!type.ShadowFile.empty() && !type.ShadowSprite) {
 		// A shadow image of its own: MakeShadow changes the pixels, so it is
 		// never shared through the cache.

@@ -178,7 +178,13 @@ static void ReadOffset(lua_State *l, CUnitType &type, bool)
 
 static void ReadAnimations(lua_State *l, CUnitType &type, bool)
 {
-	type.Animations = AnimationsByIdent(ScriptToString(l, -1));
+	const char *name = ScriptToString(l, -1);
+	type.Animations = AnimationsByIdent(name);
+	// The type still loads, but its units would stand frozen.
+	if (!type.Animations) {
+		fprintf(stderr, "DefineUnitType: the unit type `%s' names the animations `%s', which are not defined\n",
+		        type.Ident.c_str(), name);
+	}
 }
 
 static void ReadIcon(lua_State *l, CUnitType &type, bool)

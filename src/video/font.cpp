@@ -84,6 +84,12 @@ CFont *CFont::New(const std::string &ident, CGraphic *graphic)
 	font->G = graphic;
 	// The widths belong to the image: a new image is measured when loaded.
 	font->CharWidth.clear();
+	// An image that is loaded already (the same one again, say) is measured
+	// now: otherwise the font's text would draw as nothing until the next
+	// loading of the fonts.
+	if (graphic && graphic->IsLoaded()) {
+		font->Load();
+	}
 	return font;
 }
 

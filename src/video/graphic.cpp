@@ -154,6 +154,8 @@ void CGraphic::Free(CGraphic *g)
 --  Loading and changing the pixels
 ----------------------------------------------------------------------------*/
 
+std::string GraphicsLoadedFor;
+
 void CGraphic::Load(bool displayFormat)
 {
 	if (Surface) {
@@ -161,7 +163,12 @@ void CGraphic::Load(bool displayFormat)
 	}
 	const int result = displayFormat ? LoadGraphicPNG(this) : LoadGraphicPNGPlain(this);
 	if (result == -1) {
-		fprintf(stderr, "Can't load the graphic `%s'\n", File.c_str());
+		if (GraphicsLoadedFor.empty()) {
+			fprintf(stderr, "Can't load the graphic `%s'\n", File.c_str());
+		} else {
+			fprintf(stderr, "Can't load the graphic `%s' of %s\n", File.c_str(),
+			        GraphicsLoadedFor.c_str());
+		}
 		FatalExit(-1);
 	}
 	if (Width == 0) {
@@ -171,7 +178,8 @@ void CGraphic::Load(bool displayFormat)
 		Height = ImageHeight;
 	}
 	if (Width <= 0 || Height <= 0 || ImageWidth % Width || ImageHeight % Height) {
-		fprintf(stderr, "Invalid graphic (width, height) %s\n", File.c_str());
+		fprintf(stderr, "Invalid graphic (width, height) %s%s%s\n", File.c_str(),
+		        GraphicsLoadedFor.empty() ? "" : " of ", GraphicsLoadedFor.c_str());
 		fflush(stderr);
 		fprintf(stderr, "Expected: (%d,%d)  Found: (%d,%d)\n", Width, Height, ImageWidth, ImageHeight);
 		fflush(stderr);

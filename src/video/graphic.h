@@ -16,6 +16,24 @@
 // widest whose row an SDL surface holds at 4 bytes a pixel (a surface's
 // row length in bytes is a 16-bit number).
 constexpr int MaxImageSide = 16383;
+// What the images loaded now belong to ("the unit type `unit-x'", say),
+// named beside the file when one cannot be loaded; empty for nothing in
+// particular. Set for a while by LoadingGraphicsOf.
+extern std::string GraphicsLoadedFor;
+class LoadingGraphicsOf
+{
+public:
+	explicit LoadingGraphicsOf(const std::string &owner) : previous_(GraphicsLoadedFor)
+	{
+		GraphicsLoadedFor = owner;
+	}
+	~LoadingGraphicsOf() { GraphicsLoadedFor = previous_; }
+	LoadingGraphicsOf(const LoadingGraphicsOf &) = delete;
+	LoadingGraphicsOf &operator=(const LoadingGraphicsOf &) = delete;
+
+private:
+	std::string previous_;
+};
 
 // One image. It derives from the widget toolkit's SDL image so the toolkit
 // draws it straight from Surface, with no second copy of the pixels.

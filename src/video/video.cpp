@@ -178,14 +178,23 @@ bool IsVideoModeSupported(int w, int h)
 
 bool CVideo::ResizeScreen(int w, int h)
 {
-	if (!IsVideoModeSupported(w, h)) {
+	if (w > MaxScreenSide || h > MaxScreenSide || !IsVideoModeSupported(w, h)) {
 		return false;
 	}
 	const int bpp = ScreenSurface->format->BitsPerPixel;
 	const Uint32 flags = ScreenSurface->flags;
 	SDL_Surface *surface = SDL_SetVideoMode(w, h, bpp, flags);
 	if (!surface) {
-		return false; // the old surface is still the display's
+		// The library has given the old surface up: the old mode is made
+		// again, so that the screen stays as it was.
+		ScreenSurface = SDL_SetVideoMode(Width, Height, bpp, flags);
+		if (!ScreenSurface) {
+			fprintf(stderr, "Couldn't set %dx%dx%d video mode: %s\n", Width, Height, bpp,
+			        SDL_GetError());
+			exit(1);
+		}
+		SetClipping(0, 0, Width - 1, Height - 1);
+		return false;
 	}
 	ScreenSurface = surface;
 	Width = w;

@@ -34,12 +34,16 @@ public:
 	void LockScreen();
 	void UnlockScreen();
 	// A new video mode of w x h at the current depth and flags; false, with
-	// nothing changed, when the library does not offer it.
+	// nothing changed, when the library does not offer it or a side is
+	// above MaxScreenSide.
 	bool ResizeScreen(int w, int h);
 	void ToggleFullScreen();
 };
 
 extern CVideo Video;
+// The largest screen side: drawing works in 16-bit coordinates, and a
+// larger screen's pixels would not fit in memory anyway.
+constexpr int MaxScreenSide = 8192;
 // Switches between window and full screen; Video.FullScreen follows the
 // display.
 void ToggleFullScreen();

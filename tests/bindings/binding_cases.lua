@@ -82,7 +82,23 @@ local playerCases = {
   {"player record set to nil", function() Players[1] = nil end,
    "invalid type in array element assignment." .. detail("v", "nil", "CPlayer")},
   {"unit pointer set to a number", function() Players[1].Units[0] = 5 end,
-   "invalid type in array element assignment." .. detail("v", "number", "CUnit")},
+   "value of const array cannot be changed"},
+  {"unit pointer cleared", function() Players[1].Units[0] = nil end,
+   "value of const array cannot be changed"},
+  {"unit count set", function() Players[1].TotalNumUnits = 0 end,
+   "value of read-only variable cannot be changed."},
+  {"building count set", function() Players[1].NumBuildings = 3 end,
+   "value of read-only variable cannot be changed."},
+  {"demand set", function() Players[1].Demand = 3 end,
+   "value of read-only variable cannot be changed."},
+  {"unit moved by its field", function() unit.X = 9 end,
+   "value of read-only variable cannot be changed."},
+  {"unit moved by its other field", function() unit.Y = 9 end,
+   "value of read-only variable cannot be changed."},
+  {"unit given another type", function() unit.Type = nil end,
+   "value of read-only variable cannot be changed."},
+  {"unit given another owner", function() unit.Player = Players[2] end,
+   "value of read-only variable cannot be changed."},
   {"class without constructors called", function() CPlayer() end,
    "Attempt to call a non-callable object."},
   {"upgrade lookup called with a dot", function() return CUpgrade.Get("upgrade-x") end,
@@ -112,11 +128,10 @@ same("player number in range", Players[3].Index, 15)
 Players[3].Index = 3
 Players[3].Name = "Third"
 same("a field changed in place", Players[3].Name, "Third")
-Players[1].Units[0] = nil
-same("unit pointer cleared", Players[1].Units[0], nil)
+same("unit table kept", Players[0].Units[0], unit)
+same("unit count kept", Players[0].TotalNumUnits, 1)
 same("unit's owner", unit.Player, Players[1])
-unit.X = 9
-same("unit field", unit.X, 9)
+same("unit field kept", unit.X, 4)
 same("no such unit type", UnitTypeByIdent("unit-none"), nil)
 same("no such unit type by lookup", UnitTypes["unit-none"], nil)
 same("no such upgrade", CUpgrade:Get("upgrade-bound-later"), nil)

@@ -71,12 +71,15 @@ TEST(Bindings, MisuseRaisesTheWrappersMessagesAndConstantsHoldTheirValues)
 	}
 	CUnit unit;
 	unit.Player = &Players[1];
+	unit.X = 4;
 	Players[0].Units[0] = &unit;
 	Players[0].TotalNumUnits = 1;
 	Players[0].Enemy = 1u << 1;
 
 	EXPECT_EQ(RunScriptProtected(l, ReadCases()), "");
-	EXPECT_EQ(unit.X, 9);
+	// What the unit pool keeps was refused.
+	EXPECT_EQ(unit.X, 4);
+	EXPECT_EQ(unit.Player, &Players[1]);
 	EXPECT_EQ(Players[3].Name, "Third");
 	EXPECT_EQ(ThisPlayer, &Players[0]);
 	EXPECT_EQ(nullptr, Players[5].Units[0]);

@@ -36,6 +36,10 @@ local cases = {
    "invalid type in variable assignment." .. detail("v", "string", "number")},
   {"resize given text", function() Video:ResizeScreen("a", 1) end,
    "error in function 'ResizeScreen'." .. detail("f", {2, "string"}, "number")},
+  {"resize beyond any screen", function() Video:ResizeScreen(100000, 100000) end,
+   "ResizeScreen: no screen of 100000 x 100000 can be made (at most 8192 a side)"},
+  {"resize beyond any screen one way", function() Video:ResizeScreen(320, 1e10) end,
+   "ResizeScreen: no screen of 320 x 2147483647 can be made (at most 8192 a side)"},
   {"full screen given an argument", function() ToggleFullScreen(1) end,
    "error in function 'ToggleFullScreen'." .. detail("f", {1, "number"}, "[no object]")},
   {"a video made", function() CVideo() end, "Attempt to call a non-callable object."},
@@ -107,6 +111,7 @@ same("screen depth", Video.Depth, 16)
 Video = Video
 same("Video assigned to itself", Video.Height, 240)
 same("an unknown size refused", Video:ResizeScreen(-1, 5), false)
+same("the screen unchanged by the refusals", Video.Width, 320)
 UI.Minimap.X = 224
 UI.Minimap.W = 64
 local minimap = UI.Minimap

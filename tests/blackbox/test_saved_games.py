@@ -337,10 +337,10 @@ DAMAGED = [
     ("513-units", too_many_units, "more than 512 live units"),
     ("nine-races", lambda t: damage(t, r"\nSetGameCycle", "\nDefineRaceNames(%s)\nSetGameCycle" %
                                     ", ".join(['"race", {"name", "r%d"}' % i for i in range(9)])),
-     "At most 8 races"),
+     "attempt to call global 'DefineRaceNames' (a nil value)"),
     ("seventeen-colour-sets", lambda t: damage(t, r"\nSetGameCycle", "\nDefinePlayerColors({%s})\nSetGameCycle" %
                                                ", ".join(['"c%d", {}' % i for i in range(17)])),
-     "incorrect argument"),
+     "attempt to call global 'DefinePlayerColors' (a nil value)"),
     ("unknown-resource", lambda t: damage(t, r'"resources", \{"time"', '"resources", {"oil"'),
      "Unsupported tag: oil"),
     ("goal-not-in-file", lambda t: damage(t, r'"tile", \{-1, -1\},', '"goal", "U0FFF", "tile", {-1, -1},'),
@@ -348,7 +348,7 @@ DAMAGED = [
     ("group-10", lambda t: damage(t, r"\nGroup\(9, ", "\nGroup(10, "),
      "the group number must be 0 to 9"),
     ("syntax-error", lambda t: t.replace("KestrovanMap(", "KestrovanMap((", 1), "Can't load the saved game"),
-    ("no-game", lambda t: 'print("just a script")\n', "the file holds no map"),
+    ("no-game", lambda t: 'JustAValue = 1\n', "the file holds no map"),
 ]
 
 
@@ -369,23 +369,29 @@ class DamagedFiles(SavedGameCase):
         with open(os.path.join(self.save_dir(room), "cut.gz"), "wb") as f:
             f.write(whole[: len(whole) // 2])
         names += ["cut.gz", "missing.gz", "demo.sav.gz"]
+        self.assert_each_refused(room, names, DAMAGED)
 
+    def assert_each_refused(self, room, names, cases):
+        """Loads the saves names (the good demo.sav.gz last): none but the
+        last starts a game, each is refused with the message of its case
+        (the cases in the order of the names), and the good one runs."""
         result = self.run_menu(room, LOAD_ALL, " ".join(names))
         self.assertEqual(0, result.returncode, result.stdout + result.stderr)
         out = result.stdout.splitlines()
-        # No damaged file started a game; after all of them the good one runs.
         for name in names[:-1]:
             self.assertIn("back in the menus after %s -1" % name, out)
         self.assertIn("back in the menus after demo.sav.gz 30", out)
         errors = [l for l in result.stderr.splitlines() if "Can't load the saved game" in l]
         self.assertEqual(len(names) - 1, len(errors), result.stderr)
-        for (name, _, message), error in zip(DAMAGED, errors):
+        for (name, _, message), error in zip(cases, errors):
             self.assertIn(name, error)
             self.assertIn(message, error)
+        return result
 
     def test_a_saved_game_changes_no_file_as_it_loads(self):
         """A saved game is a script that may come from anyone: as it loads
-        it cannot delete a save, overwrite a replay or the preferences."""
+        it cannot delete a save, overwrite a replay or the preferences; it
+        reaches none of the functions that would."""
         room = self.room("r")
         result = self.run_menu(room, SAVE_ONCE)
         self.assertEqual(0, result.returncode, result.stdout + result.stderr)
@@ -406,12 +412,43 @@ class DamagedFiles(SavedGameCase):
             f.write(hostile)
         result = self.run_menu(room, LOAD_ALL, "hostile.gz")
         self.assertEqual(0, result.returncode, result.stdout + result.stderr)
-        self.assertIn("back in the menus after hostile.gz 30", result.stdout.splitlines())
-        for what in ("DeleteSaveGame", "SaveReplay", "SavePreferences"):
-            self.assertIn("%s: not while a saved game loads" % what, result.stderr)
+        self.assertIn("back in the menus after hostile.gz -1", result.stdout.splitlines())
+        self.assertIn("attempt to call global 'DeleteSaveGame' (a nil value)", result.stderr)
         for path, text in kept.items():
             with open(path) as f:
                 self.assertEqual(text, f.read(), path)
+
+    def test_a_saved_game_reaches_only_what_saved_games_call(self):
+        """Loaded restricted: no file, no debug hook, no environment
+        function, no replaced function and no endless loop; each such save
+        is refused with its reason, and the menus and the good save go on."""
+        room = self.room("r")
+        result = self.run_menu(room, SAVE_ONCE)
+        self.assertEqual(0, result.returncode, result.stdout + result.stderr)
+        good = saved_text(os.path.join(self.save_dir(room), "demo.sav.gz"))
+        secret = os.path.join(room, "secret.txt")
+        with open(secret, "w") as f:
+            f.write("the secret text\n")
+        hostile = [
+            ("dofile", 'dofile(%r)' % secret, "attempt to call global 'dofile' (a nil value)"),
+            ("loadfile", 'loadfile(%r)' % secret, "attempt to call global 'loadfile' (a nil value)"),
+            ("load-buffer", 'LoadBuffer(%r)' % secret, "attempt to call global 'LoadBuffer'"),
+            ("debug-hook", 'debug.sethook(function() end, "l")', "attempt to index global 'debug'"),
+            ("environment", 'setfenv(1, {})', "attempt to call global 'setfenv' (a nil value)"),
+            ("replace-print", 'print = "gone"', "the function print cannot be replaced"),
+            ("replace-menu", 'StartMap = nil', "the function StartMap cannot be replaced"),
+            ("define-function", 'NewHook = function() end', "no function can be defined here"),
+            ("endless", 'while true do end', "it runs too long"),
+            ("global-table", '_G.print = nil', "attempt to index global '_G' (a nil value)"),
+        ]
+        names = []
+        for name, chunk, _ in hostile:
+            with gzip.open(os.path.join(self.save_dir(room), name + ".gz"), "wt") as f:
+                f.write(good.replace("\nSetGameCycle", "\n%s\nSetGameCycle" % chunk, 1))
+            names.append(name + ".gz")
+        names.append("demo.sav.gz")
+        result = self.assert_each_refused(room, names, hostile)
+        self.assertNotIn("the secret text", result.stdout + result.stderr)
 
 
 if __name__ == "__main__":

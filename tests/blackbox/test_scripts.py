@@ -114,7 +114,8 @@ class ScriptRuns(EngineTestCase):
         self.assertIn("last line ran\n", result.stdout)
 
     def test_ctrl_c_during_an_endless_loop(self):
-        # The preferences file shows that the script has reached its loop.
+        # Ctrl-C ends the program as closing the window does. The
+        # preferences file shows that the script has reached its loop.
         # A script run by Load in between must not take the interrupt away
         # from the script that loaded it.
         reach_loop = 'SetGameName("loop")\npreferences = {}\nSavePreferences()\nwhile true do end\n'
@@ -141,8 +142,10 @@ class ScriptRuns(EngineTestCase):
                 finally:
                     if proc.poll() is None:
                         proc.kill()
-                self.assertEqual(1, proc.returncode, err)
-                self.assertIn("interrupted!", err)
+                # As closing the window: the usual message and status 0.
+                self.assertEqual(0, proc.returncode, err)
+                self.assertIn("Thanks for playing Kestrovan.", out)
+                self.assertNotIn("traceback", err)
 
     def test_every_registered_script_function_is_a_global_function(self):
         with open(os.path.join(FIXTURES, "script_functions.txt")) as f:

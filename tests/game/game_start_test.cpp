@@ -126,13 +126,21 @@ void WriteLittleMap(const std::string &data)
 	std::ofstream(data + "/maps/little.kvs") << "LoadTileModels(\"maps/tiles.lua\")\n";
 }
 
-TEST(StartMap, AGameRunsAndTheMenusGetTheirStateBack)
+// The screen open and the data path at a folder of its own holding the
+// little map; the data path it had is returned.
+std::string UseLittleMap()
 {
 	OpenTestScreen();
 	const std::string data = MakeTempDir();
 	WriteLittleMap(data);
 	const std::string savedLib = KestrovanLibPath;
 	KestrovanLibPath = data;
+	return savedLib;
+}
+
+TEST(StartMap, AGameRunsAndTheMenusGetTheirStateBack)
+{
+	const std::string savedLib = UseLittleMap();
 	ASSERT_EQ(RunScriptProtected(EnsureScriptHost(), R"(
 	  seen = nil
 	  function SinglePlayerTriggers()
@@ -165,6 +173,47 @@ TEST(StartMap, AGameRunsAndTheMenusGetTheirStateBack)
 	EXPECT_EQ(CurrentMapPath, "maps/little.kvp");
 
 	Gui = savedGui;
+	KestrovanLibPath = savedLib;
+	CleanPlayers();
+}
+
+} // namespace
+
+namespace {
+
+// A trigger of a running game that starts a map, a replay or a saved game
+// gets a script error naming the function; the running game goes on to its
+// own end.
+TEST(StartMap, StartersAreRefusedWhileAGameRuns)
+{
+	const std::string savedLib = UseLittleMap();
+	ASSERT_EQ(RunScriptProtected(EnsureScriptHost(), R"(
+	  refused = {}
+	  function SinglePlayerTriggers()
+	    local frames = 0
+	    AddTrigger(function()
+	        frames = frames + 1
+	        return frames == 3
+	      end,
+	      function()
+	        for _, start in ipairs({function() StartMap("maps/little.kvp") end,
+	                                function() StartReplay("~x.log") end,
+	                                function() StartSavedGame("~x.sav") end}) do
+	          local ok, message = pcall(start)
+	          table.insert(refused, tostring(ok) .. " " .. tostring(message))
+	        end
+	        StopGame(GameVictory)
+	      end)
+	  end)"),
+	          "");
+	StartMap("maps/little.kvp");
+	EXPECT_EQ(GameResult, GameVictory);
+	EXPECT_EQ(RunScriptProtected(Lua, R"(
+	  assert(#refused == 3, #refused)
+	  for i, name in ipairs({"StartMap", "StartReplay", "StartSavedGame"}) do
+	    assert(refused[i]:find("^false .*" .. name .. ": not while a game runs"), refused[i])
+	  end)"),
+	          "");
 	KestrovanLibPath = savedLib;
 	CleanPlayers();
 }

@@ -129,3 +129,22 @@ TEST(ScriptStringLiteral, EveryByteReadsBack)
 	EXPECT_EQ(all, std::string(back, len));
 	lua_close(l);
 }
+
+// The lookup tables of the bindings are objects of the engine: the dump
+// leaves them out, so that a saved game read back keeps them answering.
+TEST(SaveLuaGlobals, TheBindingsLookupTablesAreLeftOut)
+{
+	lua_State *l = EnsureScriptHost();
+	ASSERT_EQ("", RunScriptProtected(l, "own = setmetatable({}, {})"));
+	char *text = SaveLuaGlobals(l, true);
+	ASSERT_NE(nullptr, text);
+	// Each item stands on a line of its own.
+	const std::string dump = std::string("\n") + text;
+	delete[] text;
+	for (const char *name : {"UnitTypes=", "Icons=", "Upgrades=", "Fonts=", "FontColors=", "own="}) {
+		EXPECT_EQ(std::string::npos, dump.find(std::string("\n") + name)) << name;
+	}
+	ASSERT_EQ("", RunScriptProtected(l, dump));
+	EXPECT_EQ("", RunScriptProtected(l, "assert(getmetatable(UnitTypes))\n"
+	                                    "assert(UnitTypes['unit-none'] == nil) own = nil"));
+}

@@ -96,6 +96,11 @@ protected:
 		NetworkInSync = 1;
 		SetVideoSyncSpeed(100);
 		SetCallbacks(nullptr);
+		// A frame boundary of the test clock would hold the real clock's
+		// next frames back until it is reached.
+		UseRealClock();
+		NextFrameTicks = 0;
+		FrameFraction = 0;
 	}
 
 	static void RunFrames(int frames)

@@ -139,6 +139,11 @@ TEST_F(MissileClassTest, SplashDamageByDistance)
 	CUnit &next = Place(*post_, 6, 5, 2);
 	CUnit &corner = Place(*post_, 6, 6, 2);
 	CUnit &away = Place(*post_, 7, 5, 2);
+	// The square's west and north sides count as its east and south do.
+	CUnit &west = Place(*post_, 4, 5, 2);
+	CUnit &farWest = Place(*post_, 3, 5, 2);
+	CUnit &north = Place(*post_, 5, 4, 2);
+	CUnit &farNorth = Place(*post_, 5, 3, 2);
 	CUnit &owner = Place(*post_, 4, 4, 1);
 	Missile &m = Fire(bomb, 5, 5, 5, 5, &owner);
 	m.Damage = 250;
@@ -146,7 +151,11 @@ TEST_F(MissileClassTest, SplashDamageByDistance)
 	EXPECT_EQ(300 - 250, HP(centre));     // the impact tile: all of it
 	EXPECT_EQ(300 - 2, HP(next));         // one tile away: a hundredth
 	EXPECT_EQ(300 - 2, HP(corner));
+	EXPECT_EQ(300 - 2, HP(west));
+	EXPECT_EQ(300 - 2, HP(north));
 	EXPECT_EQ(300, HP(away));             // outside the 3 x 3 square
+	EXPECT_EQ(300, HP(farWest));
+	EXPECT_EQ(300, HP(farNorth));
 	EXPECT_EQ(300, HP(owner));            // the source is spared
 	// A missile without a source shows its impact and damages nothing.
 	CreateMissile(bomb, 5 * 16 + 8, 5 * 16 + 8, 5 * 16 + 8, 5 * 16 + 8)->Damage = 250;

@@ -2,6 +2,8 @@
 // table and the frame layout of a type's image.
 #include "kestrovan/missile.h"
 
+#include <climits>
+
 #include <gtest/gtest.h>
 
 #include "kestrovan/script.h"
@@ -148,6 +150,25 @@ TEST_F(MissileTypeTest, CleaningTheTypesEmptiesTheBurningTable)
 	// A second game defines its own and works with them.
 	Define("DefineMissileType('fire', {}) DefineBurningBuilding({'percent', 50, 'missile', 'fire'})");
 	EXPECT_EQ(MissileTypeByName("fire"), BurningBuildingMissile(60));
+}
+
+// Directions are kept within a turn's 256 headings when defined, and the
+// frame arithmetic of the extreme frames stays within its numbers.
+TEST_F(MissileTypeTest, DirectionsAreKeptWithinATurn)
+{
+	const struct {
+		const char *given;
+		int kept;
+	} cases[] = {{"1e9", 256}, {"257", 256}, {"256", 256}, {"8", 8}, {"0", 1}, {"-5", 1}};
+	for (const auto &c : cases) {
+		Define(std::string("DefineMissileType('m', {Flip = false, NumDirections = ") + c.given + "})");
+		const MissileType &t = *MissileTypeByName("m");
+		EXPECT_EQ(c.kept, t.NumDirections) << c.given;
+		bool mirrored;
+		for (const int frame : {INT_MAX, INT_MIN, -1, 0}) {
+			t.ImageFrame(frame, &mirrored);
+		}
+	}
 }
 
 TEST_F(MissileTypeTest, ImageFramesByHeading)

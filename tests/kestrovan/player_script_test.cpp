@@ -66,6 +66,8 @@ TEST_F(PlayerScriptTest, TheSectionReadsBackToTheSameBytes)
 	p.Score = 33;
 	p.UnitLimit = 40;
 	p.UpgradeTimers[255] = 8;
+	p.TotalKills = 7;
+	p.TotalRazings = 3;
 	p.Color = ScreenPixelOf(SDL_Color{248, 4, 8, 0});
 	ThisPlayer = &Players[0];
 
@@ -78,7 +80,15 @@ TEST_F(PlayerScriptTest, TheSectionReadsBackToTheSameBytes)
 	                     "  \"resources\", {\"time\", 0, \"gold\", 500, \"wood\", 0,\n \"oil\", 12,},\n"))
 		<< first;
 	EXPECT_NE(std::string::npos, first.find("\"total-resources\", {0, 0, 0, 0, 0, 0, 4,},"));
-	EXPECT_NE(std::string::npos, first.find("\"color\", { 248, 4, 8 },"));
+	// The colour as the screen shows it: an open screen's format may give
+	// the five-bit red back as 255.
+	Uint8 r = 248, g = 4, b = 8;
+	if (const SDL_Surface *screen = SDL_GetVideoSurface()) {
+		SDL_GetRGB(p.Color, screen->format, &r, &g, &b);
+	}
+	EXPECT_NE(std::string::npos, first.find("\"color\", { " + std::to_string(r) + ", " +
+	                                        std::to_string(g) + ", " + std::to_string(b) + " },"))
+		<< first;
 	EXPECT_NE(std::string::npos, first.find(" 0, 8,})\n\nPlayer(2,"));
 	EXPECT_NE(std::string::npos, first.find("SetThisPlayer(0)\n\n"));
 
@@ -87,6 +97,13 @@ TEST_F(PlayerScriptTest, TheSectionReadsBackToTheSameBytes)
 	EXPECT_EQ(3, NumPlayers);
 	EXPECT_EQ(&Players[0], ThisPlayer);
 	EXPECT_EQ(first, Save());
+	// Read back by value: a field left out of the section would leave both
+	// texts alike.
+	EXPECT_EQ(7, Players[1].TotalKills);
+	EXPECT_EQ(3, Players[1].TotalRazings);
+	EXPECT_EQ(33, Players[1].Score);
+	EXPECT_EQ(40, Players[1].UnitLimit);
+	EXPECT_EQ(8, Players[1].UpgradeTimers[255]);
 }
 
 // Races defined again, fewer of them, while a player has a later one: the

@@ -125,6 +125,27 @@ TEST_F(SelectionTest, PickersOverThePlacedScene)
 	}
 }
 
+// A rectangle that ends on the first pixel column or row of a unit's box
+// takes the unit; one pixel short of it, it does not.
+TEST_F(SelectionTest, ARectangleEndingOnTheFirstPixelOfABoxTakesTheUnit)
+{
+	// f0's box begins at map pixel (16, 48); s0's ends at row 32.
+	const struct {
+		int X0, Y0, X1, Y1;
+		const char *Selection;
+	} cases[] = {
+		{0, 48, 15, 63, ""},   // short of the first column
+		{0, 48, 16, 63, "f0"}, // on it
+		{16, 33, 31, 47, ""},  // short of the first row
+		{16, 33, 31, 48, "f0"},
+	};
+	for (const auto &c : cases) {
+		ClearSelection();
+		SelectUnitsInRectangle(c.X0, c.Y0, c.X1, c.Y1);
+		EXPECT_EQ(c.Selection, SelectedNames()) << c.X0 << "," << c.Y0 << " - " << c.X1 << "," << c.Y1;
+	}
+}
+
 TEST_F(SelectionTest, SelectionGroupIdsSelectWhatWasSelectedTogether)
 {
 	CUnit *three[] = {s[0], s[1], s[2]};

@@ -6,13 +6,17 @@
 #include <algorithm>
 #include <string>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "game/game.h"
+#include "game/savegame.h"
 #include "kestrovan/kestrovan.h"
 #include "kestrovan/player.h"
 #include "kestrovan/script.h"
 #include "kestrovan/selection.h"
+#include "network/commands.h"
 #include "orders/commands.h"
 #include "support/test_pictures.h"
 #include "support/test_screen.h"
@@ -173,4 +177,44 @@ TEST(DemoMapPicture, TheDemoFontInEveryColourSet)
 	DrawReverseNumber(2, y, GameFont, -1234567);
 	EXPECT_EQ("", CompareScreenWithPicture("tests/map/fixtures/demo_font.png"));
 	CleanFonts();
+}
+
+// The progress line shows what a loading game loads; when the saved game
+// has loaded, its last line has left the screen with the loading.
+TEST(DemoMapPicture, TheLoadingLinesLeaveWhenTheSavedGameHasLoaded)
+{
+	EnsureScreen();
+	const std::string savedLib = KestrovanLibPath;
+	KestrovanLibPath = KESTROVAN_SOURCE_DIR "/data";
+	// The saved game goes into ./home of a folder of the test's own.
+	char cwd[4096];
+	ASSERT_NE(nullptr, getcwd(cwd, sizeof(cwd)));
+	ASSERT_EQ(0, chdir(MakeTempDir().c_str()));
+	lua_State *l = EnsureScriptHost();
+	ASSERT_EQ("", RunScriptProtected(l, R"(
+	  Load("scripts/kestrovan.lua")
+	  function SinglePlayerTriggers()
+	    AddTrigger(function() return GameCycle() >= 5 end,
+	      function() SaveGame("strip.sav") StopGame(GameVictory) end)
+	  end)"));
+	LoadFonts();
+	StartMap("maps/demo.kvp");
+	FillTestScreen(0);
+	// As StartSavedGame loads it, without the game loop that follows.
+	const bool logOff = CommandLogOff;
+	SaveGameLoading = 1;
+	CleanPlayers();
+	ASSERT_EQ(0, LoadGame(SaveDirectory() + "strip.sav.gz"));
+	CommandLogOff = logOff;
+	int inked = 0;
+	for (const auto &[x, y, pixel] : PixelsNotEqual(0)) {
+		inked += y >= Video.Height - 8;
+	}
+	EXPECT_EQ(0, inked);
+	SaveGameLoading = 0;
+	EndGameCleanup();
+	RunScriptProtected(l, "SinglePlayerTriggers = nil");
+	ASSERT_EQ(0, chdir(cwd));
+	KestrovanLibPath = savedLib;
+	CleanPlayers();
 }

@@ -447,5 +447,50 @@ TEST_F(NewPathTest, FailuresStoreNoSteps)
 	MarkUnitFieldFlags(unit);
 }
 
+// A unit of two by two fields ordered past the right edge is pulled back
+// until its whole footprint fits, and walks there.
+TEST_F(NewPathTest, AWideUnitOrderedPastTheRightEdgeIsPulledBackAndGivenAPath)
+{
+	DrawMap(std::vector<std::string>(6, std::string(8, '.')));
+	CUnit &unit = PlaceWalker(Walker(2, 2), 1, 2);
+	COrder *order = GetNextOrder(unit, 1);
+	order->Action = UnitActionMove;
+	order->X = 20;
+	order->Y = 2;
+	RemoveOrder(unit, 0);
+	UnmarkUnitFieldFlags(unit);
+	EXPECT_EQ(NewPath(unit), 5);
+	EXPECT_EQ(unit.CurrentOrder()->X, 6);
+	EXPECT_EQ(unit.CurrentOrder()->Y, 2);
+	EXPECT_EQ(unit.OrderData.Move.Length, 5);
+	MarkUnitFieldFlags(unit);
+}
+
+// A goal unit that moved only up or down since the path was searched is
+// searched for again, as one that moved sideways is.
+TEST_F(NewPathTest, AGoalThatMovedOnlyVerticallyIsSearchedAgain)
+{
+	DrawMap(std::vector<std::string>(8, std::string(8, '.')));
+	CUnit &unit = PlaceWalker(Walker(), 0, 0);
+	CUnit &goal = PlaceWalker(Walker(), 6, 0);
+	COrder *order = GetNextOrder(unit, 1);
+	order->Action = UnitActionMove;
+	order->Range = 1;
+	order->Goal = &goal;
+	goal.IncreaseRefs();
+	RemoveOrder(unit, 0);
+	UnmarkUnitFieldFlags(unit);
+	int dx, dy;
+	ASSERT_GT(NextPathStep(unit, &dx, &dy), 0);
+	EXPECT_EQ(dx, 1);
+	EXPECT_EQ(dy, 0);
+	goal.MoveToXY(6, 6);
+	ASSERT_GT(NextPathStep(unit, &dx, &dy), 0);
+	EXPECT_EQ(unit.CurrentOrder()->Y, 6);
+	EXPECT_EQ(dx, 1);
+	EXPECT_EQ(dy, 1);
+	MarkUnitFieldFlags(unit);
+}
+
 } // namespace
 

@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include "game/game.h"
 #include "kestrovan/script.h"
 #include "sound/music.h"
 #include "sound/sound_fixture.h"
@@ -107,6 +108,21 @@ TEST_F(Music, BeforeTheFirstGameTheNoticeIsDropped)
 	MusicCallbackEnabled = true;
 	Frames(20);
 	EXPECT_EQ(0, Stops);
+}
+
+// A track that ended in the menus after a game is not heard of in the
+// next game: its set-up drops the notice nobody took.
+TEST_F(Music, BetweenGamesTheNoticeIsDropped)
+{
+	ASSERT_TRUE(open);
+	ASSERT_EQ(0, PlayMusic(shortTrack));
+	WaitForTheEnd();
+	ASSERT_EQ("", RunScriptProtected(l, "function SinglePlayerTriggers() end"));
+	InitModules();
+	Frames(20);
+	EXPECT_EQ(0, Stops);
+	EndGameCleanup();
+	RunScriptProtected(l, "SinglePlayerTriggers = nil");
 }
 
 TEST_F(Music, StoppingSwitchingOffAndBadFilesCallNoScript)

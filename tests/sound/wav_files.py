@@ -106,6 +106,11 @@ def main(out):
     long_fmt = chunk(b"fmt ", fmt[8:24] + b"\0\0")
     play("format-18", riff(long_fmt, rest), 16, 2, 22050)
 
+    # A data chunk of no bytes: a sample that plays nothing.
+    empty, _ = pcm(16, 1, 22050, 0, 12)
+    play("empty-data", empty, 16, 1, 22050)
+    play("empty-data-stream", empty, 16, 1, 22050, stream=True)
+
     # Data in two chunks is joined in file order.
     first, _ = pcm(8, 1, 11025, 100, 7)
     second, _ = pcm(8, 1, 11025, 51, 8)

@@ -125,9 +125,11 @@ TEST_F(UnitSaveTest, TheSectionReadsBackToTheSameBytes)
 	b.SeenState.ByPlayer = 0x5;
 	b.Variable[HP_INDEX].Value = 17;
 	b.Attacked = 4000000000u;
+	// A unit that wastes away in a given cycle.
+	b.TTL = 123456;
 
 	// The objects go with the pool when the section loads: their slots stay.
-	const int aSlot = a.Slot, hallSlot = hall.Slot, insideSlot = inside.Slot;
+	const int aSlot = a.Slot, bSlot = b.Slot, hallSlot = hall.Slot, insideSlot = inside.Slot;
 	const int goneSlot = gone.Slot, corpseSlot = corpse.Slot;
 	const int units[] = {Players[1].TotalNumUnits, Players[2].TotalNumUnits};
 	const int buildings = Players[1].NumBuildings, demand = Players[1].Demand;
@@ -154,6 +156,11 @@ TEST_F(UnitSaveTest, TheSectionReadsBackToTheSameBytes)
 	EXPECT_TRUE(UnitSlots[goneSlot]->Destroyed);
 	EXPECT_EQ(UnitSlots[goneSlot], UnitSlots[aSlot]->Orders.back()->Goal);
 	EXPECT_EQ(9, UnitSlots[aSlot]->OrderData.Move.Fast);
+	// Read back by value: a field left out of the section would leave both
+	// texts alike.
+	EXPECT_EQ(123456u, UnitSlots[bSlot]->TTL);
+	EXPECT_EQ(4000000000u, UnitSlots[bSlot]->Attacked);
+	EXPECT_EQ(17, UnitSlots[bSlot]->Variable[HP_INDEX].Value);
 	// The owners' books are rebuilt as they were: the units inside the hall
 	// count, the destroyed goal does not.
 	EXPECT_EQ(units[0], Players[1].TotalNumUnits);

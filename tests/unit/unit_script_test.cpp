@@ -2,6 +2,7 @@
 // tiles off the map, dying units, inverted areas.
 #include <gtest/gtest.h>
 
+#include "game/game.h"
 #include "kestrovan/script.h"
 #include "kestrovan/util.h"
 #include "orders/combat_world.h"
@@ -244,6 +245,36 @@ TEST_F(UnitScriptTest, KillsAndListsPassOverTheDead)
 	Expect("KillUnitAt('any', 2, 1e10, {-1e10, -1e10, 1e10, 1e10})", "1");
 	Expect("KillUnitAt('any', 2, 1, {10, 10, 11})", "error: incorrect argument");
 	Expect("GetUnits('nobody')", "error: bad player");
+}
+
+// After the end-of-game clean-up the players' books of their units are
+// empty: nothing a script asks about units between games reads a unit that
+// was freed.
+TEST_F(UnitScriptTest, BetweenGamesNoPlayerHasUnits)
+{
+	Place(*soldier_, 1, 1, 1);
+	Place(*hall_, 4, 4, 1);
+	Place(*soldier_, 3, 1, 2);
+	EndGameCleanup();
+	Expect("#GetUnits(1)", "0");
+	Expect("#GetUnits('any')", "0");
+	Expect("KillUnit('any', 1)", "false");
+	Expect("KillUnit('units', 'any')", "false");
+	Expect("GetPlayerData(1, 'TotalNumUnits')", "0");
+	Expect("GetPlayerData(1, 'NumBuildings')", "0");
+	Expect("GetPlayerData(1, 'UnitTypesCount', 'unit-soldier')", "0");
+}
+
+// No way in gives a unit to a player who takes no part in the game: every
+// save the engine writes stays one it can load.
+TEST_F(UnitScriptTest, NoUnitGoesToAPlayerWhoTakesNoPart)
+{
+	CUnit &soldier = Place(*soldier_, 1, 1, 1);
+	Expect("CreateUnit('unit-soldier', 5, {6, 6})", "error: bad player");
+	Expect("ChangeUnitsOwner({0, 0}, {3, 3}, 1, 5)", "error: bad player");
+	EXPECT_EQ(&Players[1], soldier.Player);
+	Expect("ChangeUnitsOwner({0, 0}, {3, 3}, 1, 2)", "nil");
+	EXPECT_EQ(&Players[2], soldier.Player);
 }
 
 TEST_F(UnitScriptTest, TheGameSwitches)

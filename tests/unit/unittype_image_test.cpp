@@ -63,3 +63,20 @@ TEST_F(UnitTypeTest, MirroredHeadingsDrawAsTheMirrorImage)
 	}
 	EXPECT_EQ(mirrored, west);
 }
+
+// An image that cannot be loaded ends the program naming the unit type
+// beside the file; animations that are not defined leave the type standing
+// with a warning that names both.
+TEST_F(UnitTypeTest, WhatIsMissingIsNamedWithTheType)
+{
+	OpenTestScreen();
+	testing::internal::CaptureStderr();
+	Define("DefineUnitType('unit-statue', {Image = {'file', '/no/such/statue.png', 'size', {32, 32}},"
+	       " Animations = 'animations-none'})");
+	EXPECT_NE(std::string::npos,
+	          testing::internal::GetCapturedStderr().find(
+	              "the unit type `unit-statue' names the animations `animations-none', which are not defined"));
+	ASSERT_NE(nullptr, UnitTypeByIdent("unit-statue"));
+	EXPECT_EXIT(LoadUnitTypes(), ::testing::ExitedWithCode(255),
+	            "Can't load the graphic `/no/such/statue.png' of the unit type `unit-statue'");
+}

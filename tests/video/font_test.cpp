@@ -299,6 +299,14 @@ TEST_F(FontTest, TablesFindFontsAndColourSetsByName)
 	GetDefaultTextColors(&normal, &reverse);
 	EXPECT_EQ("white", normal);
 	EXPECT_EQ("yellow", reverse);
+	// Defined again with its loaded image, the font is measured again at
+	// once and its text keeps its width.
+	CFont *game = CFont::Get("game");
+	const int width = game->Width("!!");
+	ASSERT_GT(width, 0);
+	EXPECT_EQ(game, CFont::New("game", game->G));
+	EXPECT_EQ(width, game->Width("!!"));
+	EXPECT_EQ(1, game->G->RefCount);
 	CleanFonts();
 	EXPECT_EQ(nullptr, GameFont);
 	EXPECT_EQ(nullptr, CFont::Get("test"));

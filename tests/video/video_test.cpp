@@ -79,8 +79,13 @@ TEST(Screen, ResizeKeepsSizeSurfaceAndClipInAgreement)
 	EXPECT_EQ(0, ClipTop);
 	EXPECT_EQ(639, ClipRight);
 	EXPECT_EQ(479, ClipBottom);
-	EXPECT_FALSE(Video.ResizeScreen(0, 100));
-	EXPECT_EQ(640, Video.Width);
+	// Sizes no screen can have are refused before the display is asked.
+	for (const auto &[w, h] : {std::pair{0, 100}, {100000, 100000}, {320, MaxScreenSide + 1}}) {
+		EXPECT_FALSE(Video.ResizeScreen(w, h)) << w << " x " << h;
+		EXPECT_EQ(640, Video.Width);
+		EXPECT_EQ(640, ScreenSurface->w);
+		EXPECT_EQ(480, ScreenSurface->h);
+	}
 	ASSERT_TRUE(Video.ResizeScreen(320, 240));
 }
 
