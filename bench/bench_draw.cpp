@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "count.h"
+#include "count_arm.h"
 #include "redraw.h"
 #include "game/game.h"
 #include "game/module_orders.h"
@@ -90,6 +91,9 @@ void RunBench()
 	Video.Width = 320;
 	Video.Height = 240;
 	InitVideoSdl();
+	// The whole screen, as the start-up leaves it: panels and the cursor
+	// are drawn clipped to it.
+	SetClipping(0, 0, Video.Width - 1, Video.Height - 1);
 	KestrovanLibPath = KESTROVAN_SOURCE_DIR "/data";
 	InitScriptHost(RegisterModuleScripts);
 	lua_register(Lua, "BenchRedraw", BenchRedraw);
@@ -123,10 +127,11 @@ int main(int argc, char **argv)
 	const long long ins = CountInstructions(argv[0], "");
 	if (ins > 0) {
 		const double per = double(ins) / CountedRedraws;
-		printf("%.0f instructions per redraw (%d counted) = %.1f%% of one frame's budget\n", per,
+		printf("%.0f x86-64 instructions per redraw (%d counted) = %.1f%% of one frame's budget\n", per,
 		       CountedRedraws, 100.0 * per / BudgetInstructionsPerFrame);
 	} else {
 		printf("instructions not counted (valgrind missing or failed)\n");
 	}
+	PrintArmCount("redraw", CountArmInstructions("bench_draw", ""), CountedRedraws);
 	return 0;
 }

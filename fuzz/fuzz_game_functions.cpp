@@ -1,10 +1,10 @@
 // The script functions a scenario or map script may call while a game is
 // set up and while it runs (players, the map, units and their orders,
 // missiles, spells, building sites, upgrades, allow lists, dependencies,
-// the selection and control groups, the loaders of saved games), called at
-// random with random argument types and values in a game of the demo's
-// definitions; the game then runs, is drawn, saved, loaded back and run
-// again.
+// the selection and control groups, the computer players' state, the
+// loaders of saved games), called at random with random argument types and
+// values in a game of the demo's definitions, computer players included;
+// the game then runs, is drawn, saved, loaded back and run again.
 //
 // The input is a list of calls (fuzz_calls.h): those up to the first 0xFF
 // are made by the map's setup file, after its own; each later 0xFF lets the
@@ -51,8 +51,8 @@ const char *const Functions[] = {
 	"SetXPDamage", "SetTrainingQueue", "SetBuildingCapture", "SetRevealAttacker", "Unit",
 	"MoveUnit", "CreateUnit", "SetResourcesHeld", "OrderUnit", "KillUnit", "KillUnitAt",
 	"GetUnits", "GetUnitVariable", "SetUnitVariable", "SlotUsage",
-	// The user interface and saved games.
-	"DefineViewports", "SaveGame", "DeleteSaveGame",
+	// The user interface, the computer players and saved games.
+	"DefineViewports", "DefineAiPlayer", "SaveGame", "DeleteSaveGame",
 };
 constexpr unsigned NumFunctions = sizeof(Functions) / sizeof(Functions[0]);
 

@@ -67,6 +67,7 @@ Load("scripts/constructions.lua")
 Load("scripts/units.lua")
 Load("scripts/upgrades.lua")
 Load("scripts/ui.lua")
+Load("scripts/ai/demo.lua")
 function SinglePlayerTriggers() end
 )";
 

@@ -21,8 +21,9 @@ void FuzzOpenScreen();
 // name (its user directory ./home/<name>/) set.
 void FuzzUseDemoData(const char *gameName);
 // The demo's definitions: resources, missiles, spells, building sites,
-// unit types, upgrades and the interface (its sounds are defined once:
-// they outlast a game's clean-up), and no triggers.
+// unit types, upgrades, the interface (its sounds are defined once: they
+// outlast a game's clean-up) and the computer players' script, and no
+// triggers.
 extern const char *const FuzzDemoDefinitions;
 
 // Takes the input apart from the front; past its end every read gives 0.

@@ -31,6 +31,10 @@ Load("scripts/ui.lua")
 Load("scripts/icons.lua")
 Load("scripts/buttons.lua")
 
+-- The computer players' script; they read who makes what from the
+-- command buttons.
+Load("scripts/ai/demo.lua")
+
 -- Preferences: the defaults, then what the user saved last time.
 preferences = {
   PlayerName = GetLocalPlayerName(),

@@ -1,5 +1,8 @@
 -- The demo's interface: the font with its text colours, the fog's edges,
--- the cursors, the marks and bars over units and the minimap's place.
+-- the cursors, the marks and bars over units, and the game screen's layout:
+-- the map area, the plates behind the panels, the resource bar, the status
+-- line, the clock, the button slots, the info panel, the menu button and the
+-- minimap.
 -- Image and widget sizes in interface scripts are given for a screen twice
 -- as large and halved when read; positions are taken as they stand.
 
@@ -46,6 +49,19 @@ DefineCursor({Name = "cursor-point", Race = "any", File = "graphics/ui/cursor-po
   HotSpot = {0, 0}, Size = {20, 32}})
 DefineCursor({Name = "cursor-glass", Race = "any", File = "graphics/ui/cursor-glass.png",
   HotSpot = {4, 4}, Size = {20, 20}, Rate = 100})
+-- The other cursors of the game screen reuse the two pictures: the arrow
+-- for the edge scrolling, the rectangle and the drag, the glass for the
+-- target crosses.
+for _, name in ipairs({"cursor-arrow-n", "cursor-arrow-ne", "cursor-arrow-e", "cursor-arrow-se",
+    "cursor-arrow-s", "cursor-arrow-sw", "cursor-arrow-w", "cursor-arrow-nw", "cursor-cross",
+    "cursor-scroll"}) do
+  DefineCursor({Name = name, Race = "any", File = "graphics/ui/cursor-point.png",
+    HotSpot = {0, 0}, Size = {20, 32}})
+end
+for _, name in ipairs({"cursor-yellow-hair", "cursor-green-hair", "cursor-red-hair"}) do
+  DefineCursor({Name = name, Race = "any", File = "graphics/ui/cursor-glass.png",
+    HotSpot = {4, 4}, Size = {20, 20}, Rate = 100})
+end
 
 -- Selected units get corner marks; every unit shows its health in a bar
 -- above it, a mage its mana below it, and a mine the gold it holds.
@@ -207,6 +223,7 @@ DefinePanelContents({
 RightButtonMoves()
 SetClickMissile("missile-healing-light")
 SetGroupKeys("0123456789`")
+UI.MouseScroll = true
 SetMouseScrollSpeedDefault(4)
 SetMouseScrollSpeedControl(15)
 
@@ -215,6 +232,16 @@ UI.MenuButton.X = 272
 UI.MenuButton.Y = 224
 UI.MenuButton.Text = "Menu"
 UI.MenuButton.Style = FindButtonStyle("menu")
+-- The engine pauses the game when the button is clicked; until the game
+-- has its menus, a second click lets it go on.
+local menuPaused = false
+UI.MenuButton:SetCallback(function()
+  menuPaused = not menuPaused
+  if not menuPaused then
+    SetGamePaused(false)
+    UI.StatusLine:Clear()
+  end
+end)
 
 -- The minimap, right of the map: 84 x 84 pixels, seven to a field of the
 -- demo map, with the terrain under the units and the selected ones white.
@@ -224,3 +251,7 @@ UI.Minimap.W = 84
 UI.Minimap.H = 84
 UI.Minimap.WithTerrain = true
 UI.Minimap.ShowSelected = true
+
+-- No network game here: its menu and diplomacy buttons are absent.
+UI.NetworkMenuButton.X = -1
+UI.NetworkDiplomacyButton.X = -1

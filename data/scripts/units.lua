@@ -98,6 +98,7 @@ DefineAnimations("animations-building", {
 DefineUnitType("unit-worker", {
   Name = "Worker",
   Image = {"file", "units/worker.png", "size", {32, 32}},
+  SelectableByRectangle = true,
   Animations = "animations-worker", Icon = "icon-worker",
   Costs = {"time", 45, "gold", 50},
   HitPoints = 30, DrawLevel = 40,
@@ -124,6 +125,7 @@ DefineUnitType("unit-worker", {
 DefineUnitType("unit-fighter", {
   Name = "Fighter",
   Image = {"file", "units/fighter.png", "size", {32, 32}},
+  SelectableByRectangle = true,
   Animations = "animations-fighter", Icon = "icon-fighter",
   Costs = {"time", 60, "gold", 120, "wood", 20},
   HitPoints = 60, DrawLevel = 40, RegenerationRate = 0,
@@ -143,6 +145,7 @@ DefineUnitType("unit-fighter", {
 DefineUnitType("unit-archer", {
   Name = "Archer",
   Image = {"file", "units/archer.png", "size", {32, 32}},
+  SelectableByRectangle = true,
   Animations = "animations-archer", Icon = "icon-archer",
   Costs = {"time", 70, "gold", 100, "wood", 50},
   HitPoints = 40, DrawLevel = 40, RegenerationRate = 0,
@@ -164,6 +167,7 @@ DefineUnitType("unit-archer", {
 DefineUnitType("unit-mage", {
   Name = "Mage",
   Image = {"file", "units/mage.png", "size", {32, 32}},
+  SelectableByRectangle = true,
   Animations = "animations-mage", Icon = "icon-mage",
   Costs = {"time", 90, "gold", 150, "wood", 20},
   HitPoints = 35, MaxMana = 120, DrawLevel = 40, RegenerationRate = 0,
@@ -183,6 +187,7 @@ DefineUnitType("unit-mage", {
 DefineUnitType("unit-wagon", {
   Name = "Wagon",
   Image = {"file", "units/wagon.png", "size", {32, 32}},
+  SelectableByRectangle = true,
   Animations = "animations-wagon", Icon = "icon-wagon",
   Costs = {"time", 80, "gold", 60, "wood", 120},
   HitPoints = 80, DrawLevel = 40, RegenerationRate = 0,

@@ -6,8 +6,8 @@ class CUnit;
 class CUnitType;
 class CUpgrade;
 
-// Frames the AI scripts sleep before they start (-s); AiGetSleepCycles.
-extern int AiSleepCycles;
+// The -s command-line value, handed to the AI scripts by AiGetSleepCycles.
+extern int AiSleepSetting;
 
 // Registers the script functions of computer players.
 void AiScriptRegister();

@@ -541,13 +541,26 @@ static int tolua_set_CIcon_G_ptr(lua_State *l)
 	return 0;
 }
 
+// Whether the button is one the interface holds in place (a menu button),
+// which no slot may own and delete.
+static bool IsInterfaceMenuButton(const void *button)
+{
+	return button == &UI.MenuButton || button == &UI.NetworkMenuButton ||
+	       button == &UI.NetworkDiplomacyButton;
+}
+
 // The four button slots the interface owns and deletes at its clean-up: a
 // button the script's collector owned is taken from it, so that it is
-// deleted once, by the interface.
+// deleted once, by the interface; the interface's own menu buttons are
+// refused.
 #define BOUND_OWNED_BUTTON_SETTER(Member)                                       \
 	static int tolua_set_CUserInterface_##Member##_ptr(lua_State *l)            \
 	{                                                                           \
 		CUserInterface *self = BoundSelf<CUserInterface>(l, #Member);           \
+		if (IsInterfaceMenuButton(tolua_tousertype(l, 2, nullptr))) {           \
+			tolua_error(l, "the interface's own menu buttons cannot be given to '" #Member "'", \
+			            nullptr);                                               \
+		}                                                                       \
 		self->Member = BoundTakeObject<CUIButton>(l, 2, "CUIButton");           \
 		return 0;                                                               \
 	}
@@ -633,6 +646,25 @@ static int tolua_kestrovan_LuaActionListener_new00(lua_State *l)
 	}
 	tolua_pushusertype(l, NewEngineListener(l, lua_gettop(l) >= 2 ? 2 : 0), "LuaActionListener");
 	return 1;
+}
+
+// A button slot's listener is called whenever its button is released, for
+// as long as the slot names it: one the script's collector owned is taken
+// from it and becomes the engine's, deleted with the script state.
+#define TOLUA_DISABLE_tolua_set_CUIButton_Callback_ptr
+static int tolua_set_CUIButton_Callback_ptr(lua_State *l)
+{
+	CUIButton *self = BoundSelf<CUIButton>(l, "Callback");
+	tolua_Error err;
+	if (!tolua_isusertype(l, 2, "LuaActionListener", 0, &err)) {
+		tolua_error(l, "#vinvalid type in variable assignment.", &err);
+	}
+	LuaActionListener *listener = BoundTakeObject<LuaActionListener>(l, 2, "LuaActionListener");
+	if (listener) {
+		KeepAsEngineListener(l, listener);
+	}
+	self->Callback = listener;
+	return 0;
 }
 
 // The network set-up. The number of open slots indexes the per-slot

@@ -278,7 +278,7 @@ const SaveSection SaveSections[] = {
 	 {"LoadTileModels", "KestrovanMap"}},
 	{"SaveUnits", SaveUnits, true, {"SlotUsage", "Unit"}},
 	{"SaveViewports", SaveViewports, false, {"DefineViewports"}},
-	{"SaveAi", SaveAi, false, {}},
+	{"SaveAi", SaveAi, false, {"DefineAiPlayer"}},
 	{"SaveSelectionState", SaveSelectionState, true, {"SetGroupId", "Selection"}},
 	{"SaveUnitGroups", SaveUnitGroups, false, {"Group"}},
 	{"SaveMissiles", SaveMissiles, false, {"Missile"}},

@@ -165,7 +165,7 @@ void GameMainLoop()
 	while (GameRunning) {
 		SaveGameLoading = 0;
 		if (!GamePaused) {
-			if (!NetworkInSync) {
+			if (!NetworkCycleReady) {
 				LoopSteps.NetworkWaitForPlayers();
 			} else if (SkipGameCycle == 0) {
 				RunGameCycle();

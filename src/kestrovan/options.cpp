@@ -223,7 +223,7 @@ void ParseStandardOptions(int argc, char **argv)
 				UsageAndFatalExit();
 			}
 			continue;
-		case 's': AiSleepCycles = ParseOptionNumber(optarg); continue;
+		case 's': AiSleepSetting = ParseOptionNumber(optarg); continue;
 		case 'S':
 			// A negative speed would divide by zero in the frame timing.
 			SetVideoSyncSpeed(ParseOptionNumber(optarg));

@@ -220,18 +220,18 @@ bool DecodeUnitMessage(int type, uint16_t x, uint16_t y, uint16_t dest, Command 
 
 } // namespace
 
-void ExecNetworkCommand(int player, int type, uint16_t unit, uint16_t x, uint16_t y,
+bool ExecNetworkCommand(int player, int type, uint16_t unit, uint16_t x, uint16_t y,
                         uint16_t dest)
 {
 	const int message = type & 0x7f;
 	// Sync, quit and chat belong to the cycle step.
 	if (message == 4 || message == 6 || message == 9) {
-		return;
+		return true;
 	}
 	Command c;
 	c.unit = UnitOfSlot(unit);
 	if (c.unit && c.unit->Destroyed) {
-		return; // died while the message travelled
+		return true; // died while the message travelled
 	}
 	std::string why;
 	if (!DecodeUnitMessage(type, x, y, dest, &c)) {
@@ -244,16 +244,17 @@ void ExecNetworkCommand(int player, int type, uint16_t unit, uint16_t x, uint16_
 	if (!why.empty()) {
 		fprintf(stderr, "Command %d of player %d for unit %u dropped: %s\n", message, player, unit,
 		        why.c_str());
-		return;
+		return false;
 	}
 	LogAndRunCommand(c);
+	return true;
 }
 
-void ExecExtendedCommand(int player, int extType, int, int, uint16_t who, uint16_t state,
+bool ExecExtendedCommand(int player, int extType, int, int, uint16_t who, uint16_t state,
                          uint16_t other)
 {
 	if (extType != 0 && extType != 1) {
-		return;
+		return true;
 	}
 	Command c;
 	c.kind = extType == 0 ? CommandKind::Diplomacy : CommandKind::SharedVision;
@@ -268,7 +269,8 @@ void ExecExtendedCommand(int player, int extType, int, int, uint16_t who, uint16
 	if (!why.empty()) {
 		fprintf(stderr, "Extended command %d of player %d dropped: %s\n", extType, player,
 		        why.c_str());
-		return;
+		return false;
 	}
 	LogAndRunCommand(c);
+	return true;
 }

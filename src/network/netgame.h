@@ -7,7 +7,7 @@
 // function tests it to choose its road.
 extern int GameSocket;
 // 0 while some host's commands for a coming cycle are missing.
-extern int NetworkInSync;
+extern int NetworkCycleReady;
 
 bool IsNetworkGame();
 // The per-cycle network step (before the unit actions).

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "network/ingame.h"
 #include "network/net_socket.h"
 #include "network/setup_messages.h"
 
@@ -18,17 +19,12 @@ int MetaPort = 0;
 // The ports InitNetwork1 tries, from NetworkPort on.
 constexpr int GamePortTries = 10;
 
-void NetworkCheckCycleComplete()
-{
-	NetworkInSync = 1;
-}
-
 void InitNetwork1()
 {
 	if (GameSocket != -1) {
 		ExitNetwork1(); // a second call must not leak the first socket
 	}
-	NetworkInSync = 1;
+	NetworkCycleReady = 1;
 	GameSocket = -1;
 	NetStartup();
 	if (NetworkUpdateRate < 1) {
@@ -38,6 +34,7 @@ void InitNetwork1()
 	for (int i = 0; i < GamePortTries; ++i) {
 		GameSocket = NetOpenUDP(NetworkPort + i);
 		if (GameSocket != -1) {
+			ClearNetworkQueues();
 			return;
 		}
 	}
@@ -55,14 +52,10 @@ int ExitNetwork1()
 		NetShutdown();
 	}
 	GameSocket = -1;
-	NetworkInSync = 1;
+	NetworkCycleReady = 1;
 	NetworkHostCount = 0;
 	NetworkPlayerCount = 0;
 	return open ? 0 : -1;
-}
-
-void NetworkStartGameTables()
-{
 }
 
 void ResetNetworkSetupState()

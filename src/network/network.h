@@ -21,6 +21,7 @@ extern int NetworkUpdateRate; // -U, game cycles, at least 1; default 5
 extern std::string MetaHost;
 extern int MetaPort;
 
+// Clears NetworkCycleReady while a host's row for the next update cycle is missing.
 void NetworkCheckCycleComplete();
 // Opens the game socket on the first free port of NetworkPort + 0 ... + 9;
 // none free leaves it closed with a message on standard error.

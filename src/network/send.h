@@ -110,11 +110,12 @@ void SendCommandSharedVision(int player, int state, int other);
 // The executors of the in-game protocol, for each message of a cycle's row
 // of the input table; player is the row's, the host that sent it. A command
 // for a unit of another player, a destroyed unit or anything CheckCommand
-// refuses is dropped with a message on standard error and no log line.
+// refuses is dropped with a message on standard error and no log line;
+// then they return false.
 // Unit commands: types 11-32 and 34 and above; flush is bit 7 of type.
-void ExecNetworkCommand(int player, int type, uint16_t unit, uint16_t x, uint16_t y,
+bool ExecNetworkCommand(int player, int type, uint16_t unit, uint16_t x, uint16_t y,
                         uint16_t dest);
 // Type 33: ExtType 0 diplomacy, 1 shared vision; the flush bit and the
 // second byte are not used. Only the sender's own relations change.
-void ExecExtendedCommand(int player, int extType, int flush, int second, uint16_t who,
+bool ExecExtendedCommand(int player, int extType, int flush, int second, uint16_t who,
                          uint16_t state, uint16_t other);

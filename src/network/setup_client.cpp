@@ -270,7 +270,13 @@ static void TakeMap(const CInitMessage &message)
 		return;
 	}
 	NetworkMapName = path;
-	LoadMapPresentation(KestrovanLibPath + "/" + NetworkMapName);
+	// A map that is not here cannot match: the identifier in hand is that
+	// of whatever map was shown before.
+	if (LoadMapPresentation(KestrovanLibPath + "/" + NetworkMapName) != 0) {
+		fprintf(stderr, "Kestrovan map %s not found\n", NetworkMapName.c_str());
+		NetClientState = 4;
+		return;
+	}
 	if (message.MapUID == static_cast<uint32_t>(Map.Info.MapUID)) {
 		NetClientState = 3;
 		SetupTries = 0;

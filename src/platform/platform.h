@@ -24,10 +24,14 @@ enum PlatformPointerKind {
 };
 // Which pointer device there is. A desktop has a mouse.
 int PlatformPointerDevice();
-// True where the pad itself reads the pointer's buttons (the desktop
-// stand-in does), so the pointer's own button events are duplicates of the
-// pad's and the event pump drops them.
+// True where the pad itself reads the pointer's buttons, so the pointer's
+// own button events are duplicates of the pad's and the event pump drops
+// them.
 bool PlatformPadReadsPointerButtons();
+// True where the pointer's button events reach the handlers as they come
+// (a desktop's mouse: every button, the wheel too); false where a click
+// passes only in a frame in which the pad pushed one (the handheld).
+bool PlatformPointerButtonsPass();
 // The event pump reports each pointer-button event it drops for that reason,
 // so that a click shorter than a frame still reaches the pad.
 void PlatformNotePointerButton(int button, bool down);

@@ -2,10 +2,8 @@
 // whose pad registers follow the keyboard and the mouse buttons.
 
 // The block lies at physical address 0xC0000000, beyond a 32-bit signed
-// offset: mmap needs the 64-bit offset type on the handheld's 32-bit ARM.
-// Set before any system header, for this file only (no offset type leaves
-// it).
-#define _FILE_OFFSET_BITS 64
+// offset: mmap needs the 64-bit offset type on the handheld's 32-bit ARM,
+// which the build sets for every file.
 
 #include "platform/platform.h"
 
@@ -52,8 +50,8 @@ const PadKey DesktopPadKeys[] = {
 	{10, SDLK_KP_DIVIDE, 0},   // L
 	{11, SDLK_KP_MULTIPLY, 0}, // R
 	{12, SDLK_KP0, 0},                     // A
-	{13, SDLK_KP5, SDL_BUTTON_LEFT},       // B
-	{14, SDLK_KP_EQUALS, SDL_BUTTON_RIGHT}, // X
+	{13, SDLK_KP5, 0},                     // B
+	{14, SDLK_KP_EQUALS, 0},               // X
 	{15, SDLK_KP_PLUS, 0},                 // Y
 	{22, SDLK_PAGEDOWN, 0}, // volume down
 	{23, SDLK_PAGEUP, 0},   // volume up

@@ -38,6 +38,11 @@ bool PlatformPadReadsPointerButtons()
 	return false;
 }
 
+bool PlatformPointerButtonsPass()
+{
+	return false;
+}
+
 // Runs a program by its absolute path with one argument, without a shell,
 // and waits for it. The result is not needed by the callers.
 static void RunModuleCommand(const char *path, const char *arg)
@@ -86,7 +91,15 @@ int PlatformPointerDevice()
 	return PointerMouse;
 }
 
+// The desktop's mouse is the pointer itself: the stand-in pad leaves its
+// buttons alone, so that every one of them, the middle button and the wheel
+// too, reaches the game.
 bool PlatformPadReadsPointerButtons()
+{
+	return false;
+}
+
+bool PlatformPointerButtonsPass()
 {
 	return true;
 }

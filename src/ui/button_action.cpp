@@ -16,6 +16,7 @@
 
 std::vector<ButtonAction *> ButtonDefinitions;
 ButtonAction *CurrentButtons = nullptr;
+int CurrentButtonCount = 0;
 int CurrentButtonLevel = 0;
 
 namespace {
@@ -193,6 +194,7 @@ void InitButtons()
 	// The set is rebuilt for the new game's selection.
 	delete[] CurrentButtons;
 	CurrentButtons = nullptr;
+	CurrentButtonCount = 0;
 }
 
 void CleanButtons()
@@ -204,4 +206,5 @@ void CleanButtons()
 	CurrentButtonLevel = 0;
 	delete[] CurrentButtons;
 	CurrentButtons = nullptr;
+	CurrentButtonCount = 0;
 }

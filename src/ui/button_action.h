@@ -67,6 +67,9 @@ extern std::vector<ButtonAction *> ButtonDefinitions;
 
 // The current button set: one entry per slot of the button panel, or null.
 extern ButtonAction *CurrentButtons;
+// The entries of CurrentButtons: the panel's slots when the set was built
+// (a script may lay the panel out anew before the next rebuild).
+extern int CurrentButtonCount;
 // The button level shown: 0 the top, 9 while targeting or placing.
 extern int CurrentButtonLevel;
 

@@ -3,6 +3,7 @@
 // the send functions.
 #include "ui/button_panel.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -40,6 +41,12 @@ constexpr int EscapeKey = 27;
 int SlotCount()
 {
 	return static_cast<int>(UI.ButtonPanel.Buttons.size());
+}
+
+// The slots that both the panel and the current set have.
+int SetSlotCount()
+{
+	return CurrentButtons ? std::min(SlotCount(), CurrentButtonCount) : 0;
 }
 
 // The first selected unit is the local player's or a team-mate's.
@@ -363,6 +370,7 @@ void CButtonPanel::Update()
 {
 	delete[] CurrentButtons;
 	CurrentButtons = nullptr;
+	CurrentButtonCount = 0;
 	if (!SelectionIsOurs() || Buttons.empty()) {
 		return;
 	}
@@ -375,6 +383,7 @@ void CButtonPanel::Update()
 	    group ? PlayerRaces.Race[ThisPlayer->Race].Name + "-group" : UnitMaskName(first);
 	const int slots = static_cast<int>(Buttons.size());
 	CurrentButtons = new ButtonAction[slots];
+	CurrentButtonCount = slots;
 	for (int i = 0; i < slots; ++i) {
 		CurrentButtons[i].Pos = -1;
 	}
@@ -402,11 +411,13 @@ void DrawButtonPanel()
 	if (panel.G && panel.G->IsLoaded()) {
 		panel.G->DrawSubClip(0, 0, panel.G->ImageWidth, panel.G->ImageHeight, panel.X, panel.Y);
 	}
-	if (!CurrentButtons) {
+	// A set left over from a selection a script emptied or handed away
+	// shows nothing until the next rebuild.
+	if (!CurrentButtons || !SelectionIsOurs()) {
 		return;
 	}
 	const int owner = Selected[0]->Player->Index;
-	for (int i = 0; i < SlotCount(); ++i) {
+	for (int i = 0; i < SetSlotCount(); ++i) {
 		const ButtonAction &button = CurrentButtons[i];
 		const CUIButton &slot = panel.Buttons[i];
 		// Drawing needs the slot's style and the button's icon.
@@ -431,7 +442,7 @@ void DrawButtonPanel()
 
 void ButtonPanelClick(int slot)
 {
-	if (!CurrentButtons || slot < 0 || slot >= SlotCount() || CurrentButtons[slot].Pos == -1 ||
+	if (slot < 0 || slot >= SetSlotCount() || CurrentButtons[slot].Pos == -1 ||
 	    !SelectionIsOurs()) {
 		return;
 	}
@@ -449,7 +460,7 @@ bool ButtonPanelHotKey(int key)
 	if (key < 128 && isupper(key)) {
 		key = tolower(key);
 	}
-	for (int i = 0; i < SlotCount(); ++i) {
+	for (int i = 0; i < SetSlotCount(); ++i) {
 		if (CurrentButtons[i].Pos != -1 && CurrentButtons[i].Key == key) {
 			ButtonPanelClick(i);
 			return true;

@@ -62,6 +62,8 @@ void ParseBorder(lua_State *l, ButtonStyleProperties &state)
 				state.BorderColorRGB[i] = static_cast<unsigned char>(ScriptToNumber(l, -1));
 				lua_pop(l, 1);
 			}
+			// The pixel of an earlier colour is mapped again when drawn.
+			state.BorderColor = 0;
 		} else if (TableKeyIs(l, "Size")) {
 			state.BorderSize = ScriptToNumber(l, -1);
 		} else {

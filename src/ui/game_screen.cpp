@@ -1,36 +1,24 @@
-// The game screen as the loop and the pump see it. The panels, viewports,
-// minimap and command buttons come with the user-interface modules; until
-// they are there, these draw nothing and the game has no buttons.
+// The game screen as the loop and the pump see it: the cursor follows the
+// pointer, the fillers and the minimap are drawn; the pie menu comes with
+// the mouse handling and draws nothing until then.
 #include "ui/game_screen.h"
+
+#include <algorithm>
 
 #include "game/trigger.h"
 #include "kestrovan/mainloop.h"
 #include "map/map.h"
 #include "network/netgame.h"
-#include "ui/interface.h"
 #include "ui/button_action.h"
 #include "ui/button_panel.h"
 #include "ui/button_style.h"
-#include "video/graphic.h"
+#include "ui/input.h"
+#include "ui/interface.h"
 #include "ui/key_modifiers.h"
+#include "video/graphic.h"
+#include "video/video.h"
 
 bool BigMapMode = false;
-
-void HandleButtonDown(unsigned)
-{
-}
-
-void HandleButtonUp(unsigned)
-{
-}
-
-void HandleMouseMove(int, int)
-{
-}
-
-void HandleMouseExit()
-{
-}
 
 void HandleKeyDown(unsigned key, unsigned keychar)
 {
@@ -70,7 +58,8 @@ void UpdateTimer()
 void DrawFillers()
 {
 	for (const CFiller &filler : UI.Fillers) {
-		if (filler.G && filler.G->IsLoaded()) {
+		// An image a script gave back since is no longer drawn.
+		if (filler.G && CGraphic::IsLive(filler.G) && filler.G->IsLoaded()) {
 			filler.G->DrawSubClip(0, 0, filler.G->ImageWidth, filler.G->ImageHeight, filler.X, filler.Y);
 		}
 	}
@@ -87,7 +76,6 @@ void DrawMinimapViewportArea()
 	}
 }
 
-void DrawPieMenu() {}
 void UpdateMinimap()
 {
 	UI.Minimap.Update();
@@ -113,7 +101,7 @@ bool ButtonPanelHasButtons()
 bool ButtonSlotEmpty(int slot)
 {
 	return !CurrentButtons || slot < 0 || slot >= ButtonPanelSlotCount() ||
-	       CurrentButtons[slot].Pos == -1;
+	       slot >= CurrentButtonCount || CurrentButtons[slot].Pos == -1;
 }
 
 void ShowButtonSlotHint(int slot)

@@ -11,6 +11,7 @@
 #include "kestrovan/script.h"
 #include "ui/button_action.h"
 #include "ui/panel_contents.h"
+#include "ui/status_displays.h"
 #include "ui/ui_script_functions.h"
 #include "map/map.h"
 #include "unit/unit.h"
@@ -114,10 +115,11 @@ void InitUserInterface()
 {
 	UI.Offset640X = (Video.Width - 640) / 2;
 	UI.Offset480Y = (Video.Height - 480) / 2;
-	// The views never show more than the map.
+	// The views never show more than the map: the area ends where the
+	// map's last pixel would lie from its top-left corner.
 	if (Map.Info.MapWidth) {
-		UI.MapArea.EndX = std::min(UI.MapArea.EndX, Map.Info.MapWidth * TilePixelWidth - 1);
-		UI.MapArea.EndY = std::min(UI.MapArea.EndY, Map.Info.MapHeight * TilePixelHeight - 1);
+		UI.MapArea.EndX = std::min(UI.MapArea.EndX, UI.MapArea.X + Map.Info.MapWidth * TilePixelWidth - 1);
+		UI.MapArea.EndY = std::min(UI.MapArea.EndY, UI.MapArea.Y + Map.Info.MapHeight * TilePixelHeight - 1);
 	}
 	// A loaded game keeps the views' positions and followed units that its
 	// DefineViewports restored; a new game starts without any, so that no
@@ -237,6 +239,8 @@ void CleanUserInterface()
 void EndBuildingPlacement()
 {
 	CursorBuilding = nullptr;
+	UI.StatusLine.Clear();
+	ClearCosts();
 	CurrentButtonLevel = 0;
 	UpdateButtonPanel();
 }

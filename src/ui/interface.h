@@ -378,7 +378,7 @@ void CancelBuildingMode();
 // Ends the placement of a building: no building at the cursor, level 0.
 void EndBuildingPlacement();
 // The widget toolkit's graphics, input and gui objects; they exist from
-// InitGuichan to FreeGuichan (null otherwise) and are owned here.
+// InitGuichan to FreeGuichan (ui/guichan.h; null otherwise).
 namespace gcn {
 class Gui;
 class SDLGraphics;
@@ -387,6 +387,3 @@ class SDLInput;
 extern gcn::Gui *Gui;
 extern gcn::SDLGraphics *GuichanGraphics;
 extern gcn::SDLInput *GuichanInput;
-// Creates them, drawing into the screen surface of width x height pixels.
-void InitGuichan(int width, int height);
-void FreeGuichan();

@@ -137,3 +137,15 @@ LuaActionListener *NewEngineListener(lua_State *l, int index)
 	EngineListeners.emplace(l, listener);
 	return listener;
 }
+
+void KeepAsEngineListener(lua_State *l, LuaActionListener *listener)
+{
+	const auto range = EngineListeners.equal_range(l);
+	for (auto it = range.first; it != range.second; ++it) {
+		if (it->second == listener) {
+			return;
+		}
+	}
+	EnsureSentinel(l);
+	EngineListeners.emplace(l, listener);
+}

@@ -34,3 +34,7 @@ private:
 // state goes, after every button slot of the user interface that named it
 // has forgotten it.
 LuaActionListener *NewEngineListener(lua_State *l, int index);
+// Makes a listener the engine's (one no collector deletes any more): it
+// lives until the script state closes, as those NewEngineListener makes.
+// A listener the engine has already is kept once.
+void KeepAsEngineListener(lua_State *l, LuaActionListener *listener);

@@ -23,9 +23,6 @@ namespace {
 const CUnit *ShownUnit = nullptr;
 std::vector<CUnitVariable> ShownVariables;
 
-// Room for every text a checked format makes from one or two values.
-constexpr size_t FormattedTextBytes = 256;
-
 const CUnitVariable *SourceVariable(const CUnit &unit, int index, int source)
 {
 	if (index < 0) {

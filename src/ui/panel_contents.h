@@ -56,6 +56,10 @@ public:
 	bool Stat = false;
 };
 
+// Room for every text a checked format makes from one or two values; no
+// width or precision of a format may ask for more.
+constexpr size_t FormattedTextBytes = 256;
+
 // A variable's component formatted with a format the definition checked.
 class CContentTypeFormattedText : public CContentType
 {

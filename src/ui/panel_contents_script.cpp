@@ -42,9 +42,26 @@ CFont *ReadFont(lua_State *l)
 	return CFont::Get(ScriptToString(l, -1));
 }
 
+// Skips the digits of a width or precision at i; false when they ask for
+// more than the drawn text has room for (formatting a huge field takes
+// seconds, every frame).
+bool SkipFieldSize(const std::string &format, size_t &i)
+{
+	size_t size = 0;
+	while (i < format.size() && isdigit(static_cast<unsigned char>(format[i]))) {
+		size = size * 10 + (format[i] - '0');
+		if (size >= FormattedTextBytes) {
+			return false;
+		}
+		++i;
+	}
+	return true;
+}
+
 // The conversions of a printf format, 'd' for an integer (d, i) and 's' for
 // a text; false for anything else: another conversion, a length modifier,
-// a '*' or a lone '%' at the end.
+// a '*', a width or precision beyond the text's room, or a lone '%' at the
+// end.
 bool FormatConversions(const std::string &format, std::string *kinds)
 {
 	for (size_t i = 0; i < format.size(); ++i) {
@@ -58,13 +75,13 @@ bool FormatConversions(const std::string &format, std::string *kinds)
 		while (i < format.size() && strchr("-+ #0", format[i])) {
 			++i;
 		}
-		while (i < format.size() && isdigit(static_cast<unsigned char>(format[i]))) {
-			++i;
+		if (!SkipFieldSize(format, i)) {
+			return false;
 		}
 		if (i < format.size() && format[i] == '.') {
 			++i;
-			while (i < format.size() && isdigit(static_cast<unsigned char>(format[i]))) {
-				++i;
+			if (!SkipFieldSize(format, i)) {
+				return false;
 			}
 		}
 		if (i >= format.size()) {

@@ -109,6 +109,9 @@ void HandlePendingWarp(int x, int y)
 bool ButtonEventPasses(const SDL_MouseButtonEvent &button, bool down)
 {
 	const bool fromPad = button.which == PadEventDevice;
+	if (!fromPad && PlatformPointerButtonsPass()) {
+		return true;
+	}
 	if (!fromPad && PlatformPadReadsPointerButtons()) {
 		PlatformNotePointerButton(button.button, down);
 		return false;

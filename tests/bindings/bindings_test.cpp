@@ -31,6 +31,7 @@
 #include "support/test_support.h"
 #include "ui/input.h"
 #include "ui/interface.h"
+#include "ui/lua_action_listener.h"
 #include "video/events.h"
 #include "video/font.h"
 #include "video/graphic.h"
@@ -135,6 +136,33 @@ TEST(Bindings, MisuseRaisesTheWrappersMessagesAndConstantsHoldTheirValues)
 	UI.CompletedBarColorRGB = CColor();
 	UI.PieMenu = CPieMenu();
 	UI.StatusLine = CStatusLine();
+}
+
+// A listener the script's collector owned, stored in a button slot, is
+// still there to call when the script has dropped its value; it goes, once,
+// with the state.
+TEST(Bindings, AListenerInAButtonSlotOutlivesTheScriptsValue)
+{
+	lua_State *l = luaL_newstate();
+	luaL_openlibs(l);
+	OpenScriptApiBindings(l);
+	ASSERT_EQ(RunScriptProtected(l, R"(
+	  UI.MenuButton.Callback = LuaActionListener(function(id) heard = id end)
+	  UI.NetworkMenuButton.Callback = UI.MenuButton.Callback
+	  UI.NetworkDiplomacyButton.Callback = LuaActionListener:new_local(function() end)
+	  UI.NetworkDiplomacyButton.Callback = nil
+	  collectgarbage()
+	  collectgarbage())"),
+	          "");
+	ASSERT_NE(nullptr, UI.MenuButton.Callback);
+	EXPECT_EQ(UI.MenuButton.Callback, UI.NetworkMenuButton.Callback);
+	EXPECT_EQ(nullptr, UI.NetworkDiplomacyButton.Callback);
+	UI.MenuButton.Callback->action("released");
+	EXPECT_EQ(RunScriptProtected(l, "assert(heard == 'released', tostring(heard))"), "");
+	lua_close(l);
+	EXPECT_EQ(nullptr, UI.MenuButton.Callback);
+	EXPECT_EQ(nullptr, UI.NetworkMenuButton.Callback);
+	UI.MenuButton = UI.NetworkMenuButton = UI.NetworkDiplomacyButton = CUIButton();
 }
 
 // A script state with the bound interface, the screen open and Frames set

@@ -71,6 +71,41 @@ print("game " .. RunDemoGame(5))
                      "barracks Barracks", "game 1"]:
             self.assertIn(line, result.stdout.splitlines())
 
+    def test_the_demo_interface_lays_out_the_game_screen(self):
+        # What ui.lua gives the bound interface, read back; after a game the
+        # map area is still the demo map's 192 x 160 pixels below the
+        # resource bar.
+        result = self.run_demo_menu(r'''
+local function show(name, ...)
+  local parts = {name}
+  for _, v in ipairs({...}) do table.insert(parts, tostring(v)) end
+  print(table.concat(parts, " "))
+end
+local a = UI.MapArea
+show("map-area", a.X, a.Y, a.EndX, a.EndY)
+show("fillers", UI.Fillers:size(), UI.Fillers[0].X, UI.Fillers[0].Y)
+show("minimap", UI.Minimap.X, UI.Minimap.Y, UI.Minimap.W, UI.Minimap.H)
+local b = UI.ButtonPanel.Buttons
+show("button-slots", b:size(), b[0].X, b[0].Y, b[8].X, b[8].Y, b[0].Style ~= nil)
+show("resources", UI.Resources[1].TextX, UI.Resources[FoodCost].TextX, UI.Resources[ScoreCost].TextX)
+show("info-panel", UI.InfoPanel.X, UI.InfoPanel.Y, UI.SingleSelectedButton.X,
+     UI.SelectedButtons:size(), UI.SelectedButtons[5].X, UI.SelectedButtons[5].Y)
+show("status-line", UI.StatusLine.TextX, UI.StatusLine.TextY, UI.StatusLine.Width,
+     UI.StatusLine.Font == Fonts["game"])
+show("timer", UI.Timer.X, UI.Timer.Y, UI.Timer.Font == Fonts["game"])
+show("menu-button", UI.MenuButton.X, UI.MenuButton.Y, UI.MenuButton.Text,
+     UI.MenuButton.Style ~= nil, UI.NetworkMenuButton.X, UI.NetworkDiplomacyButton.X)
+Load("scripts/menus/demo.lua")
+RunDemoGame(3)
+show("played-map-area", a.X, a.Y, a.EndX, a.EndY)
+''')
+        self.assertEqual(0, result.returncode, result.stdout + result.stderr)
+        for line in ["map-area 0 10 191 169", "fillers 3 0 0", "minimap 230 14 84 84",
+                     "button-slots 9 236 150 292 194 true", "resources 12 180 -1",
+                     "info-panel 226 98 228 6 272 124", "status-line 2 231 188 true",
+                     "timer 280 1 true", "menu-button 272 224 Menu true -1 -1",
+                     "played-map-area 0 10 191 169"]:
+            self.assertIn(line, result.stdout.splitlines())
 
 if __name__ == "__main__":
     unittest.main()

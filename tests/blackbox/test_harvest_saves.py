@@ -96,7 +96,9 @@ class HarvestSaves(production.PlayedSaves):
         self.assertEqual(0, gold % 100)
         self.assertGreaterEqual(wood, 200)
         self.assertEqual(0, wood % 100)
-        self.assertEqual(stock(start, 1, "gold"), stock(end, 1, "gold"))
+        # The computer player's idle worker was sent to the mine by its
+        # AI: its gold rose by whole loads as well.
+        self.assertEqual(0, (stock(end, 1, "gold") - stock(start, 1, "gold")) % 100)
 
 
 if __name__ == "__main__":

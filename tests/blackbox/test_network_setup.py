@@ -181,7 +181,8 @@ Exit(0)
                 self.assertIn("end state 4 ", out)
                 self.assertEqual(not safe, "Unsecure map name!\n" in err, err)
                 if safe:
-                    self.assertIn("Kestrovan maps do not match", err)
+                    # The name passes; no such map is here, which is no match.
+                    self.assertIn("Kestrovan map %s not found" % path.decode(), err)
 
 
 

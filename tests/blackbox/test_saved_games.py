@@ -203,6 +203,17 @@ class TheFile(SavedGameCase):
         places = [text.find(mark) for mark in marks]
         self.assertNotIn(-1, places, list(zip(marks, places)))
         self.assertEqual(sorted(places), places, list(zip(marks, places)))
+        # The viewports' section is one DefineViewports call: the mode, then
+        # a table a view of its top-left field and the followed unit's slot
+        # (-1: none). A game shows one view.
+        start = text.index("--- MODULE: viewports")
+        section = text[start:text.index("--- -", start)]
+        call = re.fullmatch(r"--- MODULE: viewports \(.*\)\n\n"
+                            r'DefineViewports\("mode", (\d+)((?:,\n  "viewport", \{-?\d+, -?\d+, -?\d+\})*)\)'
+                            r"\n\n\n", section)
+        self.assertIsNotNone(call, section)
+        self.assertEqual("0", call.group(1))
+        self.assertRegex(call.group(2), r'^,\n  "viewport", \{\d+, \d+, -1\}$')
         # The globals are written in the order of their names.
         state = text[text.index("-- Lua state"):]
         names = re.findall(r"^ ?([A-Za-z_]\w*)=", state, re.M)
@@ -347,6 +358,25 @@ DAMAGED = [
      "Unsupported tag: U0FFF"),
     ("group-10", lambda t: damage(t, r"\nGroup\(9, ", "\nGroup(10, "),
      "the group number must be 0 to 9"),
+    # The computer player's section (player 1 of the demo map).
+    ("ai-player-16", lambda t: damage(t, r"\nDefineAiPlayer\(1,", "\nDefineAiPlayer(16,"),
+     "bad player number: 16"),
+    ("ai-player-minus-1", lambda t: damage(t, r"\nDefineAiPlayer\(1,", "\nDefineAiPlayer(-1,"),
+     "bad player number: -1"),
+    ("ai-force-30", lambda t: damage(t, r'"force", \{29,', '"force", {30,'), "force out of range: 30"),
+    ("ai-repair-slot", lambda t: damage(t, r'"repair-workers", \{', '"repair-workers", {70000, 1, '),
+     "repair slot out of range: 70000"),
+    ("ai-resource", lambda t: damage(t, r'"reserve", \{"time"', '"reserve", {"mana"'),
+     "Unsupported resource: mana"),
+    ("ai-type-unknown", lambda t: damage(t, r'"ai-type", "ai-passive"', '"ai-type", "ai-nonesuch"'),
+     "ai-type not found: ai-nonesuch"),
+    ("ai-unit-type-unknown", lambda t: damage(t, r'"building", \{', '"building", {"unit-nonesuch", 0, 1, '),
+     "unit type not found: unit-nonesuch"),
+    ("ai-slot-without-unit", lambda t: damage(t, r'"units", \{', '"units", { 4000, "unit-fighter",'),
+     "no unit in slot 4000"),
+    ("ai-bad-transport", lambda t: damage(t, r'  "last-can-not-move-cycle"',
+                                          '  "transport", {{1}},\n  "last-can-not-move-cycle"'),
+     "incorrect argument"),
     ("syntax-error", lambda t: t.replace("KestrovanMap(", "KestrovanMap((", 1), "Can't load the saved game"),
     ("no-game", lambda t: 'JustAValue = 1\n', "the file holds no map"),
 ]
@@ -433,13 +463,28 @@ class DamagedFiles(SavedGameCase):
             ("dofile", 'dofile(%r)' % secret, "attempt to call global 'dofile' (a nil value)"),
             ("loadfile", 'loadfile(%r)' % secret, "attempt to call global 'loadfile' (a nil value)"),
             ("load-buffer", 'LoadBuffer(%r)' % secret, "attempt to call global 'LoadBuffer'"),
-            ("debug-hook", 'debug.sethook(function() end, "l")', "attempt to index global 'debug'"),
+            ("debug-hook", 'debug.sethook(Unit, "l")', "attempt to index global 'debug'"),
             ("environment", 'setfenv(1, {})', "attempt to call global 'setfenv' (a nil value)"),
             ("replace-print", 'print = "gone"', "the function print cannot be replaced"),
             ("replace-menu", 'StartMap = nil', "the function StartMap cannot be replaced"),
             ("define-function", 'NewHook = function() end', "no function can be defined here"),
             ("endless", 'while true do end', "it runs too long"),
+            # Kept in a table, a function would run when the menus call it,
+            # outside the restricted load.
+            ("function-in-table", 'Hooks = {f = function() end}', "no function can be defined here"),
             ("global-table", '_G.print = nil', "attempt to index global '_G' (a nil value)"),
+            ("tile-models-file", 'LoadTileModels(%r)' % secret,
+             "LoadTileModels: `%s' is not a script of tile models" % secret),
+            # Named as its own tile models the save would run again outside
+            # the restricted environment, where dofile answers.
+            ("tile-models-self", 'if dofile then print("escaped the restriction") end\n'
+             'LoadTileModels(%r)' % os.path.join(self.save_dir(room), "tile-models-self.gz"),
+             "is not a script of tile models"),
+            # String methods run in C, where no instruction is counted.
+            ("string-methods", 'for i = 1, 1e6 do local s = ("x"):rep(1e7) end',
+             "attempt to call method 'rep' (a nil value)"),
+            ("memory", 'local s = "0123456789abcdef"\nfor i = 1, 40 do s = s .. s end',
+             "not enough memory"),
         ]
         names = []
         for name, chunk, _ in hostile:
@@ -449,6 +494,7 @@ class DamagedFiles(SavedGameCase):
         names.append("demo.sav.gz")
         result = self.assert_each_refused(room, names, hostile)
         self.assertNotIn("the secret text", result.stdout + result.stderr)
+        self.assertNotIn("escaped the restriction", result.stdout)
 
 
 if __name__ == "__main__":

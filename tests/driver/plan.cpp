@@ -11,6 +11,7 @@
 #include "game/savegame.h"
 #include "kestrovan/mainloop.h"
 #include "network/commands.h"
+#include "network/ingame.h"
 #include "network/netgame.h"
 #include "network/replay.h"
 #include "network/send.h"
@@ -87,11 +88,15 @@ bool ParseLine(const std::string &text, PlanLine *line)
 	return true;
 }
 
-// As the chat line sends typed text outside a network game: the game's
-// hook sees it, and a text the hook used is logged.
+// As the chat line sends typed text: to the other hosts in a network game;
+// outside one the game's hook sees it, and a text the hook used is logged.
 void Chat(const std::string &text)
 {
-	if (GameSocket != -1 || GameObserve || GamePaused) {
+	if (GameSocket != -1) {
+		NetworkSendChat(text.c_str());
+		return;
+	}
+	if (GameObserve || GamePaused) {
 		return;
 	}
 	if (CallCheatsHook(text)) {

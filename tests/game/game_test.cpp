@@ -2,6 +2,7 @@
 // of the game types, and the player presets.
 #include <gtest/gtest.h>
 
+#include "ai/ai.h"
 #include "game/game.h"
 #include "game/module_orders.h"
 #include "kestrovan/iolib.h"
@@ -126,6 +127,9 @@ TEST(GameCreation, PresetTypesOverrideTheMapsTypes)
 	GameSettings.Presets[2].Type = PlayerComputer;
 	GameResult = GameDefeat;
 	CleanPlayers();
+	// The computer players need an AI type to run.
+	ASSERT_EQ(RunScriptProtected(EnsureScriptHost(),
+	                             "DefineAi('ai-passive', '*', 'ai-passive', function() end)"), "");
 	CreateGame(nullptr, &Map);
 	EXPECT_EQ(Players[0].Type, PlayerPerson);
 	EXPECT_EQ(Players[1].Type, PlayerComputer);
@@ -135,6 +139,7 @@ TEST(GameCreation, PresetTypesOverrideTheMapsTypes)
 	EXPECT_EQ(GameResult, GameNoResult);
 	InitGameSettings();
 	EndGameCleanup();
+	CleanAi();
 }
 
 TEST(GameCreation, InitGameSettingsKeepsFogAndReveal)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include "ai/ai.h"
 #include "game/game.h"
 #include "game/map_files.h"
 #include "kestrovan/kestrovan.h"
@@ -55,6 +56,7 @@ DefineTileset("name", "demo", "size", {32, 32}, "slots", {
 // Units, players and map, made afresh by the next load.
 void CleanAll()
 {
+	CleanAi();
 	CleanUnits();
 	Map.Clean();
 	CleanPlayers();
@@ -164,7 +166,9 @@ TEST(MapFiles, AWrittenMapLoadsBackAndWritesTheSameBytes)
 		CleanAll();
 		// Loaded the way a game loads it: the players come from the
 		// presentation file before the setup file places their units.
-		ASSERT_EQ(RunScriptProtected(EnsureScriptHost(), "function SinglePlayerTriggers() end"), "");
+		ASSERT_EQ(RunScriptProtected(EnsureScriptHost(),
+		                             "function SinglePlayerTriggers() end\n"
+		                             "DefineAi('ai-passive', '*', 'ai-passive', function() end)"), "");
 		CreateGame(first.c_str(), &Map);
 		Snapshot after = Take();
 		EXPECT_EQ(after.uid, before.uid + 1); // every save stores the next id

@@ -82,7 +82,7 @@ protected:
 		GameCycle = 5; // no second slot for three players
 		NumPlayers = 3;
 		GamePaused = false;
-		NetworkInSync = 1;
+		NetworkCycleReady = 1;
 		SkipGameCycle = 0;
 		FastForwardCycle = 0;
 		SetVideoSyncSpeed(100);
@@ -93,7 +93,7 @@ protected:
 		NumPlayers = 0;
 		GameCycle = 0;
 		GamePaused = false;
-		NetworkInSync = 1;
+		NetworkCycleReady = 1;
 		SetVideoSyncSpeed(100);
 		SetCallbacks(nullptr);
 		// A frame boundary of the test clock would hold the real clock's
@@ -149,7 +149,7 @@ TEST_F(GameLoop, PauseStopsCyclesButNotFrames)
 
 TEST_F(GameLoop, OutOfSyncWaitsForPlayersInsteadOfACycle)
 {
-	NetworkInSync = 0;
+	NetworkCycleReady = 0;
 	RunFrames(1);
 	EXPECT_EQ(Concat({"wait-for-players"}, EveryFrame), PassSteps());
 	EXPECT_EQ(5u, GameCycle);

@@ -27,7 +27,7 @@ void ResetSettings()
 	NetworkPort = 6660;
 	NetworkLag = 10;
 	NetworkUpdateRate = 5;
-	AiSleepCycles = 0;
+	AiSleepSetting = 0;
 	VideoSyncSpeed = 100;
 	ScrollSpeed = 4;
 	CommandLineMapName = nullptr;
@@ -68,7 +68,7 @@ TEST(Options, StandardOptionsSetTheirSettings)
 	EXPECT_EQ(7000, NetworkPort);
 	EXPECT_EQ(4, NetworkLag);
 	EXPECT_EQ(2, NetworkUpdateRate);
-	EXPECT_EQ(12, AiSleepCycles);
+	EXPECT_EQ(12, AiSleepSetting);
 	EXPECT_EQ(0, VideoSyncSpeed); // text that is no number reads 0
 	EXPECT_EQ("host", ServerHostPreset);
 	EXPECT_STREQ("start.lua", StartScriptName);

@@ -276,6 +276,29 @@ TEST_F(ClientSetUp, MapNamesOutsideTheMapsFolderAreRefused)
 	}
 }
 
+// A map this host does not have is no match, whatever identifier the
+// server names: the identifier of the map shown before (none here, 0) is
+// no proof of the named one.
+TEST_F(ClientSetUp, AMapThisHostLacksIsNoMatch)
+{
+	WriteMap(4242);
+	NetClientState = 2;
+	CInitMessage map = PeerMessage(2, SetupMap);
+	map.SetMapPath("maps/missing.kvp");
+	map.MapUID = static_cast<uint32_t>(Map.Info.MapUID);
+	testing::internal::CaptureStderr();
+	Deliver(map);
+	const std::string err = testing::internal::GetCapturedStderr();
+	EXPECT_EQ(4, GetNetworkState());
+	EXPECT_NE(std::string::npos, err.find("maps/missing.kvp")) << err;
+	// The map that is there still matches.
+	NetClientState = 2;
+	map.SetMapPath("maps/net.kvp");
+	map.MapUID = 4242;
+	Deliver(map);
+	EXPECT_EQ(3, GetNetworkState());
+}
+
 // A hostile row: the state it meets, the datagram, who sends it.
 struct HostileRow
 {

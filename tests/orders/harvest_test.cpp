@@ -38,16 +38,7 @@ protected:
 		wood_ = &Gather(2, 100, 100, 24, 30);
 		wood_->TerrainHarvester = 1;
 		wood_->LoseResources = 1;
-		SoldierShape site;
-		site.Moves = site.Attacks = false;
-		site.Building = true;
-		mine_ = &File(Soldier(site), "unit-mine", 10, {0});
-		mine_->TileWidth = mine_->TileHeight = 2;
-		mine_->CanAttack = false;
-		mine_->Animations = nullptr;
-		mine_->NumDirections = 1;
-		mine_->CanHarvest = true;
-		mine_->GivesResource = 1;
+		mine_ = &MineType();
 	}
 	void TearDown() override
 	{

@@ -91,6 +91,22 @@ protected:
 		return type;
 	}
 
+	// A 2x2 gold mine (resource 1) that stands still, filed as "unit-mine".
+	CUnitType &MineType()
+	{
+		SoldierShape site;
+		site.Moves = site.Attacks = false;
+		site.Building = true;
+		CUnitType &mine = File(Soldier(site), "unit-mine", 10, {0});
+		mine.TileWidth = mine.TileHeight = 2;
+		mine.CanAttack = false;
+		mine.Animations = nullptr;
+		mine.NumDirections = 1;
+		mine.CanHarvest = true;
+		mine.GivesResource = 1;
+		return mine;
+	}
+
 	// The player's first unit of the type, or null.
 	static CUnit *FirstOf(const CUnitType &type, int player = 0)
 	{

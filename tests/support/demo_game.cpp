@@ -78,6 +78,9 @@ CUnit *DemoUnit(const std::string &ident, int skip)
 
 std::vector<std::string> LoggedCommands()
 {
+	if (!CurrentReplay) {
+		return {}; // nothing logged yet
+	}
 	const std::string dir = MakeTempDir();
 	const std::string log = dir + "/log.lua", out = dir + "/lines.txt";
 	{

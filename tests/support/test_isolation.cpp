@@ -26,6 +26,8 @@ class CleanAfterEachTest : public testing::EmptyTestEventListener
 		GameCycle = 0;
 		// The interface as a fresh program has it: scripts placed its parts.
 		UI = CUserInterface();
+		// No pointer warp pending, as the video start-up leaves it.
+		UI.MouseWarpX = UI.MouseWarpY = -1;
 		// No player name given yet (the options and SetLocalPlayerName
 		// give one).
 		LocalPlayerName[0] = '\0';

@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include "kestrovan/script.h"
+#include "support/test_screen.h"
 #include "support/test_support.h"
 #include "ui/button_action.h"
 #include "ui/button_style.h"
 #include "ui/interface.h"
+#include "ui/menu_button.h"
 #include "unit/unittype.h"
+#include "video/video.h"
 
 namespace {
 
@@ -181,6 +184,24 @@ TEST_F(ButtonDefinitionsTest, StylesHalveSizesAndChangeInPlace)
 	EXPECT_EQ("yellow", style->TextNormalColor);
 	EXPECT_EQ("red", style->Hover.TextNormalColor);
 	EXPECT_EQ(nullptr, FindButtonStyle("never-defined"));
+}
+
+// A style drawn once keeps its border as a screen pixel; a later
+// definition of another border colour is drawn in that colour.
+TEST_F(ButtonDefinitionsTest, ARedefinedBorderColourIsDrawnInTheNewColour)
+{
+	OpenTestScreen();
+	FillTestScreen(0);
+	ASSERT_EQ("", Run("DefineButtonStyle('bordered', {Size = {20, 20}, "
+	                  "Default = {Border = {Color = {255, 0, 0}, Size = 1}}})"));
+	ButtonStyle *style = FindButtonStyle("bordered");
+	ASSERT_NE(nullptr, style);
+	DrawMenuButton(style, 0, 10, 10, "");
+	EXPECT_EQ(SDL_MapRGB(ScreenSurface->format, 255, 0, 0), TestPixel(10, 10));
+	ASSERT_EQ("", Run("DefineButtonStyle('bordered', {Default = {Border = {Color = {0, 0, 255}}}})"));
+	DrawMenuButton(style, 0, 10, 10, "");
+	EXPECT_EQ(SDL_MapRGB(ScreenSurface->format, 0, 0, 255), TestPixel(10, 10));
+	FillTestScreen(0);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "support/test_support.h"
 #include "ui/button_action.h"
 #include "ui/button_panel.h"
+#include "ui/game_screen.h"
 #include "ui/input.h"
 #include "ui/interface.h"
 #include "ui/ui_script_functions.h"
@@ -306,6 +307,48 @@ TEST(ButtonPanel, ClicksHotKeysAndThePadLeaveThroughTheSendFunctions)
 {
 	Problems.clear();
 	PlayDemoGame(ClickSteps());
+	EXPECT_EQ(std::vector<std::string>(), Problems);
+}
+
+// A script that empties the selection (a trigger, a saved game's
+// Selection) leaves the set as it was until the next rebuild: the frames
+// drawn meanwhile show no buttons instead of reading a unit that is gone.
+TEST(ButtonPanel, AnEmptiedSelectionDrawsNoButtons)
+{
+	Problems.clear();
+	PlayDemoGame({
+	    [] {
+		    Select({DemoUnit("unit-worker")});
+		    Expect(CurrentButtons != nullptr, "the worker's buttons");
+		    Expect(RunScriptProtected(Lua, "Selection(0, {})").empty(), "Selection(0, {})");
+		    Expect(NumSelected == 0 && CurrentButtons != nullptr, "a stale set");
+	    },
+	    [] { DrawButtonPanel(); },
+	});
+	EXPECT_EQ(std::vector<std::string>(), Problems);
+}
+
+// A script that lays the panel out anew with more slots leaves the set as
+// long as it was built: the new slots are empty until the next rebuild.
+TEST(ButtonPanel, SlotsAddedAfterTheRebuildStayEmpty)
+{
+	Problems.clear();
+	PlayDemoGame({[] {
+		Select({DemoUnit("unit-worker")});
+		const std::vector<CUIButton> saved = UI.ButtonPanel.Buttons;
+		const int slots = static_cast<int>(saved.size());
+		UI.ButtonPanel.Buttons.resize(slots + 64, saved[0]);
+		bool empty = true;
+		for (int i = slots; i < slots + 64; ++i) {
+			empty = empty && ButtonSlotEmpty(i);
+		}
+		Expect(empty, "the added slots are empty");
+		Expect(!ButtonPanelHotKey('~'), "no button takes an unused key");
+		ButtonPanelClick(slots + 3);
+		DrawButtonPanel();
+		UI.ButtonPanel.Buttons = saved;
+		UpdateButtonPanel();
+	}});
 	EXPECT_EQ(std::vector<std::string>(), Problems);
 }
 

@@ -343,6 +343,12 @@ TEST_F(PanelDefinitions, BadDefinitionsAndFormatsAreRefusedWithTheirMessages)
 		{"FormattedText", "%ld", "", false},
 		{"FormattedText", "%*d", "", false},
 		{"FormattedText", "%x", "", false},
+		// A field wider than the drawn text's room would take seconds to
+		// format, every frame.
+		{"FormattedText", "%-255d", "", true},
+		{"FormattedText", "%256d", "", false},
+		{"FormattedText", "%.999999999d", "", false},
+		{"FormattedText2", "%s %999999999d", ", Component1 = 'Name'", false},
 	};
 	for (const auto &f : formats) {
 		const std::string err = Run(formatted(f.method, f.format, f.more));

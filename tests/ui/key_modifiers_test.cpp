@@ -8,10 +8,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <vector>
+
 #include "kestrovan/mainloop.h"
 #include "support/test_support.h"
 #include "ui/input.h"
+#include "ui/interface.h"
 #include "ui/key_modifiers.h"
+#include "ui/messages.h"
 #include "ui/menu_keys.h"
 #include "video/video_support.h"
 
@@ -24,6 +28,10 @@ protected:
 	void SetUp() override
 	{
 		EnsureScreen();
+		// Messages are broken into lines as wide as the map area.
+		UI.MapArea = CMapArea();
+		UI.MapArea.EndX = Video.Width - 1;
+		UI.MapArea.EndY = Video.Height - 1;
 		char buf[4096];
 		ASSERT_NE(nullptr, getcwd(buf, sizeof(buf)));
 		saved = buf;
@@ -32,6 +40,8 @@ protected:
 	void TearDown() override
 	{
 		GameRunning = false;
+		CleanMessages();
+		UI.MapArea = CMapArea();
 		EXPECT_EQ(0, chdir(saved.c_str()));
 	}
 	static bool Exists(const std::string &name)
@@ -46,6 +56,13 @@ protected:
 		in.read(&head[0], 8);
 		return in ? head : "";
 	}
+	// The lines the message list shows now; the list is emptied.
+	static std::vector<std::string> Said()
+	{
+		std::vector<std::string> lines(Messages, Messages + MessagesCount);
+		CleanMessages();
+		return lines;
+	}
 	std::string saved;
 };
 
@@ -58,19 +75,18 @@ TEST_F(Screenshots, PrintAndSysReqWriteTheNextFreeNumberAndSaySo)
 	GameRunning = true;
 	// A compressed twin takes its name too.
 	std::ofstream("screen02.png.gz") << "x";
-	testing::internal::CaptureStdout();
+	CleanMessages();
 	EXPECT_TRUE(HandleKeyModifiersDown(SDLK_PRINT, 0));
+	EXPECT_EQ(std::vector<std::string>{"Screenshot made."}, Said());
 	EXPECT_TRUE(HandleKeyModifiersDown(SDLK_SYSREQ, 0));
-	const std::string out = testing::internal::GetCapturedStdout();
+	EXPECT_EQ(std::vector<std::string>{"Screenshot made."}, Said());
 	EXPECT_EQ(PngSignature, Head("screen01.png"));
 	EXPECT_FALSE(Exists("screen02.png"));
 	EXPECT_EQ(PngSignature, Head("screen03.png"));
-	EXPECT_EQ("Screenshot made.\nScreenshot made.\n", out);
 	// Outside a game nothing is said.
 	GameRunning = false;
-	testing::internal::CaptureStdout();
 	EXPECT_TRUE(HandleKeyModifiersDown(SDLK_PRINT, 0));
-	EXPECT_EQ("", testing::internal::GetCapturedStdout());
+	EXPECT_TRUE(Said().empty());
 	EXPECT_EQ(PngSignature, Head("screen04.png"));
 	EXPECT_FALSE(HandleKeyModifiersDown(SDLK_a, 'a'));
 	EXPECT_FALSE(HandleKeyModifiersUp(SDLK_PRINT, 0));
@@ -82,10 +98,9 @@ TEST_F(Screenshots, AFailedWriteSaysSoAndAllNinetyNineTakenOverwritesNothing)
 	// A free name whose file cannot be written: a folder stands where the
 	// writer puts the picture first.
 	ASSERT_EQ(0, mkdir("screen01.png.part", 0755));
-	testing::internal::CaptureStdout();
 	testing::internal::CaptureStderr();
 	EXPECT_EQ(-1, TakeScreenshot());
-	EXPECT_EQ("Screenshot failed.\n", testing::internal::GetCapturedStdout());
+	EXPECT_EQ(std::vector<std::string>{"Screenshot failed."}, Said());
 	EXPECT_NE("", testing::internal::GetCapturedStderr());
 	EXPECT_FALSE(Exists("screen01.png"));
 
@@ -94,13 +109,10 @@ TEST_F(Screenshots, AFailedWriteSaysSoAndAllNinetyNineTakenOverwritesNothing)
 		snprintf(name, sizeof(name), "screen%02d.png", n);
 		std::ofstream(name) << "kept";
 	}
-	testing::internal::CaptureStdout();
 	testing::internal::CaptureStderr();
 	EXPECT_TRUE(HandleKeyModifiersDown(SDLK_PRINT, 0));
-	const std::string out = testing::internal::GetCapturedStdout();
 	const std::string err = testing::internal::GetCapturedStderr();
-	EXPECT_EQ(std::string::npos, out.find("Screenshot made."));
-	EXPECT_NE(std::string::npos, out.find("all 99 names are taken")) << out;
+	EXPECT_EQ(std::vector<std::string>{"No screenshot written: all 99 names are taken."}, Said());
 	EXPECT_NE(std::string::npos, err.find("screen99.png")) << err;
 	std::ifstream last("screen99.png");
 	std::string text;

@@ -180,16 +180,21 @@ TEST_F(ViewportLayout, ThePointFindsItsViewAndTheSelectionStaysInUse)
 TEST_F(ViewportLayout, SetUpLowersTheMapAreaToTheMapAndLaysOutOneView)
 {
 	struct Case {
-		int MapW, MapH, EndX, EndY;
+		int MapW, MapH, X, Y, EndX, EndY;
 		int WantEndX, WantEndY;
 	};
 	const Case cases[] = {
-		{20, 10, 300, 199, 300, 159}, // only what is larger comes down
-		{8, 6, 100, 50, 100, 50},
-		{64, 64, 300, 199, 300, 199},
+		{20, 10, 0, 0, 300, 199, 300, 159}, // only what is larger comes down
+		{8, 6, 0, 0, 100, 50, 100, 50},
+		{64, 64, 0, 0, 300, 199, 300, 199},
+		// An area below a bar ends at the map's last row as seen from it.
+		{12, 10, 0, 10, 223, 229, 191, 169},
+		{12, 10, 20, 10, 223, 229, 211, 169},
 	};
 	for (const Case &c : cases) {
 		MakeMap(c.MapW, c.MapH);
+		UI.MapArea.X = c.X;
+		UI.MapArea.Y = c.Y;
 		UI.MapArea.EndX = c.EndX;
 		UI.MapArea.EndY = c.EndY;
 		UI.ViewportMode = 3;
@@ -197,7 +202,7 @@ TEST_F(ViewportLayout, SetUpLowersTheMapAreaToTheMapAndLaysOutOneView)
 		EXPECT_EQ(c.WantEndX, UI.MapArea.EndX);
 		EXPECT_EQ(c.WantEndY, UI.MapArea.EndY);
 		EXPECT_EQ(0, UI.ViewportMode);
-		EXPECT_EQ((std::vector<Rect>{Rect{0, 0, c.WantEndX, c.WantEndY}}), Rects());
+		EXPECT_EQ((std::vector<Rect>{Rect{c.X, c.Y, c.WantEndX, c.WantEndY}}), Rects());
 		EXPECT_EQ(&UI.Viewports[0], UI.SelectedViewport);
 	}
 	// Laid out for a 640 x 480 design on the 320 x 240 screen.

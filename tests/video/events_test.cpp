@@ -463,23 +463,28 @@ TEST_F(EventPump, APadMoveStopsAtTheScreenEdgeBeforeAnyHandlerSeesIt)
 	}
 }
 
-TEST_F(EventPump, PointerClicksPassOnlyThroughThePad)
+TEST_F(EventPump, EveryRealMouseButtonPassesOnTheDesktop)
 {
-	// A real mouse click and its motion: the motion passes, the click
-	// reaches the handlers only as the pad's own.
-	SDL_Event e = {};
-	e.button.type = SDL_MOUSEBUTTONDOWN;
-	e.button.which = 0;
-	e.button.button = SDL_BUTTON_LEFT;
-	SDL_PushEvent(&e);
-	PushMotion(7, 8);
-	PumpAt(11000);
-	EXPECT_EQ(std::vector<std::string>{"move 7 8"}, HandlerLog);
-	// The stand-in pad saw the click and reports it in the next frame.
-	HandlerLog.clear();
-	PlatformClearPadOverride();
-	PumpAt(11033);
-	EXPECT_EQ(std::vector<std::string>{"press 1"}, HandlerLog);
+	// The left, middle and right buttons and the wheel reach the handlers
+	// as they come, and the stand-in pad does not report them again.
+	for (const Uint8 button : {SDL_BUTTON_LEFT, SDL_BUTTON_MIDDLE, SDL_BUTTON_RIGHT, SDL_BUTTON_WHEELUP}) {
+		HandlerLog.clear();
+		SDL_Event e = {};
+		e.button.type = SDL_MOUSEBUTTONDOWN;
+		e.button.which = 0;
+		e.button.button = button;
+		SDL_PushEvent(&e);
+		e.button.type = SDL_MOUSEBUTTONUP;
+		SDL_PushEvent(&e);
+		PumpAt(11000 + 100 * button);
+		const std::vector<std::string> expected = {"press " + std::to_string(button),
+		                                           "release " + std::to_string(button)};
+		EXPECT_EQ(expected, HandlerLog) << int(button);
+		HandlerLog.clear();
+		PlatformClearPadOverride();
+		PumpAt(11033 + 100 * button);
+		EXPECT_EQ(std::vector<std::string>(), HandlerLog) << int(button);
+	}
 }
 
 TEST_F(EventPump, IconifyPausesAndRestoreResumes)

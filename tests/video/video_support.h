@@ -14,7 +14,12 @@
 // Opens the 320x240 screen once (SDL's dummy driver under ctest).
 inline void EnsureScreen()
 {
-	if (!ScreenSurface || Video.Width != 320 || Video.Height != 240) {
+	// The first time through the video start-up itself, even when another
+	// test's helper opened a screen already: that one came without the key
+	// names and the pad's registers.
+	static bool started = false;
+	if (!started || !ScreenSurface || Video.Width != 320 || Video.Height != 240) {
+		started = true;
 		Video.Width = 0;
 		Video.Height = 0;
 		InitVideoSdl();

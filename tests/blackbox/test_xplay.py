@@ -1,0 +1,74 @@
+"""The engine's real window under a private X server, driven as a player
+would: xdotool moves the pointer and presses keys, ImageMagick looks at the
+window, and the fixture's menu script reports what the game did."""
+import os
+import shutil
+import time
+import unittest
+
+from kvtest import DATA, EngineTestCase
+import xplay
+
+
+@unittest.skipUnless(xplay.HAVE_X_TOOLS, "Xvfb, xdotool or ImageMagick is not installed")
+class PlayUnderX(EngineTestCase):
+    def setUp(self):
+        super().setUp()
+        self.xserver = xplay.XServer()
+        # The demo data, with a menu script that plays the demo map until
+        # the test drops its marker.
+        self.data_path = os.path.join(self.cwd, "data")
+        shutil.copytree(DATA, self.data_path)
+        with open(os.path.join(self.data_path, "scripts", "guichan.lua"), "w") as f:
+            f.write(xplay.MARKER_MENU)
+
+    def tearDown(self):
+        self.xserver.stop()
+        super().tearDown()
+
+    def wait_for(self, check, timeout=30):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if check():
+                return True
+            time.sleep(0.2)
+        return False
+
+    def test_the_cursor_follows_the_pointer_and_print_writes_numbered_screenshots(self):
+        engine = xplay.EngineWindow(self.xserver, self.data_path, self.cwd)
+        try:
+            engine.wait_output("xplay: game starts")
+            _, _, width, height = engine.find()
+            self.assertEqual((320, 240), (width, height))
+            cursor = os.path.join(DATA, "graphics", "ui", "cursor-point.png")
+            shot = os.path.join(self.cwd, "window.png")
+            for x, y in ((100, 80), (40, 150), (250, 30)):
+                engine.move_pointer(x, y)
+                # The pointer's picture, hot spot at its top-left corner,
+                # shows there within a few frames.
+                drawn = self.wait_for(
+                    lambda: xplay.differing_pixels(engine.shot(shot), x, y, cursor) == 0)
+                self.assertTrue(drawn, "no cursor at %d, %d" % (x, y))
+
+            # Each press writes the next file; the writer puts the picture
+            # under a temporary name first, so the file is whole once it is
+            # there.
+            for name in ("screen01.png", "screen02.png"):
+                engine.key("Print")
+                path = os.path.join(self.cwd, name)
+                self.assertTrue(self.wait_for(lambda: os.path.exists(path)), name)
+                self.assertEqual((320, 240), xplay.size_of(path))
+            self.assertFalse(os.path.exists(os.path.join(self.cwd, "screen03.png")))
+
+            engine.drop_marker()
+            engine.wait_output("xplay: marker seen")
+        finally:
+            # The game ends at the marker, also when a check failed.
+            engine.drop_marker()
+            code, out, err = engine.finish()
+        self.assertEqual(0, code, err)
+        self.assertIn("xplay: game ended", out)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,204 @@
+// A hostile peer against the in-game protocol: packets of a host playing
+// player 1 that speak for others, break the length rule or come from an
+// unknown port are refused and change nothing; its commands for units not
+// its own are refused when they run, with a message.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "kestrovan/mainloop.h"
+#include "kestrovan/player.h"
+#include "network/commands.h"
+#include "network/ingame.h"
+#include "network/netgame.h"
+#include "network/loopback.h"
+#include "support/test_support.h"
+#include "unit/unit.h"
+#include "unit/unit_world.h"
+
+namespace {
+
+class HostilePeer : public UnitWorld
+{
+protected:
+	void SetUp() override
+	{
+		MakeWorld(8, 8);
+		type_ = &MakeType({});
+		mine_ = MakeUnitAndPlace(2, 2, *type_, &Players[0]);
+		theirs_ = MakeUnitAndPlace(5, 5, *type_, &Players[1]);
+		ASSERT_TRUE(mine_ && theirs_);
+		Players[0].Team = 1;
+		Players[1].Team = 2;
+		NumPlayers = 2;
+		port_ = OpenEngineGameSocket();
+		ASSERT_NE(-1, GameSocket);
+		SetupRole = SetupNone;
+		NetworkLag = 10;
+		NetworkUpdateRate = 5;
+		Hosts[0].Clear();
+		Hosts[0].Host = LoopbackAddress();
+		Hosts[0].Port = peer_.Port;
+		Hosts[0].PlyNr = 1;
+		Hosts[0].SetName("peer");
+		NetworkHostCount = 1;
+		NetworkStartGameTables();
+	}
+	void TearDown() override
+	{
+		CloseEngineGameSocket();
+		NetworkHostCount = 0;
+		Hosts[0].Clear();
+		ClearNetworkQueues();
+		UnitWorld::TearDown();
+	}
+
+	// A packet for cycle 10 of the messages, as bytes.
+	static std::vector<uint8_t> Packet(std::vector<std::pair<uint8_t, std::vector<uint8_t>>> messages)
+	{
+		CNetworkPacket packet;
+		packet.Cycle = 10;
+		for (auto &m : messages) {
+			packet.Type[packet.Count] = m.first;
+			if (!m.second.empty()) {
+				memcpy(packet.Data[packet.Count], m.second.data(), std::min<size_t>(8, m.second.size()));
+			}
+			++packet.Count;
+		}
+		std::vector<uint8_t> wire(PacketHeaderSize + PacketMessageSize * MaxNetworkCommands);
+		wire.resize(EncodePacket(packet, wire.data()));
+		return wire;
+	}
+	void Deliver(const std::vector<uint8_t> &wire, const LoopbackPeer &from)
+	{
+		from.SendBytes(port_, wire.data(), static_cast<int>(wire.size()));
+		PumpGameSocket(300);
+	}
+	const CNetworkCommandQueue *PeerRow() const { return NetworkIn[10][1]; }
+
+	CUnitType *type_ = nullptr;
+	CUnit *mine_ = nullptr;
+	CUnit *theirs_ = nullptr;
+	uint16_t port_ = 0;
+	LoopbackPeer peer_;
+};
+
+std::vector<uint8_t> U16s(std::vector<uint16_t> values)
+{
+	std::vector<uint8_t> bytes;
+	for (uint16_t v : values) {
+		bytes.push_back(static_cast<uint8_t>(v >> 8));
+		bytes.push_back(static_cast<uint8_t>(v));
+	}
+	return bytes;
+}
+
+std::vector<uint8_t> QuitOf(int player)
+{
+	return {0, 0, static_cast<uint8_t>(player), static_cast<uint8_t>(player >> 8), 0, 0, 0, 0};
+}
+
+TEST_F(HostilePeer, RefusedPacketsLeaveTheRowAndThePlayersAlone)
+{
+	struct Row {
+		const char *what;
+		std::vector<uint8_t> wire;
+	};
+	std::vector<uint8_t> tooLong = Packet({{4, {}}});
+	tooLong.push_back(0);
+	std::vector<uint8_t> tooShort = Packet({{4, {}}, {4, {}}});
+	tooShort.pop_back();
+	const Row rows[] = {
+		{"length 12 + 8n + 1", tooLong},
+		{"length 12 + 8n - 1", tooShort},
+	};
+	for (const Row &row : rows) {
+		Deliver(row.wire, peer_);
+		EXPECT_EQ(0, PeerRow()[0].Time) << row.what;
+	}
+	// Quits for others inside its own row, chat and diplomacy in another's
+	// name: each message refused, the cycle still counted as sent.
+	const std::pair<const char *, std::vector<std::pair<uint8_t, std::vector<uint8_t>>>> named[] = {
+		{"quit for 999", {{4, {}}, {MessageQuit, QuitOf(999)}}},
+		{"quit for 15", {{4, {}}, {MessageQuit, QuitOf(15)}}},
+		{"quit for the live player 0", {{4, {}}, {MessageQuit, QuitOf(0)}}},
+		{"chat by writer 200", {{MessageChatLast, {200, 'h', 'i', 0}}}},
+		{"chat by player 0", {{MessageChatLast, {0, 'h', 'i', 0}}}},
+		{"diplomacy for player 0", {{MessageExtendedType, {0, 255, 0, 0, 0, 2, 0, 1}}}},
+		{"vision for 65535", {{MessageExtendedType, {1, 255, 0xff, 0xff, 0, 1, 0, 0}}}},
+	};
+	for (const auto &row : named) {
+		testing::internal::CaptureStdout();
+		Deliver(Packet(row.second), peer_);
+		const std::string shown = testing::internal::GetCapturedStdout();
+		EXPECT_NE(std::string::npos, shown.find("peer sent bad command")) << row.first;
+		EXPECT_EQ(10, PeerRow()[0].Time) << row.first;
+		for (int j = 0; j < MaxNetworkCommands && PeerRow()[j].Type; ++j) {
+			const int type = PeerRow()[j].Type & 0x7f;
+			EXPECT_TRUE(type == MessageSync || type == 7) << row.first << " kept type " << type;
+		}
+		for (int p = 0; p < PlayerMax; ++p) {
+			EXPECT_FALSE(PlayerQuit[p]) << row.first << " player " << p;
+		}
+	}
+	EXPECT_EQ(1, NetworkHostCount);
+}
+
+TEST_F(HostilePeer, StrangersAreNotHeard)
+{
+	LoopbackPeer stranger;
+	Deliver(Packet({{MessageQuit, QuitOf(1)}}), stranger);
+	EXPECT_EQ(0, PeerRow()[0].Time);
+	EXPECT_FALSE(PlayerQuit[1]);
+	// The host itself may leave.
+	Deliver(Packet({{MessageQuit, QuitOf(1)}}), peer_);
+	EXPECT_TRUE(PlayerQuit[1]);
+}
+
+TEST_F(HostilePeer, CommandsForUnitsNotItsOwnAreRefusedWhenTheyRun)
+{
+	const int ordersBefore = mine_->OrderCount;
+	Deliver(Packet({{14 | 0x80, U16s({static_cast<uint16_t>(mine_->Slot), 6, 6, 0xffff})},
+	                {14 | 0x80, U16s({65535, 6, 6, 0xffff})},
+	                {14 | 0x80, U16s({static_cast<uint16_t>(theirs_->Slot), 65535, 65535, 0xffff})},
+	                {127, U16s({static_cast<uint16_t>(theirs_->Slot), 1, 1, 0xffff})},
+	                {31, U16s({static_cast<uint16_t>(theirs_->Slot), 999, 0, 0xffff})}}),
+	        peer_);
+	// Stored on arrival: what they do is checked when they run.
+	EXPECT_EQ(14 | 0x80, PeerRow()[0].Type);
+	EXPECT_EQ(127, PeerRow()[3].Type);
+	testing::internal::CaptureStdout();
+	GameCycle = 10;
+	NetworkExecCycle();
+	const std::string shown = testing::internal::GetCapturedStdout();
+	size_t count = 0;
+	for (size_t at = shown.find("peer sent bad command"); at != std::string::npos;
+	     at = shown.find("peer sent bad command", at + 1)) {
+		++count;
+	}
+	EXPECT_EQ(5u, count) << shown;
+	EXPECT_EQ(ordersBefore, mine_->OrderCount);
+}
+
+TEST_F(HostilePeer, SelectionsHoldOnlyTheSendersTeam)
+{
+	// Fifty continuation packets naming the other team's unit, then its own.
+	for (int i = 0; i < 50; ++i) {
+		std::vector<uint8_t> wire = Packet({{MessageSelection, U16s({static_cast<uint16_t>(mine_->Slot), 0, 0, 0})}});
+		wire[0] = 0x40 | 1;
+		peer_.SendBytes(port_, wire.data(), static_cast<int>(wire.size()));
+	}
+	PumpGameSocket(300);
+	EXPECT_EQ(0, mine_->TeamSelectedMask);
+	std::vector<uint8_t> own = Packet({{MessageSelection,
+	                                    U16s({static_cast<uint16_t>(theirs_->Slot),
+	                                          static_cast<uint16_t>(theirs_->Slot), 0, 0})}});
+	own[0] = 2;
+	Deliver(own, peer_);
+	EXPECT_EQ(1 << 1, theirs_->TeamSelectedMask);
+	EXPECT_EQ(0, mine_->TeamSelectedMask);
+}
+
+} // namespace
