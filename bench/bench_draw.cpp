@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "count.h"
+#include "count_arm.h"
 #include "game/game.h"
 #include "game/module_orders.h"
 #include "kestrovan/kestrovan.h"
@@ -120,10 +121,11 @@ int main(int argc, char **argv)
 	const long long ins = CountInstructions(argv[0], "");
 	if (ins > 0) {
 		const double per = double(ins) / CountedRedraws;
-		printf("%.0f instructions per redraw (%d counted) = %.1f%% of one frame's budget\n", per,
+		printf("%.0f x86-64 instructions per redraw (%d counted) = %.1f%% of one frame's budget\n", per,
 		       CountedRedraws, 100.0 * per / BudgetInstructionsPerFrame);
 	} else {
 		printf("instructions not counted (valgrind missing or failed)\n");
 	}
+	PrintArmCount("redraw", CountArmInstructions("bench_draw", ""), CountedRedraws);
 	return 0;
 }

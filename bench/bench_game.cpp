@@ -10,6 +10,7 @@
 #include <string>
 
 #include "count.h"
+#include "count_arm.h"
 #include "record.h"
 #include "workloads.h"
 #include "world.h"
@@ -51,11 +52,14 @@ int main(int argc, char **argv)
 		                                                     std::to_string(Counted));
 		if (ins > 0) {
 			per_cycle[g] = double(ins) / Counted;
-			printf("%.0f instructions per cycle (first %d cycles) = %.1f%% of one frame's budget\n",
+			printf("%.0f x86-64 instructions per cycle (first %d cycles) = %.1f%% of one frame's budget\n",
 			       per_cycle[g], Counted, 100.0 * per_cycle[g] / BudgetInstructionsPerFrame);
 		} else {
 			printf("instructions not counted (valgrind missing or failed)\n");
 		}
+		PrintArmCount("cycle", CountArmInstructions("bench_game", std::to_string(units) + " " +
+		                                                              std::to_string(Counted)),
+		              Counted);
 	}
 	if (per_cycle[0] > 0 && per_cycle[1] > 0) {
 		printf("Growth from %d to %d units: instructions per cycle x%.1f\n", Games[0], Games[1],

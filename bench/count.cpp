@@ -5,7 +5,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
+// The ARM build has no valgrind: there only the ARM counter's marks count.
+#if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
+
+#include "count_arm.h"
 
 bool CountRequested(int argc, char **argv)
 {
@@ -16,10 +24,12 @@ void CountStart()
 {
 	CALLGRIND_ZERO_STATS;
 	CALLGRIND_TOGGLE_COLLECT;
+	ArmCountMark(true);
 }
 
 void CountStop()
 {
+	ArmCountMark(false);
 	CALLGRIND_TOGGLE_COLLECT;
 }
 

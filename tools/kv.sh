@@ -7,11 +7,12 @@
 #   bash tools/kv.sh fuzz [target ...]       fuzz each target (all by default) for
 #                                            FUZZ_SECONDS (600), one core each, up
 #                                            to JOBS at once
-# "test" builds twice: the normal build in ./build, then the sanitizer build
-# (clang, AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets)
-# in ./build-sanitize, and runs the whole suite in each; the sanitizer build's
-# suite also runs every fuzz target briefly. SANITIZE=1 makes build, run and
-# test use the sanitizer build alone.
+# "test" builds three times: the normal build in ./build, the ARM
+# cross-build in ./build-arm (its suite under qemu-user), then the sanitizer
+# build (clang, AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz
+# targets) in ./build-sanitize, and runs the whole suite in each; the
+# sanitizer build's suite also runs every fuzz target briefly. SANITIZE=1
+# makes build, run and test use the sanitizer build alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -63,6 +64,21 @@ build() {
   fi
 }
 
+# The ARM cross-build in ./build-arm: Debian's armel cross toolchain, the
+# ARM packages unpacked into build-arm/sysroot by tools/arm_sysroot.sh, the
+# programs run under qemu-user. Its suite leaves out the fuzz targets and
+# the sanitizers (the sanitizer build has them); it compares the demo
+# game's saved games with those of the normal build's engine.
+ARM_DIR=${ARM_DIR:-build-arm}
+PACKAGES+=(g++-arm-linux-gnueabi qemu-user)
+
+build_arm() {
+  bash tools/arm_sysroot.sh "$ARM_DIR"
+  cmake -S . -B "$ARM_DIR" -DCMAKE_TOOLCHAIN_FILE=cmake/arm-linux-gnueabi.cmake \
+    -DCMAKE_BUILD_TYPE=Release -DKESTROVAN_NATIVE_ENGINE="$PWD/$BUILD_DIR/kestrovan" "$@" >/dev/null
+  cmake --build "$ARM_DIR" -j"$JOBS"
+}
+
 run_tests() {
   ctest --test-dir "$1" --output-on-failure -j"$JOBS"
 }
@@ -99,11 +115,16 @@ case "$cmd" in
     if [ -z "${SANITIZE:-}" ]; then
       build_normal
       run_tests "$BUILD_DIR"
+      build_arm
+      run_tests "$ARM_DIR"
     fi
     build_sanitize -DKESTROVAN_FUZZ_SECONDS=15
     run_tests "$SANITIZE_DIR" ;;
   bench)
     install_missing; build_normal -DKESTROVAN_BENCH=ON
+    # The ARM twins of the benchmarks, for their ARM instruction counts.
+    build_arm -DKESTROVAN_BENCH=ON
+    export KESTROVAN_ARM_BUILD=$PWD/$ARM_DIR
     for b in "$BUILD_DIR"/bench/bench_*; do
       if [ -x "$b" ]; then "$b"; fi
     done ;;

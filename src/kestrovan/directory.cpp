@@ -3,8 +3,14 @@
 #include <cstring>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include "kestrovan/iolib.h"
+
+// Large file systems hand out directory positions beyond 32 bits: with a
+// 32-bit off_t (the default of 32-bit targets) readdir fails on them with
+// EOVERFLOW and every listing comes back empty.
+static_assert(sizeof(off_t) == 8, "the build must use 64-bit file offsets (_FILE_OFFSET_BITS=64)");
 
 int ScanDirectory(const std::string &directory, DirectoryFilter filter,
                   std::vector<DirectoryEntry> &entries)

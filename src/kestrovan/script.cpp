@@ -230,6 +230,11 @@ static bool RunFileStatus(const std::string &file, int *status,
 	}
 	*status = luaL_loadbuffer(Lua, buf, size, file.c_str());
 	delete[] buf;
+	if (*status == 0 && allowed && ChunkDefinesFunctions(Lua)) {
+		lua_pop(Lua, 1);
+		lua_pushfstring(Lua, "%s: no function can be defined here", file.c_str());
+		*status = LUA_ERRRUN;
+	}
 	if (*status == 0) {
 		if (allowed) {
 			SetRestrictedEnvironment(Lua, *allowed);

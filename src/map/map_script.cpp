@@ -11,6 +11,7 @@
 #include "kestrovan/mainloop.h"
 #include "kestrovan/player.h"
 #include "kestrovan/script.h"
+#include "kestrovan/script_restricted.h"
 #include "map/map_draw.h"
 #include "map/map_fog.h"
 #include "ui/interface.h"
@@ -184,7 +185,20 @@ int VsfLoadTileModels(lua_State *l)
 	}
 	char path[4096];
 	FindDataFile(file, path, sizeof(path));
-	if (ScriptRunFile(path) == -1) {
+	// A saved game runs restricted, but its tile models run as the map's
+	// do: only a Lua script other than the saved game itself.
+	const bool restricted = RestrictedRunActive();
+	if (restricted && !RestrictedRunMayRun(path, CurrentLuaPath)) {
+		LuaErrorFormat(l, "LoadTileModels: `%s' is not a script of tile models", file);
+	}
+	if (restricted) {
+		ShowStringMethods(l);
+	}
+	const int run = ScriptRunFile(path);
+	if (restricted) {
+		HideStringMethods(l);
+	}
+	if (run == -1) {
 		LuaError(l, "Can't load the tile models");
 	}
 	return 0;

@@ -2,10 +2,8 @@
 // whose pad registers follow the keyboard and the mouse buttons.
 
 // The block lies at physical address 0xC0000000, beyond a 32-bit signed
-// offset: mmap needs the 64-bit offset type on the handheld's 32-bit ARM.
-// Set before any system header, for this file only (no offset type leaves
-// it).
-#define _FILE_OFFSET_BITS 64
+// offset: mmap needs the 64-bit offset type on the handheld's 32-bit ARM,
+// which the build sets for every file.
 
 #include "platform/platform.h"
 

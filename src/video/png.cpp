@@ -87,9 +87,21 @@ int ExactPaletteIndex(const SDL_Surface *s, Uint8 r, Uint8 g, Uint8 b)
 	return -1;
 }
 
+// A see-through colour: any pixel value of a surface (a palette index, or a
+// 32-bit pixel such as 0xFFFCFCFC), and whether there is one at all.
+struct ColorKey {
+	bool Has = false;
+	Uint32 Pixel = 0;
+	void Set(Uint32 pixel)
+	{
+		Has = true;
+		Pixel = pixel;
+	}
+};
+
 // The surface the PNG decodes into, or null; fills ckey when the image is
 // keyed. The caller owns the surface.
-SDL_Surface *ReadPng(CGraphic *g, bool displayFormat, long *ckey, bool *isRgb, bool *isPalette)
+SDL_Surface *ReadPng(CGraphic *g, bool displayFormat, ColorKey *ckey, bool *isRgb, bool *isPalette)
 {
 	if (g->File.empty()) {
 		return nullptr;
@@ -161,7 +173,7 @@ SDL_Surface *ReadPng(CGraphic *g, bool displayFormat, long *ckey, bool *isRgb, b
 		png_set_expand_gray_1_2_4_to_8(st.png);
 	}
 
-	*ckey = -1;
+	*ckey = ColorKey();
 	int keyR = 0, keyG = 0, keyB = 0;
 	bool keyFromChunk = false;
 	if (png_get_valid(st.png, st.info, PNG_INFO_tRNS)) {
@@ -180,11 +192,13 @@ SDL_Surface *ReadPng(CGraphic *g, bool displayFormat, long *ckey, bool *isRgb, b
 				}
 			}
 			if (!displayFormat && partial == 0 && zeroes <= 1) {
-				*ckey = zeroIndex;
+				if (zeroIndex >= 0) {
+					ckey->Set(zeroIndex);
+				}
 			} else if (!displayFormat || partial + zeroes > 0) {
 				png_set_expand(st.png); // palette to RGB, tRNS to alpha
 			} else {
-				*ckey = 0;
+				ckey->Set(0);
 			}
 		} else if (transColor) {
 			// A grey key is stored at the file's bit depth: scale it to 8 bits.
@@ -228,10 +242,10 @@ SDL_Surface *ReadPng(CGraphic *g, bool displayFormat, long *ckey, bool *isRgb, b
 		return nullptr;
 	}
 	if (keyFromChunk) {
-		*ckey = SDL_MapRGB(surface->format, keyR, keyG, keyB);
+		ckey->Set(SDL_MapRGB(surface->format, keyR, keyG, keyB));
 	}
-	if (*ckey != -1 && !(colorType == PNG_COLOR_TYPE_GRAY && keyFromChunk)) {
-		SDL_SetColorKey(surface, SDL_SRCCOLORKEY | SDL_RLEACCEL, *ckey);
+	if (ckey->Has && !(colorType == PNG_COLOR_TYPE_GRAY && keyFromChunk)) {
+		SDL_SetColorKey(surface, SDL_SRCCOLORKEY | SDL_RLEACCEL, ckey->Pixel);
 	}
 	rows.resize(height);
 	for (png_uint_32 y = 0; y < height; ++y) {
@@ -263,8 +277,8 @@ SDL_Surface *ReadPng(CGraphic *g, bool displayFormat, long *ckey, bool *isRgb, b
 		}
 		// A grey key is a grey level, which is the palette index itself.
 		if (colorType == PNG_COLOR_TYPE_GRAY && keyFromChunk) {
-			*ckey = keyR;
-			SDL_SetColorKey(surface, SDL_SRCCOLORKEY | SDL_RLEACCEL, *ckey);
+			ckey->Set(keyR);
+			SDL_SetColorKey(surface, SDL_SRCCOLORKEY | SDL_RLEACCEL, ckey->Pixel);
 		}
 	}
 	*isRgb = colorType == PNG_COLOR_TYPE_RGB;
@@ -320,7 +334,7 @@ SDL_Surface *ConvertToScreenFormat(SDL_Surface *surface)
 
 int LoadGraphicPNGPlain(CGraphic *g)
 {
-	long ckey;
+	ColorKey ckey;
 	bool isRgb, isPalette;
 	SDL_Surface *surface = ReadPng(g, false, &ckey, &isRgb, &isPalette);
 	if (!surface) {
@@ -334,7 +348,7 @@ int LoadGraphicPNGPlain(CGraphic *g)
 
 int LoadGraphicPNG(CGraphic *g)
 {
-	long ckey;
+	ColorKey ckey;
 	bool isRgb, isPalette;
 	SDL_Surface *surface = ReadPng(g, true, &ckey, &isRgb, &isPalette);
 	if (!surface) {
@@ -344,10 +358,14 @@ int LoadGraphicPNG(CGraphic *g)
 		// Images other than plain RGB are see-through where they hold the
 		// colour (252, 252, 252). A palette picture is keyed only on an entry
 		// of exactly that colour, never on the nearest one.
-		const long key = isPalette ? ExactPaletteIndex(surface, 252, 252, 252)
-		                           : static_cast<long>(SDL_MapRGB(surface->format, 252, 252, 252));
-		if (key >= 0) {
-			SDL_SetColorKey(surface, SDL_SRCCOLORKEY | SDL_RLEACCEL, key);
+		ColorKey key;
+		if (!isPalette) {
+			key.Set(SDL_MapRGB(surface->format, 252, 252, 252));
+		} else if (const int index = ExactPaletteIndex(surface, 252, 252, 252); index >= 0) {
+			key.Set(index);
+		}
+		if (key.Has) {
+			SDL_SetColorKey(surface, SDL_SRCCOLORKEY | SDL_RLEACCEL, key.Pixel);
 		} else {
 			SDL_SetColorKey(surface, 0, 0);
 		}

@@ -49,7 +49,9 @@ ScenarioCheck("rescued units joined player 0", joined, #seen.rescue)
 
 local hashes = {}
 for c = 1, seen.endedAt + 400 do
-  table.insert(hashes, string.format("%d", seen.hashes[c] or -1))
+  -- Hashes go up to 2^32 - 1: beyond the 32-bit integers of "%d" on a
+  -- 32-bit target, where they would all read as the largest one.
+  table.insert(hashes, string.format("%.0f", seen.hashes[c] or -1))
 end
 print("hashes " .. table.concat(hashes, ","))
 ScenarioEnd()

@@ -463,13 +463,28 @@ class DamagedFiles(SavedGameCase):
             ("dofile", 'dofile(%r)' % secret, "attempt to call global 'dofile' (a nil value)"),
             ("loadfile", 'loadfile(%r)' % secret, "attempt to call global 'loadfile' (a nil value)"),
             ("load-buffer", 'LoadBuffer(%r)' % secret, "attempt to call global 'LoadBuffer'"),
-            ("debug-hook", 'debug.sethook(function() end, "l")', "attempt to index global 'debug'"),
+            ("debug-hook", 'debug.sethook(Unit, "l")', "attempt to index global 'debug'"),
             ("environment", 'setfenv(1, {})', "attempt to call global 'setfenv' (a nil value)"),
             ("replace-print", 'print = "gone"', "the function print cannot be replaced"),
             ("replace-menu", 'StartMap = nil', "the function StartMap cannot be replaced"),
             ("define-function", 'NewHook = function() end', "no function can be defined here"),
             ("endless", 'while true do end', "it runs too long"),
+            # Kept in a table, a function would run when the menus call it,
+            # outside the restricted load.
+            ("function-in-table", 'Hooks = {f = function() end}', "no function can be defined here"),
             ("global-table", '_G.print = nil', "attempt to index global '_G' (a nil value)"),
+            ("tile-models-file", 'LoadTileModels(%r)' % secret,
+             "LoadTileModels: `%s' is not a script of tile models" % secret),
+            # Named as its own tile models the save would run again outside
+            # the restricted environment, where dofile answers.
+            ("tile-models-self", 'if dofile then print("escaped the restriction") end\n'
+             'LoadTileModels(%r)' % os.path.join(self.save_dir(room), "tile-models-self.gz"),
+             "is not a script of tile models"),
+            # String methods run in C, where no instruction is counted.
+            ("string-methods", 'for i = 1, 1e6 do local s = ("x"):rep(1e7) end',
+             "attempt to call method 'rep' (a nil value)"),
+            ("memory", 'local s = "0123456789abcdef"\nfor i = 1, 40 do s = s .. s end',
+             "not enough memory"),
         ]
         names = []
         for name, chunk, _ in hostile:
@@ -479,6 +494,7 @@ class DamagedFiles(SavedGameCase):
         names.append("demo.sav.gz")
         result = self.assert_each_refused(room, names, hostile)
         self.assertNotIn("the secret text", result.stdout + result.stderr)
+        self.assertNotIn("escaped the restriction", result.stdout)
 
 
 if __name__ == "__main__":

@@ -185,9 +185,13 @@ TEST_F(SyncHashScenario, DISABLED_Child)
 
 std::vector<uint32_t> RunChild(const std::string &dir, const std::string &name, int hp)
 {
+	// This program, or under an emulator the script that starts it there.
 	char exe[4096] = {};
-	const ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-	EXPECT_GT(n, 0);
+	if (const char *self = getenv("KESTROVAN_TEST_SELF")) {
+		snprintf(exe, sizeof(exe), "%s", self);
+	} else {
+		EXPECT_GT(readlink("/proc/self/exe", exe, sizeof(exe) - 1), 0);
+	}
 	const std::string out = dir + "/" + name;
 	const std::string command = "KESTROVAN_SYNC_SCENARIO_OUT='" + out + "' KESTROVAN_SYNC_SCENARIO_HP=" +
 	                            std::to_string(hp) + " '" + exe +
