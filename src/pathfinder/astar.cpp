@@ -296,6 +296,15 @@ int Expand(const CUnit &unit, int x, int y, char *path)
 		nodeStep[d] = HeadingX[d] + HeadingY[d] * mw;
 		fieldStep[d] = uint32_t(HeadingX[d]) + (uint32_t(HeadingY[d]) << 16);
 	}
+	// The unit's own field, the only one that costs it nothing, is the start
+	// node, never costed.
+	const auto costOf = [&](uint32_t f, int findex) {
+		return OneField ? FieldCost(mover, fields[findex], f)
+		                : FootprintCost(unit, mover, int(f & 0xffff), int(f >> 16));
+	};
+	const auto keptCost = [&](const Node &n, uint32_t f, int findex) {
+		return n.FieldCost != CostedAgain ? int(n.FieldCost) : costOf(f, findex);
+	};
 	for (int counter = 0;; ++counter) {
 		const OpenSet::Entry taken = Open.TakeLast();
 		const uint32_t field = taken.Field;
@@ -310,15 +319,6 @@ int Expand(const CUnit &unit, int x, int y, char *path)
 			AStarLastExpanded = counter;
 			return Finish(PathFinderOverflow);
 		}
-		// The unit's own field, the only one that costs it nothing, is the
-		// start node, never costed.
-		auto costOf = [&](uint32_t f, int findex) {
-			return OneField ? FieldCost(mover, fields[findex], f)
-			                : FootprintCost(unit, mover, int(f & 0xffff), int(f >> 16));
-		};
-		auto keptCost = [&](const Node &n, uint32_t f, int findex) {
-			return n.FieldCost != CostedAgain ? int(n.FieldCost) : costOf(f, findex);
-		};
 		const int basecost = at->Entry + keptCost(*at, field, index);
 		const int gx = cx - x, gy = cy - y; // from the goal corner
 		// The neighbour in direction d, which may get a lower cost: false when
@@ -395,7 +395,7 @@ void InitAStarTables()
 	// it up.
 	TouchedMax = area;
 	Touched = new int[TouchedMax];
-	Open.Resize(std::max(area / 8, MinOpenSetSize));
+	Open.Resize(std::max(area / 8, MinOpenSetSize), area);
 	TouchedCount = 0;
 }
 
