@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include <SDL.h>
+
 #include "video/graphic.h"
 #include "video/primitives.h"
 #include "video/video.h"
