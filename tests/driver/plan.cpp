@@ -15,7 +15,7 @@
 #include "network/netgame.h"
 #include "network/replay.h"
 #include "network/send.h"
-#include "ui/cheats_hook.h"
+#include "ui/script_hooks.h"
 #include "unit/unit.h"
 #include "unit/unittype.h"
 
