@@ -19,6 +19,7 @@
 #include "ui/interface.h"
 #include "ui/script_hooks.h"
 #include "ui/status_displays.h"
+#include "ui/widget_keys.h"
 #include "video/font.h"
 
 std::string ChatInput;
@@ -48,23 +49,6 @@ std::string ReplaceAll(const std::string &text, const std::string &from, const s
 		out += to;
 		at = next + from.size();
 	}
-}
-
-// The UTF-8 form of a code point of the basic plane; empty above it.
-std::string Utf8Of(unsigned ch)
-{
-	std::string out;
-	if (ch < 0x80) {
-		out += static_cast<char>(ch);
-	} else if (ch < 0x800) {
-		out += static_cast<char>(0xC0 | ch >> 6);
-		out += static_cast<char>(0x80 | (ch & 0x3F));
-	} else if (ch <= 0xFFFF) {
-		out += static_cast<char>(0xE0 | ch >> 12);
-		out += static_cast<char>(0x80 | (ch >> 6 & 0x3F));
-		out += static_cast<char>(0x80 | (ch & 0x3F));
-	}
-	return out;
 }
 
 void CloseChatLine()
@@ -156,7 +140,8 @@ void Append(unsigned ch)
 			ChatInput += "~~";
 		}
 	} else {
-		const std::string bytes = Utf8Of(ch);
+		// Characters above the basic plane have no form here and add nothing.
+		const std::string bytes = KeyValueToUtf8(ch > 0xFFFF ? -1 : static_cast<int>(ch));
 		if (length + bytes.size() < static_cast<size_t>(ChatInputBytes)) {
 			ChatInput += bytes;
 		}

@@ -20,6 +20,7 @@
 #include "ui/game_keys.h"
 #include "ui/input.h"
 #include "ui/interface.h"
+#include "ui/messages.h"
 #include "ui/script_hooks.h"
 #include "video/font.h"
 
@@ -27,23 +28,12 @@ namespace {
 
 std::vector<std::string> Problems;
 
-// Types the text: each byte below 0x80 as its character, each UTF-8
-// sequence as its code point.
+// Types the text, one code point a key.
 void Type(const std::string &text)
 {
-	for (size_t i = 0; i < text.size();) {
-		const unsigned char c = static_cast<unsigned char>(text[i]);
-		unsigned ch = c;
-		size_t n = 1;
-		if (c >= 0xE0) {
-			ch = (c & 0x0F) << 12 | (text[i + 1] & 0x3F) << 6 | (text[i + 2] & 0x3F);
-			n = 3;
-		} else if (c >= 0xC0) {
-			ch = (c & 0x1F) << 6 | (text[i + 1] & 0x3F);
-			n = 2;
-		}
-		HandleChatKey(ch);
-		i += n;
+	int ch = 0;
+	for (size_t at = 0; GetUtf8(text, at, ch);) {
+		HandleChatKey(static_cast<unsigned>(ch));
 	}
 }
 
@@ -222,6 +212,33 @@ TEST(ChatLine, TypingSendingEditingAndCompletingNames)
 	Problems.clear();
 	PlayDemoGame({ChatTable});
 	RunScriptProtected(EnsureScriptHost(), "HandleCheats = nil CheatTexts = nil");
+	EXPECT_EQ(std::vector<std::string>(), Problems);
+}
+
+// The demo's own hooks: "gold" typed into the chat line, and F1.
+void DemoHooks()
+{
+	const int gold = ThisPlayer->Resources[1];
+	OpenChatLine();
+	Type("gold");
+	HandleChatKey('\r');
+	Expect(ThisPlayer->Resources[1] == gold + 1000, "gold after the cheat: " + std::to_string(ThisPlayer->Resources[1]));
+	Expect(LoggedInput().size() == 1, "the cheat is logged");
+	OpenChatLine();
+	Type("silver");
+	HandleChatKey('\r');
+	Expect(ThisPlayer->Resources[1] == gold + 1000 && LoggedInput().size() == 1, "another text is no cheat");
+	KeyModifiers = 0;
+	CleanMessages();
+	Expect(CallCommandKeyHook(SDLK_F1) && MessagesCount >= 2 && std::string(Messages[0]).rfind("Ctrl+1-9", 0) == 0,
+	       "F1 lists the keys");
+	Expect(!CallCommandKeyHook(SDLK_F5), "F5 is not the demo's");
+}
+
+TEST(ChatLine, TheDemosCheatAndHelpKey)
+{
+	Problems.clear();
+	PlayDemoGame({DemoHooks});
 	EXPECT_EQ(std::vector<std::string>(), Problems);
 }
 
