@@ -223,3 +223,14 @@ int BoundDeleteOwned(lua_State *l, const char *type, void (*destroy)(void *))
 	destroy(self);
 	return 0;
 }
+
+void BoundRefuseNil(lua_State *l, int idx, const char *type, const char *function)
+{
+	tolua_Error err;
+	err.index = idx;
+	err.array = 0;
+	err.type = type;
+	const std::string msg = std::string("#ferror in function '") + function + "'.";
+	tolua_error(l, msg.c_str(), &err);
+	abort(); // tolua_error does not return
+}

@@ -128,3 +128,8 @@ int BoundDeleteVector(lua_State *l, const char *type)
 	delete v;
 	return 0;
 }
+
+// Refuses nil given for an object the engine would read through: raises
+// "#ferror in function 'function'." with the argument line for slot idx
+// (found 'nil', expected the type), as a failed argument check does.
+[[noreturn]] void BoundRefuseNil(lua_State *l, int idx, const char *type, const char *function);

@@ -37,6 +37,8 @@
 #include "video/graphic.h"
 #include "video/image_fixtures.h"
 #include "video/video.h"
+#include "video/video_support.h"
+#include "ui/menu_widgets.h"
 
 extern "C" {
 #include <lauxlib.h>
@@ -61,9 +63,16 @@ std::string ReadCases(const std::string &name = "binding_cases.lua")
 
 TEST(Bindings, MisuseRaisesTheWrappersMessagesAndConstantsHoldTheirValues)
 {
+	// Hot keys by name need the video start-up's key names; the picture
+	// widget cases an image ImageMagick wrote.
+	EnsureScreen();
+	const std::string picture = MakeTempDir() + "/picture.png";
+	ASSERT_EQ(0, std::system(("convert -size 37x21 xc:'#3060c0' '" + picture + "'").c_str()));
 	lua_State *l = luaL_newstate();
 	luaL_openlibs(l);
 	OpenScriptApiBindings(l);
+	lua_pushstring(l, picture.c_str());
+	lua_setglobal(l, "WidgetPicture");
 	const Settings saved = GameSettings;
 	Map.Info.MapWidth = 0;
 	CleanPlayers();
@@ -78,6 +87,16 @@ TEST(Bindings, MisuseRaisesTheWrappersMessagesAndConstantsHoldTheirValues)
 	Players[0].Enemy = 1u << 1;
 
 	EXPECT_EQ(RunScriptProtected(l, ReadCases()), "");
+	// Both listeners of the button outlive collections and hear its action
+	// (a replaced one stays registered with the widget).
+	EXPECT_EQ(RunScriptProtected(l, "collectgarbage() collectgarbage()"), "");
+	lua_getglobal(l, "WidgetWithCallbacks");
+	auto *pushed = static_cast<ButtonWidget *>(tolua_tousertype(l, -1, nullptr));
+	lua_pop(l, 1);
+	ASSERT_NE(nullptr, pushed);
+	pushed->onHotKeyDown();
+	pushed->onHotKeyUp();
+	EXPECT_EQ(RunScriptProtected(l, "assert(CallbackCalls() == 11, CallbackCalls())"), "");
 	// What the unit pool keeps was refused.
 	EXPECT_EQ(unit.X, 4);
 	EXPECT_EQ(unit.Player, &Players[1]);
