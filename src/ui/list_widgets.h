@@ -36,7 +36,7 @@ public:
 	void addActionListener(gcn::ActionListener *listener);
 
 	gcn::ListBox &getListBox() { return ListBox; }
-	LuaListModel &getListModel() { return Model; }
+	LuaListModel &getLuaListModel() { return Model; }
 
 	void widgetResized(const gcn::Event &event) override;
 
@@ -60,7 +60,7 @@ public:
 	// The drop-down's own list box and scroll area.
 	gcn::ListBox *getListBox() { return mListBox; }
 	gcn::ScrollArea *getScrollArea() { return mScrollArea; }
-	LuaListModel &getListModel() { return Model; }
+	LuaListModel &getLuaListModel() { return Model; }
 
 private:
 	LuaListModel Model;
