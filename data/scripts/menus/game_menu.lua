@@ -5,8 +5,11 @@
 
 function RunGameMenu()
   local menu = MenuScreen()
+  -- Over the middle of the map area, clear of the panels.
   local w, h = 160, 102
-  local x, y = math.floor((Video.Width - w) / 2), math.floor((Video.Height - h) / 2)
+  local area = UI.MapArea
+  local x = area.X + math.floor((area.EndX - area.X + 1 - w) / 2)
+  local y = area.Y + math.floor((area.EndY - area.Y + 1 - h) / 2)
   local frame = Container()
   frame:setOpaque(true)
   frame:setBaseColor(MenuColors.Background)

@@ -18,7 +18,9 @@ function RunOptionsMenu()
     end
     SetEffectsVolume(whole(effects))
     SetMusicVolume(whole(music))
-    SetGameSpeed(whole(speed))
+    -- Whole multiples of 3 cycles a second are whole tens of percent, which
+    -- the engine keeps exactly.
+    SetGameSpeed(3 * math.floor(speed:getValue() / 3 + 0.5))
     UI.ButtonPanel.ShowCommandKey = keys:isMarked()
     preferences.EffectsVolume = GetEffectsVolume()
     preferences.MusicVolume = GetMusicVolume()

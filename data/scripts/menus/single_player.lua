@@ -23,7 +23,7 @@ MenuMapGoals = {
 
 -- The map and choices of the game being played; kept in its saved games,
 -- so that a loaded game gets the same goal again.
-MenuGame = {Map = "demo.kvp", Resources = -1}
+MenuGame = {Map = "demo.kvp", Resources = false}
 
 -- The computer players' kind chosen in the menu replaces the map's while
 -- the map is loaded: the map's setup names every player's AI type through
