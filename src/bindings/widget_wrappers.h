@@ -6,6 +6,8 @@
 // toolkit has classes of those names too).
 #pragma once
 
+#include <algorithm>
+
 #include <guichan/color.hpp>
 #include <guichan/widget.hpp>
 #include <guichan/widgets/button.hpp>
@@ -117,14 +119,16 @@ inline void setMarked(gcn::CheckBox *self, bool marked)
 }
 
 // Orientation and alignment cross as unsigned numbers; the toolkit keeps
-// them as its enumerations.
+// them in its enumerations, which hold no larger number: any orientation
+// but 0 is vertical, and every alignment past right is kept as 3, which
+// the label's drawing refuses as an unknown alignment.
 inline void setOrientation(gcn::Slider *self, unsigned int orientation)
 {
-	self->setOrientation(static_cast<gcn::Slider::Orientation>(orientation));
+	self->setOrientation(orientation ? gcn::Slider::VERTICAL : gcn::Slider::HORIZONTAL);
 }
 inline void setAlignment(gcn::Label *self, unsigned int alignment)
 {
-	self->setAlignment(static_cast<gcn::Graphics::Alignment>(alignment));
+	self->setAlignment(static_cast<gcn::Graphics::Alignment>(std::min(alignment, 3u)));
 }
 
 // Images a widget is to draw: one already given back is refused, and so is

@@ -27,12 +27,12 @@ void StatBoxWidget::draw(gcn::Graphics *graphics)
 	graphics->fillRectangle(gcn::Rectangle(0, 0, w, h));
 	graphics->setColor(getBaseColor());
 	graphics->drawRectangle(gcn::Rectangle(1, 1, w - 2, h - 2));
-	// A bar narrower than the frame's inside draws nothing.
-	const int bar = static_cast<int>(static_cast<unsigned>(std::max(w, 0)) *
-	                                 static_cast<unsigned>(Percent) / 100u) - 4;
+	// The share of a width of 0 or more; a bar narrower than the frame's
+	// inside draws nothing.
+	const long long bar = static_cast<long long>(std::max(w, 0)) * Percent / 100 - 4;
 	graphics->setColor(getForegroundColor());
 	if (bar > 0) {
-		graphics->fillRectangle(gcn::Rectangle(2, 2, bar, h - 4));
+		graphics->fillRectangle(gcn::Rectangle(2, 2, static_cast<int>(bar), h - 4));
 	}
 	graphics->setFont(getFont());
 	graphics->drawText(Caption, (w - getFont()->getWidth(Caption)) / 2,

@@ -29,6 +29,8 @@ protected:
 	void SetUp() override
 	{
 		EnsureScreen();
+		SavedCursorX = CursorX;
+		SavedCursorY = CursorY;
 		DrainEvents();
 		Now = 50000;
 		UseTestClock(Now);
@@ -55,6 +57,9 @@ protected:
 		GameRunning = false;
 		GamePaused = false;
 		KeyModifiers = 0;
+		// The pointer's moves and window drags moved the cursor.
+		CursorX = SavedCursorX;
+		CursorY = SavedCursorY;
 	}
 
 	// One frame 33 ms after the last one: the waiting events, one logic step.
@@ -126,4 +131,5 @@ protected:
 	}
 
 	unsigned long Now = 0;
+	int SavedCursorX = 0, SavedCursorY = 0;
 };
