@@ -11,6 +11,7 @@
 #include "ui/guichan.h"
 #include "ui/interface.h"
 #include "ui/menu_screen.h"
+#include "ui/input.h"
 #include "video/events.h"
 #include "video/font.h"
 #include "video/pushed_events.h"
@@ -34,6 +35,8 @@ protected:
 		DrainEvents();
 		GameRunning = false;
 		GamePaused = false;
+		SavedCursorX = CursorX;
+		SavedCursorY = CursorY;
 		InitGuichan();
 		SetCallbacks(&GuichanCallbacks);
 		L = luaL_newstate();
@@ -51,8 +54,13 @@ protected:
 		SetCallbacks(nullptr);
 		DrainEvents();
 		GamePaused = false;
+		// The pointer goes back where it was: the clicks moved it.
+		CursorX = SavedCursorX;
+		CursorY = SavedCursorY;
 	}
 	lua_State *L = nullptr;
+	int SavedCursorX = 0;
+	int SavedCursorY = 0;
 };
 
 TEST_F(MenuScreenScripts, RunStopAndWhatAStackedScreenKeeps)

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "ui/gui_frames.h"
+#include "ui/input.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ const EventCallbacks MenuOpeningCallbacks = {
 
 TEST_F(GuiFrames, TheFirstClickOfAMenuOpenedByAReleaseReachesItsButton)
 {
+	const int cursorX = CursorX, cursorY = CursorY;
 	gcn::Container gameTop;
 	gameTop.setDimension(gcn::Rectangle(0, 0, Video.Width, Video.Height));
 	gameTop.setOpaque(false);
@@ -57,6 +59,8 @@ TEST_F(GuiFrames, TheFirstClickOfAMenuOpenedByAReleaseReachesItsButton)
 	Click(110, 108);
 	EXPECT_EQ(1, actions.Count);
 
+	CursorX = cursorX;
+	CursorY = cursorY;
 	OpenedMenu->stop();
 	OpenedMenu->remove(&button);
 	OpenedMenu.reset();
