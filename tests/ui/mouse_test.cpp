@@ -258,6 +258,107 @@ TEST(Mouse, DragScrollingAndDoubleClicksThroughThePump)
 	EXPECT_EQ(std::vector<std::string>(), Problems);
 }
 
+void PushKeyEvent(Uint8 type, SDLKey key)
+{
+	SDL_Event e = {};
+	e.key.type = type;
+	e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+	e.key.keysym.sym = key;
+	SDL_PushEvent(&e);
+}
+
+// Middle-button drags: the speed in force (Ctrl's while Ctrl is held, a
+// negative one turning the drag around) and the pointer's way from where
+// the drag began. Each drag begins somewhere else: the video library makes
+// no motion of a warp to where it last put the pointer.
+const struct DragCase {
+	const char *what;
+	int speed, controlSpeed;
+	bool control;
+	int x, y, dx, dy;
+} DragCases[] = {
+	{"at the default speed", 4, 15, false, 100, 100, 5, 3},
+	{"at Ctrl's speed", 4, 15, true, 110, 90, 2, -1},
+	{"reversed", -4, 15, false, 120, 100, 5, 3},
+	{"reversed with Ctrl", 4, -15, true, 90, 110, -1, 2},
+};
+
+int ViewPixelX()
+{
+	return UI.SelectedViewport->MapX * TilePixelWidth + UI.SelectedViewport->OffsetX;
+}
+
+int ViewPixelY()
+{
+	return UI.SelectedViewport->MapY * TilePixelHeight + UI.SelectedViewport->OffsetY;
+}
+
+// Per case: press, move, then release and move elsewhere. After the move
+// the view has moved by the speed times the way, and the pointer is back
+// where the drag began with no warp left to do; after the drag the pointer
+// stays where it was moved.
+std::vector<std::function<void()>> DragCaseSteps()
+{
+	static int savedSpeed, savedControlSpeed;
+	std::vector<std::function<void()>> steps = {[] {
+		savedSpeed = UI.MouseScrollSpeedDefault;
+		savedControlSpeed = UI.MouseScrollSpeedControl;
+		// The map is smaller than the view: room to move either way.
+		UI.MapArea.ScrollPaddingRight = UI.MapArea.ScrollPaddingBottom = 200;
+		// The pointer starts away from every drag's beginning.
+		SDL_WarpMouse(60, 60);
+	}};
+	for (const DragCase &c : DragCases) {
+		const std::string what = c.what;
+		steps.push_back([&c] {
+			UI.MouseScrollSpeedDefault = c.speed;
+			UI.MouseScrollSpeedControl = c.controlSpeed;
+			UI.SelectedViewport->SetPosition(0, 0, 40, 40);
+			if (c.control) {
+				PushKeyEvent(SDL_KEYDOWN, SDLK_LCTRL);
+			}
+			PushMotion(c.x, c.y);
+			PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, c.x, c.y);
+		});
+		steps.push_back([&c] { PushMotion(c.x + c.dx, c.y + c.dy); });
+		steps.push_back([&c, what] {
+			const int speed = c.control ? c.controlSpeed : c.speed;
+			const int mx = ViewPixelX() - 40, my = ViewPixelY() - 40;
+			Expect(mx == speed * c.dx && my == speed * c.dy,
+			       what + ": moved by " + std::to_string(mx) + "," + std::to_string(my));
+			Expect(CursorX == c.x && CursorY == c.y && UI.MouseWarpX == -1 && UI.MouseWarpY == -1,
+			       what + ": the pointer at " + std::to_string(CursorX) + "," + std::to_string(CursorY) +
+			           ", a warp to " + std::to_string(UI.MouseWarpX) + "," + std::to_string(UI.MouseWarpY) +
+			           " left");
+			PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, c.x, c.y);
+			if (c.control) {
+				PushKeyEvent(SDL_KEYUP, SDLK_LCTRL);
+			}
+			PushMotion(c.x + 30, c.y + 20);
+		});
+		steps.push_back([&c, what] {
+			Expect(CursorX == c.x + 30 && CursorY == c.y + 20 && GameCursor != UI.Scroll.Cursor &&
+			           !(KeyModifiers & ModifierControl),
+			       what + ": after the drag the pointer at " + std::to_string(CursorX) + "," +
+			           std::to_string(CursorY));
+		});
+	}
+	steps.push_back([] {
+		UI.MouseScrollSpeedDefault = savedSpeed;
+		UI.MouseScrollSpeedControl = savedControlSpeed;
+		UI.MapArea.ScrollPaddingRight = UI.MapArea.ScrollPaddingBottom = 0;
+		UI.SelectedViewport->SetPosition(0, 0, 0, 0);
+	});
+	return steps;
+}
+
+TEST(Mouse, DragSpeedsAndDirectionsThroughThePump)
+{
+	Problems.clear();
+	PlayDemoGame(DragCaseSteps());
+	EXPECT_EQ(std::vector<std::string>(), Problems);
+}
+
 void PlacementAndMenuButton()
 {
 	CUnit &worker = *DemoUnit("unit-worker");
