@@ -1,18 +1,24 @@
 // Playing the demo with the mouse: the edge zones, orders by right click
 // and by a pending button (read back from the command log by the replay
 // tests' Python reader), drag scrolling and double clicks through the real
-// pump, building placement, the menu button and the selection's texts.
+// pump, building placement with its sounds up to the worker starting the
+// building, the menu button and the selection's texts.
 #include <string>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "game/game.h"
+#include "game/trigger.h"
 #include "kestrovan/mainloop.h"
 #include "kestrovan/player.h"
 #include "kestrovan/selection.h"
 #include "map/map.h"
 #include "orders/order.h"
 #include "kestrovan/script.h"
+#include "sound/sound.h"
+#include "sound/sound_fixture.h"
+#include "sound/sound_server.h"
 #include "support/demo_game.h"
 #include "support/test_support.h"
 #include "ui/button_action.h"
@@ -174,6 +180,46 @@ void RightClickOrders()
 	}
 	KeyModifiers = 0;
 	RightButtonAttacks = false;
+	// A building on wood it has seen takes the wood for the units it makes,
+	// and the units selected after it get nothing; on wood not yet seen it
+	// moves like the rest. Field (1, 0) is wood by the hall, (11, 9) wood
+	// at the far corner.
+	CUnit &hall = *DemoUnit("unit-hall");
+	Expect(Map.IsWoodField(1, 0) && Map.GetFieldVisibility(*ThisPlayer, 1, 0) != 0 && Map.IsWoodField(11, 9) &&
+	           Map.GetFieldVisibility(*ThisPlayer, 11, 9) == 0,
+	       "wood seen at 1,0 and unseen at 11,9");
+	const struct {
+		std::vector<CUnit *> selection;
+		int tx, ty;
+		std::vector<std::pair<std::string, CUnit *>> orders;
+	} woodClicks[] = {
+		{{&hall, &w1}, 1, 0, {{"resource-loc", &hall}}},
+		{{&w1, &hall}, 1, 0, {{"resource-loc", &w1}, {"resource-loc", &hall}}},
+		{{&hall, &w1}, 11, 9, {{"move", &hall}, {"move", &w1}}},
+	};
+	UnitUnderCursor = nullptr;
+	for (const auto &click : woodClicks) {
+		ClearSelection();
+		for (CUnit *unit : click.selection) {
+			AddUnitToSelection(*unit);
+		}
+		seen = LoggedCommands().size();
+		RightClickOnMap(click.tx * TilePixelWidth, click.ty * TilePixelHeight);
+		const std::vector<std::string> given = LoggedSince(seen, "");
+		bool fits = given.size() == click.orders.size();
+		for (size_t i = 0; fits && i < given.size(); ++i) {
+			fits = Has(given[i], "Action=" + click.orders[i].first + " ") &&
+			       Has(given[i], "UnitNumber=" + std::to_string(click.orders[i].second->Slot) + " ") &&
+			       Has(given[i], "Flush=1") &&
+			       Has(given[i], "PosX=" + std::to_string(click.tx) + " PosY=" + std::to_string(click.ty));
+		}
+		std::string text;
+		for (const std::string &line : given) {
+			text += "\n  " + line;
+		}
+		Expect(fits, "a right click on wood at " + std::to_string(click.tx) + "," + std::to_string(click.ty) +
+		                 " gave:" + text);
+	}
 	// A pending repair at a healthy unit sends nothing.
 	seen = LoggedCommands().size();
 	Select({&w1});
@@ -421,6 +467,92 @@ TEST(Mouse, PlacementSelectionTextsAndTheMenuButton)
 	Problems.clear();
 	PlayDemoGame({PlacementAndMenuButton});
 	EXPECT_EQ(std::vector<std::string>(), Problems);
+}
+
+// The channel playing one of the sound's samples, or -1.
+int ChannelOf(const CSound *sound)
+{
+	for (int c = 0; sound && c < MaxChannels; ++c) {
+		const CSample *playing = ChannelSample(c);
+		for (const CSample *sample : sound->Samples) {
+			if (playing && playing == sample) {
+				return c;
+			}
+		}
+	}
+	return -1;
+}
+
+// Clicks through the pump at a point of the selected view over a field.
+void ClickField(int tx, int ty)
+{
+	const CViewport &vp = *UI.SelectedViewport;
+	const int x = vp.MapToScreenX(tx) + 2, y = vp.MapToScreenY(ty) + 2;
+	PushMotion(x, y);
+	PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y);
+	PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y);
+}
+
+// Field (11, 9) is not explored; the hall fits at (5, 6).
+constexpr int SiteX = 5, SiteY = 6;
+size_t PlacementSeen = 0;
+bool SiteStarted = false;
+
+std::vector<std::function<void()>> PlacementSteps()
+{
+	std::vector<std::function<void()>> steps = {
+		[] {
+			Select({DemoUnit("unit-worker")});
+			CursorBuilding = UnitTypeByIdent("unit-hall");
+			PlacementSeen = LoggedCommands().size();
+			SiteStarted = false;
+			Expect(ChannelOf(GameSounds.PlacementError.Sound) == -1 &&
+			           ChannelOf(GameSounds.PlacementSuccess.Sound) == -1,
+			       "a placement sound before the clicks");
+			ClickField(11, 9);
+		},
+		[] {
+			const int channel = ChannelOf(GameSounds.PlacementError.Sound);
+			Expect(channel != -1 && SetChannelVolume(channel, -1) == 255, "the placement error sounds");
+			Expect(ChannelOf(GameSounds.PlacementSuccess.Sound) == -1, "no placement success on unexplored ground");
+			Expect(LoggedSince(PlacementSeen, "").empty() && CursorBuilding, "placement goes on after the error");
+			ClickField(SiteX, SiteY);
+		},
+		[] {
+			Expect(ChannelOf(GameSounds.PlacementSuccess.Sound) != -1, "the placement success sounds");
+			const std::vector<std::string> lines = LoggedSince(PlacementSeen, "");
+			Expect(lines.size() == 1 && Has(lines[0], "Action=build ") && Has(lines[0], "UnitIdent=unit-worker") &&
+			           Has(lines[0], "PosX=5 PosY=6") && !CursorBuilding,
+			       "one build order ends the placement");
+			const CUnit &worker = *DemoUnit("unit-worker");
+			Expect(worker.CurrentAction() == UnitActionBuild, "the worker goes to build");
+		},
+	};
+	// The worker walks there and starts the hall: a hall of the player's on
+	// the site, under construction. The game ends once it stands.
+	for (int frame = 0; frame < 600; ++frame) {
+		steps.push_back([] {
+			for (int i = 0; i < NumUnits && !SiteStarted; ++i) {
+				const CUnit &u = *Units[i];
+				SiteStarted = u.Player == ThisPlayer && u.Type->Ident == "unit-hall" && u.X == SiteX &&
+				              u.Y == SiteY && u.CurrentAction() == UnitActionBuilt;
+			}
+			if (SiteStarted) {
+				StopGame(GameVictory);
+			}
+		});
+	}
+	return steps;
+}
+
+TEST(Mouse, PlacementSoundsAndTheWorkerStartsTheBuilding)
+{
+	Problems.clear();
+	PausedSoundServer server;
+	ASSERT_TRUE(server.Open);
+	PlayDemoGame(PlacementSteps());
+	EXPECT_EQ(std::vector<std::string>(), Problems);
+	EXPECT_TRUE(SiteStarted) << "the worker starts the hall";
 }
 
 void StaleButtonSets()
