@@ -8,7 +8,7 @@ import shutil
 import time
 import unittest
 
-from kvtest import DATA, SOURCE, EngineTestCase
+from kvtest import SOURCE, EngineTestCase
 import xplay
 
 FIXTURES = os.path.join(SOURCE, "tests", "blackbox", "fixtures")
@@ -94,13 +94,10 @@ class DragScrolling(EngineTestCase):
     def setUp(self):
         super().setUp()
         self.xserver = xplay.XServer()
-        self.data_path = os.path.join(self.cwd, "data")
-        shutil.copytree(DATA, self.data_path)
+        self.data_path = self.demo_data(MENU % {"dir": xplay.MARKER_DIR, "reverse": 2 * len(self.DRAGS) - 1,
+                                                "last": 2 * len(self.DRAGS) + 2})
         for name in ("wide-field.kvp", "wide-field.kvs"):
             shutil.copy(os.path.join(FIXTURES, name), os.path.join(self.data_path, "maps", name))
-        with open(os.path.join(self.data_path, "scripts", "guichan.lua"), "w") as f:
-            f.write(MENU % {"dir": xplay.MARKER_DIR, "reverse": 2 * len(self.DRAGS) - 1,
-                            "last": 2 * len(self.DRAGS) + 2})
         self.markers = 0
 
     def tearDown(self):
