@@ -6,8 +6,14 @@ print("Kestrovan demo menus")
 
 -- The demo game: the demo map for about five seconds of play, with music,
 -- saved half-way; then the saved game is played again from there.
-PlayMusic(DemoMusic)
 Load("scripts/menus/demo.lua")
+-- With -e the map editor opens at once on a new map, and the program ends
+-- when the editor is left.
+if Editor.Running == EditorCommandLine then
+  StartEditor(nil)
+  return
+end
+PlayMusic(DemoMusic)
 DemoSaveCycle = 75
 RunDemoGame(150)
 ContinueDemoGame()
