@@ -14,13 +14,21 @@ SetEditorStartUnit("unit-hall")
 
 LoadTileModels("scripts/tilesets/coast.lua")
 
--- Q leaves the editor; the keys it does not know go on to the hook that
--- was there before.
+-- S saves the map as maps/edited.kvp of the data directory, Q leaves the
+-- editor; the keys it does not know go on to the hook that was there
+-- before.
 local previousHook = HandleCommandKey
 function HandleCommandKey(key, ctrl, alt, shift)
-  if Editor.Running == EditorEditing and key == "q" and not ctrl and not alt then
-    Editor.Running = EditorNotRunning
-    return true
+  if Editor.Running == EditorEditing and not ctrl and not alt then
+    if key == "q" then
+      Editor.Running = EditorNotRunning
+      return true
+    elseif key == "s" then
+      if EditorSaveMap("maps/edited.kvp") == 0 then
+        UI.StatusLine:Set("Saved as maps/edited.kvp")
+      end
+      return true
+    end
   end
   return previousHook ~= nil and previousHook(key, ctrl, alt, shift)
 end

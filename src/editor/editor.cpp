@@ -288,6 +288,10 @@ void StartEditor(const char *filename)
 
 	Editor.TerrainEditable = true;
 	ReplayRevealMap = false;
+	// Nothing the editor's screen pointed at outlives the map.
+	CursorBuilding = nullptr;
+	UnitUnderCursor = nullptr;
+	GameCursor = UI.Point.Cursor;
 	EndGameCleanup();
 	CleanPlayers();
 	DeleteEditorDialogs();

@@ -97,6 +97,9 @@ std::string RunEditorSession(const std::string &dataDir, const char *file,
 {
 	EnsureScreen();
 	DrainEvents();
+	// The pointer's state as it was: a later test draws or clicks from it.
+	const int cursorX = CursorX, cursorY = CursorY, cursorOn = CursorOn;
+	const int buttonArea = ButtonAreaUnderCursor, button = ButtonUnderCursor;
 	const bool ownGui = Gui == nullptr;
 	if (ownGui) {
 		InitGuichan();
@@ -150,6 +153,13 @@ std::string RunEditorSession(const std::string &dataDir, const char *file,
 
 	EXPECT_EQ(Steps.size(), NextStep) << "the editor ended before every step ran";
 	EXPECT_EQ(EditorNotRunning, Editor.Running);
+	CursorX = cursorX;
+	CursorY = cursorY;
+	CursorOn = cursorOn;
+	ButtonAreaUnderCursor = buttonArea;
+	ButtonUnderCursor = button;
+	MouseButtons = 0;
+	KeyModifiers = 0;
 	// The editor as a fresh program has it.
 	Editor = CEditor();
 	Tools = EditorTools();
