@@ -86,7 +86,7 @@ class OpenSetTest : public ::testing::Test
 {
 protected:
 	static constexpr int Capacity = 2000;
-	void SetUp() override { set_.Resize(Capacity); }
+	void SetUp() override { set_.Resize(Capacity, 20000); }
 	void TearDown() override { set_.Free(); }
 
 	OpenSet::Entry EntryOf(int index) { return {OpenSet::Pack(index % 200, index / 200), index}; }
