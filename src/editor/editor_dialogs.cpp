@@ -66,7 +66,7 @@ const gcn::Color FieldColor(200, 200, 120, 255);
 const gcn::Color FieldBase(38, 38, 78, 255);
 
 // The largest amount a unit holds: what a saved map writes and reads back.
-constexpr long MaxResources = 0x7fffffff;
+constexpr long long MaxResources = 0x7fffffff;
 
 class CEditResourceOKActionListener : public gcn::ActionListener
 {
@@ -76,14 +76,16 @@ public:
 		if (ResourceDialog.Unit && ResourceDialog.Text) {
 			const std::string text = ResourceDialog.Text->getText();
 			char *end = nullptr;
-			long amount = strtol(text.c_str(), &end, 10);
+			// In 64 bits on every machine: a long of 32 would stop at the
+			// largest amount and hide that it was too large.
+			long long amount = strtoll(text.c_str(), &end, 10);
 			// Text that is not a number gives 0; an amount out of range is
 			// brought back into it and said so.
 			if (end == text.c_str()) {
 				amount = 0;
 			}
 			const bool outside = amount < 0 || amount > MaxResources;
-			amount = std::clamp(amount, 0L, MaxResources);
+			amount = std::clamp(amount, 0LL, MaxResources);
 			ResourceDialog.Unit->ResourcesHeld = static_cast<int>(amount);
 			// The closing empties the status line: the message comes after.
 			ResourceDialog.Close();

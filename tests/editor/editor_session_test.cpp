@@ -370,6 +370,7 @@ TEST(MapEditor, EditsSurviveSavingAndLoadAsAGame)
 			ClickRect(BrushTextHit(0));
 			ClickTilePalette(3);
 			TypeKey('m', ModifierControl);
+			statuses.push_back(UI.StatusLine.Get());
 			TypeKey('m', ModifierControl);
 			statuses.push_back(UI.StatusLine.Get());
 			ClickField(0, 0);
@@ -485,7 +486,8 @@ TEST(MapEditor, EditsSurviveSavingAndLoadAsAGame)
 			second = ReadFile(data + "/maps/edited.kvs") + ReadFile(data + "/maps/edited.kvp");
 		},
 	});
-	EXPECT_EQ((std::vector<std::string>{"Tile mode", "Mirror editing enabled: 4-side",
+	EXPECT_EQ((std::vector<std::string>{"Tile mode", "Mirror editing enabled: 2-side",
+	                                    "Mirror editing enabled: 4-side",
 	                                    "Mirror editing disabled", "Unit mode", "Unit owner modified"}),
 	          statuses);
 	EXPECT_EQ(first, second);
