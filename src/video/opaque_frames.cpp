@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include <SDL.h>
+
 #include "video/graphic.h"
 #include "video/primitives.h"
 #include "video/video.h"
@@ -105,10 +107,16 @@ bool OpaqueFrames::DrawClip(const CGraphic &g, unsigned n, int x, int y) const
 	Video.LockScreen();
 	Uint8 *to = static_cast<Uint8 *>(ScreenSurface->pixels) + y * ScreenSurface->pitch +
 	            x * BytesPerPixel;
-	for (int row = 0; row < h; ++row) {
-		std::memcpy(to, from, bytes);
-		from += rowBytes;
-		to += ScreenSurface->pitch;
+	const int pitch = ScreenSurface->pitch;
+	if (bytes == 32) {
+		// A whole row of a 16-pixel tile in 16 bits: one move of known size.
+		for (int row = 0; row < h; ++row, from += rowBytes, to += pitch) {
+			std::memcpy(to, from, 32);
+		}
+	} else {
+		for (int row = 0; row < h; ++row, from += rowBytes, to += pitch) {
+			std::memcpy(to, from, bytes);
+		}
 	}
 	Video.UnlockScreen();
 	return true;

@@ -4,11 +4,11 @@
 // the blit's set-up and run decoding for every frame.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
-#include <SDL.h>
-
 class CGraphic;
+struct SDL_Surface;
 
 class OpaqueFrames
 {
@@ -25,7 +25,7 @@ private:
 	const SDL_Surface *From = nullptr; // the surface the rows were taken from
 	int SurfaceW = 0, SurfaceH = 0;    // its size then
 	int Width = 0, Height = 0, BytesPerPixel = 0;
-	Uint32 Rmask = 0, Gmask = 0, Bmask = 0;
+	uint32_t Rmask = 0, Gmask = 0, Bmask = 0;
 	std::vector<int> Start;            // frame -> first byte in Pixels, -1 not kept
-	std::vector<Uint8> Pixels;         // the kept frames, row after row
+	std::vector<uint8_t> Pixels;       // the kept frames, row after row
 };
