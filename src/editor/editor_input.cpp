@@ -6,7 +6,6 @@
 #include <guichan.hpp>
 
 #include "editor/editor.h"
-#include "editor/editor_command_key.h"
 #include "editor/editor_edit.h"
 #include "editor/editor_layout.h"
 #include "editor/editor_screen.h"
@@ -22,6 +21,7 @@
 #include "ui/key_modifiers.h"
 #include "ui/lua_action_listener.h"
 #include "ui/mouse.h"
+#include "ui/script_hooks.h"
 #include "unit/build_place.h"
 #include "unit/unit.h"
 #include "unit/unit_damage.h"
@@ -527,7 +527,7 @@ void EditorKeyPressed(unsigned key, unsigned keychar)
 		return;
 	default: break;
 	}
-	EditorCommandKey(key, keychar);
+	CallCommandKeyHook(key);
 }
 
 void EditorKeyReleased(unsigned key, unsigned keychar)

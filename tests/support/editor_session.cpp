@@ -127,6 +127,9 @@ std::string RunEditorSession(const std::string &dataDir, const char *file,
 	ResumePending = true;
 
 	lua_State *l = EnsureScriptHost();
+	// The hook the session's script replaces comes back afterwards.
+	lua_getglobal(l, "HandleCommandKey");
+	const int savedHook = luaL_ref(l, LUA_REGISTRYINDEX);
 	lua_register(l, "TestEditorStep", TestEditorStep);
 	lua_register(l, "TestEditorResume", TestEditorResume);
 	EXPECT_EQ("", RunScriptProtected(l, "Load('scripts/kestrovan.lua')\n"
@@ -166,8 +169,9 @@ std::string RunEditorSession(const std::string &dataDir, const char *file,
 	Steps.clear();
 	EditorStartScript = savedScript;
 	KestrovanLibPath = savedLib;
-	lua_pushnil(l);
+	lua_rawgeti(l, LUA_REGISTRYINDEX, savedHook);
 	lua_setglobal(l, "HandleCommandKey");
+	luaL_unref(l, LUA_REGISTRYINDEX, savedHook);
 	if (ownGui) {
 		FreeGuichan();
 	}
