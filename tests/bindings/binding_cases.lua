@@ -492,6 +492,26 @@ same("content taken away", area:getContent(), nil)
 area:setScrollbarWidth(7)
 same("scroll bar width", area:getScrollbarWidth(), 7)
 
+-- A widget placed inside itself, directly or through what holds the place,
+-- is refused: the widget tree would have no end.
+local outer, inner, held = Container(), Container(), ScrollArea()
+outer:add(inner, 0, 0)
+inner:add(held, 0, 0)
+local inside = "a widget cannot be placed inside itself."
+for _, c in ipairs({
+  {"a container into itself", function() outer:add(outer, 0, 0) end, "error in function 'add'."},
+  {"a container into one it holds", function() inner:add(outer, 0, 0) end, "error in function 'add'."},
+  {"an area its own content", function() held:setContent(held) end, "error in function 'setContent'."},
+  {"an area's content what holds it", function() held:setContent(outer) end, "error in function 'setContent'."},
+}) do
+  fails(c[1], c[2], c[3] .. "\n     " .. inside)
+end
+same("a refused content leaves the area as it was", held:getContent(), nil)
+same("a refused widget stays where it was", outer:getX() .. "," .. inner:getX(), "0,0")
+held:setContent(Label("beside"))
+outer:clear()
+inner:clear()
+
 same("a caption button", ButtonWidget("go"):getCaption(), "go")
 same("a caption of nil", ButtonWidget(nil):getCaption(), "")
 same("an image button", tolua.type(ImageButton()), "ImageButton")
