@@ -470,6 +470,29 @@ label:setBackgroundColor(Color(6, 5, 4))
 label:setBaseColor(Color(3, 2, 1, 0))
 same("colours copied in", colourOf(label:getForegroundColor()) .. " / " .. colourOf(label:getBackgroundColor())
      .. " / " .. colourOf(label:getBaseColor()), "9 8 7 255 / 6 5 4 255 / 3 2 1 0")
+
+-- A colour taken from a widget keeps the widget it lives in: the widget's
+-- value goes only with its colours, and the colours stay the widget's.
+do
+  local owner = Label("owner")
+  owner:setForegroundColor(Color(4, 5, 6))
+  local colours = {owner:getBaseColor(), owner:getForegroundColor(), owner:getBackgroundColor()}
+  local alive = setmetatable({}, {__mode = "k"})
+  alive[owner] = true
+  owner = nil
+  collectgarbage()
+  collectgarbage()
+  same("a widget stays while its colour is kept", next(alive) ~= nil, true)
+  same("its colour still reads its own", colourOf(colours[2]), "4 5 6 255")
+  colours[1].r = 3
+  local held = next(alive)
+  same("and still writes through", held and held:getBaseColor().r, 3)
+  held = nil
+  colours = nil
+  collectgarbage()
+  collectgarbage()
+  same("the widget goes with its colours", next(alive), nil)
+end
 label:setBorderSize(2)
 label:setFont(nil)
 same("no hot key at first", Label("x"):getHotKey(), 0)
