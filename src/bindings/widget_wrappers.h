@@ -82,19 +82,6 @@ inline void addActionListener(gcn::Widget *self, lua_State *l, LuaActionListener
 	self->addActionListener(listener);
 }
 
-// A widget placed inside itself, directly or through the widgets that
-// hold the place, would make every walk over the widget tree endless (the
-// toolkit recurses without a bound): refused with the place's name.
-inline void BoundRefuseInsideItself(lua_State *l, const gcn::Widget *place, const gcn::Widget *widget,
-                                    const char *function)
-{
-	for (const gcn::Widget *holder = place; holder; holder = holder->getParent()) {
-		if (holder == widget) {
-			luaL_error(l, "error in function '%s'.\n     a widget cannot be placed inside itself.", function);
-		}
-	}
-}
-
 // A container holds what it is given by pointer: nil is refused, and so is
 // the container itself or one that holds it; removing a widget it does not
 // hold raises the toolkit's error.

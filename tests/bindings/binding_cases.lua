@@ -839,6 +839,13 @@ local speed = scrolling:getSpeed()
 same("setSpeed keeps a float", speed ~= 0.1 and math.abs(speed - 0.1) < 1e-7, true)
 scrolling:add(Label("credits"), 0, 0)
 scrolling:restart()
+for _, c in ipairs({
+  {"a window into itself", function() windows:add(windows, 0, 0) end, "add"},
+  {"a scrolling area into itself", function() scrolling:add(scrolling, 0, 0) end, "add"},
+  {"a window its own content", function() window:setContent(window) end, "setContent"},
+}) do
+  fails(c[1], c[2], "error in function '" .. c[3] .. "'.\n     " .. inside)
+end
 
 local box = StatBoxWidget(100, 20)
 box:setCaption("loading")
