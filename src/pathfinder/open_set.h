@@ -7,13 +7,12 @@
 // by priority. Where the sorted array's binary search would meet the new
 // entry's priority depends only on the number of entries, the number before
 // the run and the run's length, so an insertion finds its place in the run
-// from the run lengths alone. Each run keeps a gap where its last entry went
-// in, and the next one mostly goes in at or next to it: an insertion moves
-// the entries between the two places only (about one in the searches of the
-// benchmarks, whatever the size of the set). The cheapest run only gives
-// entries up (a step never costs less than nothing), so it closes its gap
-// once and is then taken from its end. Every entry's place in its run's
-// buffer is kept by node index, so a removal finds it at once. Should the
+// from the run lengths alone. A run is a ring of links through the node
+// indices (each node is held at most once), closed by a link of its own
+// for its slot, so an entry goes in, comes out or is taken without moving
+// any other. Each run keeps a cursor on the entry that went in last, with
+// its rank: the next one mostly goes in at or next to it, so finding its
+// place walks a link or two (whatever the size of the set). Should the
 // priorities in the set lie further apart than the table (step costs far
 // above the usual ones), the entries move into a SortedOpenSet for the rest
 // of the search.
@@ -39,14 +38,15 @@ public:
 	// size drops the entries.
 	void Resize(int capacity, int indices);
 	void Free();
-	// Empties the set, in time proportional to the priorities still in it.
+	// Empties the set, in time proportional to the entries still in it.
 	void Clear();
 
 	int Size() const { return Size_; }
 
 	// Inserts the entry where the sorted array would: before the entry of
 	// equal priority that its binary search meets, so it is taken after that
-	// one. False (with a message on standard error) when the set is full.
+	// one. The node must not be in the set already. False (with a message on
+	// standard error) when the set is full.
 	bool Add(Entry entry, int priority)
 	{
 		const int size = Size_;
@@ -55,7 +55,7 @@ public:
 			return false;
 		}
 		Size_ = size + 1;
-		// Members read once: the stores into the runs could alias them.
+		// Members read once: the stores into the links could alias them.
 		const int base = Base_, low = Low_;
 		if (Sorted_ || priority < low || unsigned(priority) - unsigned(base) >= unsigned(Slots)) {
 			AddOutsideTable(entry, priority);
@@ -88,16 +88,21 @@ public:
 			++slot;
 		}
 		Low_ = base + slot;
+		Link *const links = Links_.data();
+		const int ring = Rings_ + slot;
+		const int last = links[ring].Prev, before = links[last].Prev;
+		links[ring].Prev = before;
+		links[before].Next = ring;
+		links[last].Prev = NotHeld;
+		// A cursor on the taken entry steps back to the one before it.
 		Run &run = Runs_[slot];
-		if (run.BackStart != run.Capacity) {
-			CloseGap(run);
+		if (run.Cursor == last) {
+			run.Cursor = before;
+			--run.Rank;
 		}
-		const Entry entry = run.Buf[--run.Front];
 		Counted(slot, -1);
-		if (--Count_[slot] == 0) {
-			ReleaseBuffer(run);
-		}
-		return entry;
+		--Count_[slot];
+		return {links[last].Field, last};
 	}
 	// Removes the entry of the node, which has the priority given if the
 	// set holds it; false when the set does not.
@@ -106,15 +111,26 @@ public:
 private:
 	// Priorities the table holds at once.
 	static constexpr int Slots = 2048;
-	// A run's entries in order: Buf[0 ... Front - 1], a gap, then
-	// Buf[BackStart ... Capacity - 1].
+	// Prev of a node not in the set.
+	static constexpr int NotHeld = -1;
+	// A node's neighbours in its run (or a slot's first and last entry,
+	// the slot's own link in both while the run is empty) and the node's
+	// field.
+	struct Link
+	{
+		int Next, Prev;
+		uint32_t Field;
+	};
+	// The entry that went in last and its rank, from 0 for the first entry
+	// of the run; the slot's own link, as the cursor, stands for rank -1.
+	// LostCursor: an entry went out on an unknown side of it, and the next
+	// insertion starts from the nearer end of the run.
 	struct Run
 	{
-		Entry *Buf = nullptr;
-		int Capacity = 0;
-		int Front = 0, BackStart = 0;
-		int Buffer = -1; // in Buffers_, -1 while the run is empty
+		int Cursor = LostCursor;
+		int Rank = 0;
 	};
+	static constexpr int LostCursor = -1;
 
 	// Add for a priority outside the table or the entries in the sorted
 	// array: the table moves or starts anew, or the entries go to the array.
@@ -161,47 +177,43 @@ private:
 		}
 		return lo;
 	}
-	// Puts the entry at the rank inside the run of the slot, moving the
-	// run's gap there first; the gap ends up before the new entry.
+	// Links the entry in at the rank inside the run of the slot, before the
+	// entry that had that rank.
 	void Insert(Entry entry, int slot, int rank)
 	{
-		Run &run = Runs_[slot];
+		Link *const links = Links_.data();
+		const int node = entry.Index, ring = Rings_ + slot;
+		links[node].Field = entry.Field;
 		Counted(slot, 1);
-		if (Count_[slot]++ == 0) {
-			TakeBuffer(run);
+		const int count = Count_[slot]++;
+		Run &run = Runs_[slot];
+		int at = run.Cursor, r = run.Rank;
+		if (at == LostCursor) {
+			// From the ring's link, before the first entry or after the last.
+			at = ring;
+			r = rank < count - rank ? -1 : count;
 		}
-		Entry *buf = run.Buf;
-		int *const where = Where_.data();
-		int front = run.Front, back = run.BackStart;
-		while (front > rank) {
-			buf[--back] = buf[--front];
-			where[buf[back].Index] = back;
+		while (r < rank) {
+			at = links[at].Next;
+			++r;
 		}
-		while (front < rank) {
-			buf[front] = buf[back++];
-			where[buf[front].Index] = front;
-			++front;
+		while (r > rank) {
+			at = links[at].Prev;
+			--r;
 		}
-		run.Front = front;
-		if (front == back) {
-			run.BackStart = back;
-			Widen(run);
-			buf = run.Buf;
-			back = run.BackStart;
-		}
-		buf[--back] = entry;
-		where[entry.Index] = back;
-		run.BackStart = back;
+		// `at` is the entry of that rank, or the ring's link in an empty run.
+		const int before = links[at].Prev;
+		links[node].Prev = before;
+		links[node].Next = at;
+		links[before].Next = node;
+		links[at].Prev = node;
+		run.Cursor = node;
+		run.Rank = rank;
 	}
-	// Moves n entries from `from` to `to` in the run's buffer, keeping their
-	// places.
-	void MoveEntries(Run &run, int from, int to, int n);
-	// Doubles the buffer of a run without room in its gap.
-	void Widen(Run &run);
-	// Joins the part after the gap to the part before it.
-	void CloseGap(Run &run);
-	void TakeBuffer(Run &run);
-	void ReleaseBuffer(Run &run);
+	// Unlinks a node of the run of the slot.
+	void Unlink(int node, int slot);
+	// Makes the slot's run empty, its nodes not held.
+	void EmptyRun(int slot);
 	// Moves the runs in use to the start of the table.
 	void MoveTable();
 	void ToSortedArray();
@@ -216,14 +228,9 @@ private:
 	// The entries of the slots up to SumSlot_ (-1: none).
 	int SumSlot_ = -1, SumAtMost_ = 0;
 	Run Runs_[Slots];
-	// Node index -> place of its entry in its run's buffer; stale for nodes
-	// not in the set, so a place is only trusted when the entry there is the
-	// node's.
-	std::vector<int> Where_;
-	// The runs' buffers, handed to runs that get entries and given back when
-	// they have none; each keeps the largest size it needed.
-	std::vector<std::vector<Entry>> Buffers_;
-	std::vector<int> FreeBuffers_;
+	// The links of the node indices below Rings_, then those of the slots.
+	std::vector<Link> Links_;
+	int Rings_ = 0;
 	// The entries while Sorted_ is set.
 	bool Sorted_ = false;
 	SortedOpenSet Array_;
