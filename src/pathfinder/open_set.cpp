@@ -10,10 +10,12 @@ void OpenSet::Resize(int capacity, int indices)
 {
 	Free();
 	Capacity_ = capacity;
+	Limit_ = capacity - 1;
 	Rings_ = std::max(indices, 0);
-	Links_.assign(size_t(Rings_) + Slots, Link{0, NotHeld, 0});
+	Links_.assign(size_t(Rings_) + Slots, Link{0, NotHeld});
+	Fields_.assign(size_t(Rings_), 0);
 	for (int s = 0; s < Slots; ++s) {
-		Links_[size_t(Rings_ + s)] = Link{Rings_ + s, Rings_ + s, 0};
+		Links_[size_t(Rings_ + s)] = Link{Rings_ + s, Rings_ + s};
 		Runs_[s] = Run();
 	}
 	Clear();
@@ -23,10 +25,11 @@ void OpenSet::Free()
 {
 	Clear();
 	Links_ = {};
+	Fields_ = {};
 	Rings_ = 0;
 	Array_.Free();
 	Sorted_ = false;
-	Size_ = Capacity_ = 0;
+	Size_ = Capacity_ = Limit_ = 0;
 }
 
 void OpenSet::Clear()
@@ -34,18 +37,19 @@ void OpenSet::Clear()
 	if (Sorted_) {
 		Sorted_ = false;
 		Array_.Clear();
-	} else if (Size_ > 0) {
-		for (int s = Low_ - Base_; s <= High_ - Base_; ++s) {
+	} else {
+		for (int s = LowSlot_, left = Size_; left > 0; ++s) {
 			if (Count_[s] > 0) {
+				left -= Count_[s];
 				EmptyRun(s);
 			}
 		}
 	}
 	Size_ = 0;
 	// The next search's first priority places the table.
-	Base_ = Low_ = High_ = std::numeric_limits<int>::max();
+	Base_ = LowSlot_ = Window_ = 0;
 	SumSlot_ = -1;
-	SumAtMost_ = 0;
+	Above_ = 0;
 }
 
 void OpenSet::EmptyRun(int slot)
@@ -72,13 +76,24 @@ void OpenSet::AddOutsideTable(Entry entry, int priority)
 	if (!Sorted_) {
 		if (size == 0) {
 			// An empty set holds only empty runs: the table starts anew.
-			Base_ = Low_ = High_ = priority;
+			Base_ = priority;
+			LowSlot_ = 0;
+			Window_ = Slots;
 			SumSlot_ = -1;
-			SumAtMost_ = 0;
-			Insert(entry, 0, 0);
+			Above_ = 1;
+			Insert(entry, 0, 0, 0);
 			return;
 		}
-		if (priority >= Low_ && (long long)priority - Low_ < Slots) {
+		const long long slot = (long long)priority - Base_;
+		if (slot >= 0 && slot < LowSlot_) {
+			// Below the cheapest entry, inside the table.
+			LowSlot_ = int(slot);
+			Window_ = Slots - LowSlot_;
+			--Size_;
+			Add(entry, priority);
+			return;
+		}
+		if (slot >= LowSlot_ && slot - LowSlot_ < Slots) {
 			MoveTable();
 			--Size_;
 			Add(entry, priority);
@@ -104,7 +119,9 @@ void OpenSet::Unlink(int node, int slot)
 		run.Cursor = LostCursor;
 	}
 	link.Prev = NotHeld;
-	Counted(slot, -1);
+	if (slot > SumSlot_) {
+		--Above_;
+	}
 	--Count_[slot];
 }
 
@@ -119,18 +136,19 @@ bool OpenSet::Remove(Entry entry, int priority)
 		--Size_;
 		return true;
 	}
+	const int slot = priority - Base_;
 	if (unsigned(entry.Index) >= unsigned(Rings_) || Links_[size_t(entry.Index)].Prev == NotHeld ||
-	    priority < Low_ || priority > High_) {
+	    unsigned(slot - LowSlot_) >= unsigned(Window_)) {
 		return false;
 	}
-	Unlink(entry.Index, priority - Base_);
+	Unlink(entry.Index, slot);
 	--Size_;
 	return true;
 }
 
 void OpenSet::MoveTable()
 {
-	const int from = Low_ - Base_, n = High_ - Low_ + 1;
+	const int from = LowSlot_, n = HighSlot() - LowSlot_ + 1;
 	for (int s = 0; s < n; ++s) {
 		// The run's ring moves to the link of its new slot.
 		const int old_ring = Rings_ + from + s, ring = Rings_ + s;
@@ -155,12 +173,21 @@ void OpenSet::MoveTable()
 		Count_[s] = 0;
 		Runs_[s] = Run();
 	}
-	Base_ = Low_;
-	// The slots below the first were empty.
+	Base_ += from;
+	LowSlot_ = 0;
+	Window_ = Slots;
+	// The slots below the first were empty, so the entries above them are
+	// all.
 	SumSlot_ = std::max(SumSlot_ - from, -1);
-	if (SumSlot_ < 0) {
-		SumAtMost_ = 0;
+}
+
+int OpenSet::HighSlot() const
+{
+	int s = Slots - 1;
+	while (Count_[s] == 0) {
+		--s;
 	}
+	return s;
 }
 
 void OpenSet::ToSortedArray()
@@ -169,15 +196,16 @@ void OpenSet::ToSortedArray()
 		Array_.Resize(Capacity_);
 	}
 	Array_.Clear();
-	for (int s = High_ - Base_; s >= Low_ - Base_; --s) {
+	for (int s = HighSlot(); s >= LowSlot_; --s) {
 		if (Count_[s] == 0) {
 			continue;
 		}
 		const int ring = Rings_ + s;
 		for (int node = Links_[size_t(ring)].Next; node != ring; node = Links_[size_t(node)].Next) {
-			Array_.Append(Links_[size_t(node)].Field, node, Base_ + s);
+			Array_.Append(Fields_[size_t(node)], node, Base_ + s);
 		}
 		EmptyRun(s);
 	}
 	Sorted_ = true;
+	Window_ = 0;
 }

@@ -50,27 +50,25 @@ public:
 	bool Add(Entry entry, int priority)
 	{
 		const int size = Size_;
-		if (size + 1 >= Capacity_) {
+		if (size >= Limit_) {
 			ReportFull();
 			return false;
 		}
 		Size_ = size + 1;
-		// Members read once: the stores into the links could alias them.
-		const int base = Base_, low = Low_;
-		if (Sorted_ || priority < low || unsigned(priority) - unsigned(base) >= unsigned(Slots)) {
+		const int slot = priority - Base_;
+		if (unsigned(slot - LowSlot_) >= unsigned(Window_)) {
 			AddOutsideTable(entry, priority);
 			return true;
 		}
-		if (priority > High_) {
-			High_ = priority;
-		}
-		const int slot = priority - base;
+		const int count = Count_[slot];
 		int rank = 0;
-		if (Count_[slot] > 0) {
-			const int before = size - AtMost(slot); // entries of a higher priority
-			rank = Meet(size, before, before + Count_[slot]) - before;
+		if (count > 0) {
+			const int before = Above(slot); // entries of a higher priority
+			rank = Meet(size, before, before + count) - before;
+		} else if (slot > SumSlot_) {
+			++Above_;
 		}
-		Insert(entry, slot, rank);
+		Insert(entry, slot, rank, count);
 		return true;
 	}
 	// Takes the last (cheapest) entry out; the set must not be empty.
@@ -81,13 +79,13 @@ public:
 			const SortedOpenSet::Entry e = Array_.TakeLast();
 			return {e.Field, e.Index};
 		}
-		// No entry lies below Low_, and the set is not empty.
-		const int base = Base_;
-		int slot = Low_ - base;
+		// No entry lies below LowSlot_, and the set is not empty.
+		int slot = LowSlot_;
 		while (Count_[slot] == 0) {
 			++slot;
 		}
-		Low_ = base + slot;
+		LowSlot_ = slot;
+		Window_ = Slots - slot;
 		Link *const links = Links_.data();
 		const int ring = Rings_ + slot;
 		const int last = links[ring].Prev, before = links[last].Prev;
@@ -100,9 +98,11 @@ public:
 			run.Cursor = before;
 			--run.Rank;
 		}
-		Counted(slot, -1);
+		if (slot > SumSlot_) {
+			--Above_;
+		}
 		--Count_[slot];
-		return {links[last].Field, last};
+		return {Fields_[size_t(last)], last};
 	}
 	// Removes the entry of the node, which has the priority given if the
 	// set holds it; false when the set does not.
@@ -114,12 +114,10 @@ private:
 	// Prev of a node not in the set.
 	static constexpr int NotHeld = -1;
 	// A node's neighbours in its run (or a slot's first and last entry,
-	// the slot's own link in both while the run is empty) and the node's
-	// field.
+	// the slot's own link in both while the run is empty).
 	struct Link
 	{
 		int Next, Prev;
-		uint32_t Field;
 	};
 	// The entry that went in last and its rank, from 0 for the first entry
 	// of the run; the slot's own link, as the cursor, stands for rank -1.
@@ -135,28 +133,21 @@ private:
 	// Add for a priority outside the table or the entries in the sorted
 	// array: the table moves or starts anew, or the entries go to the array.
 	void AddOutsideTable(Entry entry, int priority);
-	// The number of entries of the slot's priority or a lower one. Counted
+	// The number of entries of a higher priority than the slot's. Counted
 	// on from the slot asked for last, which the next insertions mostly lie
 	// close to.
-	int AtMost(int slot)
+	int Above(int slot)
 	{
-		int s = SumSlot_, sum = SumAtMost_;
+		int s = SumSlot_, above = Above_;
 		while (s < slot) {
-			sum += Count_[++s];
+			above -= Count_[++s];
 		}
 		while (s > slot) {
-			sum -= Count_[s--];
+			above += Count_[s--];
 		}
 		SumSlot_ = s;
-		SumAtMost_ = sum;
-		return sum;
-	}
-	// Keeps that sum when the count of a slot changes by `change`.
-	void Counted(int slot, int change)
-	{
-		if (slot <= SumSlot_) {
-			SumAtMost_ += change;
-		}
+		Above_ = above;
+		return above;
 	}
 	// The position at which the binary search of SortedOpenSet::Add over n
 	// entries stops when those of positions [a, b) have the priority sought,
@@ -177,15 +168,14 @@ private:
 		}
 		return lo;
 	}
-	// Links the entry in at the rank inside the run of the slot, before the
-	// entry that had that rank.
-	void Insert(Entry entry, int slot, int rank)
+	// Links the entry in at the rank inside the run of the slot, which has
+	// `count` entries, before the entry that had that rank.
+	void Insert(Entry entry, int slot, int rank, int count)
 	{
 		Link *const links = Links_.data();
 		const int node = entry.Index, ring = Rings_ + slot;
-		links[node].Field = entry.Field;
-		Counted(slot, 1);
-		const int count = Count_[slot]++;
+		Fields_[size_t(node)] = entry.Field;
+		Count_[slot] = count + 1;
 		Run &run = Runs_[slot];
 		int at = run.Cursor, r = run.Rank;
 		if (at == LostCursor) {
@@ -216,21 +206,27 @@ private:
 	void EmptyRun(int slot);
 	// Moves the runs in use to the start of the table.
 	void MoveTable();
+	// The slot of the highest priority held; the table holds entries.
+	int HighSlot() const;
 	void ToSortedArray();
 	void ReportFull() const;
 
 	int Size_ = 0;
 	int Capacity_ = 0;
-	// Slot s holds the run of priority Base_ + s. Every entry's priority
-	// lies in [Low_, High_], inside the table.
-	int Base_ = 0, Low_ = 0, High_ = 0;
+	int Limit_ = 0; // Capacity_ - 1: the most entries held
+	// Slot s holds the run of priority Base_ + s; no entry lies below
+	// LowSlot_. Window_: the slots from LowSlot_ to the end of the table,
+	// none while the entries are in the sorted array, so that one test
+	// sends every other insertion the slow way.
+	int Base_ = 0, LowSlot_ = 0, Window_ = 0;
 	int Count_[Slots] = {}; // entries of each run, apart for quick sums
-	// The entries of the slots up to SumSlot_ (-1: none).
-	int SumSlot_ = -1, SumAtMost_ = 0;
+	// The entries of the slots above SumSlot_ (-1: all).
+	int SumSlot_ = -1, Above_ = 0;
 	Run Runs_[Slots];
 	// The links of the node indices below Rings_, then those of the slots.
 	std::vector<Link> Links_;
 	int Rings_ = 0;
+	std::vector<uint32_t> Fields_; // of the node indices in the set
 	// The entries while Sorted_ is set.
 	bool Sorted_ = false;
 	SortedOpenSet Array_;
