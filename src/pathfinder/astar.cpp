@@ -62,6 +62,9 @@ int TouchedCount = 0;
 int TouchedMax = 0;
 OpenSet Open;
 int TableWidth = 0, TableHeight = 0;
+// The distance of each column and row from the goal corner's, for the
+// priorities of one search: TableWidth and TableHeight entries.
+int *DistanceX = nullptr, *DistanceY = nullptr;
 
 void Touch(int index)
 {
@@ -307,6 +310,12 @@ int Expand(const CUnit &unit, int x, int y, char *path)
 	const auto keptCost = [&](const Node &n, uint32_t f, int findex) {
 		return n.FieldCost != CostedAgain ? int(n.FieldCost) : costOf(f, findex);
 	};
+	for (int i = 0; i < mw; ++i) {
+		DistanceX[i] = std::abs(i - x);
+	}
+	for (int i = 0; i < mh; ++i) {
+		DistanceY[i] = std::abs(i - y);
+	}
 	for (int counter = 0;; ++counter) {
 		const OpenSet::Entry taken = Open.TakeLast();
 		const uint32_t field = taken.Field;
@@ -322,7 +331,8 @@ int Expand(const CUnit &unit, int x, int y, char *path)
 			return Finish(PathFinderOverflow);
 		}
 		const int basecost = int(at->Lower) + 1 + keptCost(*at, field, index);
-		const int gx = cx - x, gy = cy - y; // from the goal corner
+		// The distances from the goal corner of this node's column and row.
+		const int *const dx = DistanceX + cx, *const dy = DistanceY + cy;
 		// The neighbour in direction d, which may get a lower cost: false when
 		// the open set is full.
 		auto visit = [&](int d) __attribute__((always_inline)) {
@@ -344,13 +354,12 @@ int Expand(const CUnit &unit, int x, int y, char *path)
 				// A cheaper step in. Still open: its entry goes; expanded: it is
 				// opened again.
 				c = keptCost(next, entry.Field, nindex);
-				Open.Remove(entry, int(next.Lower) + 1 + c + std::abs(gx + HeadingX[d]) +
-				                       std::abs(gy + HeadingY[d]));
+				Open.Remove(entry, int(next.Lower) + 1 + c + dx[HeadingX[d]] + dy[HeadingY[d]]);
 			}
 			next.Direction = (unsigned char)d;
 			const int cost = basecost + StepCost[d];
 			next.Lower = unsigned(cost - 1);
-			return Open.Add(entry, cost + c + std::abs(gx + HeadingX[d]) + std::abs(gy + HeadingY[d]));
+			return Open.Add(entry, cost + c + dx[HeadingX[d]] + dy[HeadingY[d]]);
 		};
 		bool room = true;
 		if (unsigned(cx - 1) < inner_w && unsigned(cy - 1) < inner_h) {
@@ -397,6 +406,8 @@ void InitAStarTables()
 	// it up.
 	TouchedMax = area;
 	Touched = new int[TouchedMax];
+	DistanceX = new int[TableWidth];
+	DistanceY = new int[TableHeight];
 	Open.Resize(std::max(area / 8, MinOpenSetSize), area);
 	TouchedCount = 0;
 }
@@ -405,9 +416,12 @@ void FreeAStarTables()
 {
 	delete[] Nodes;
 	delete[] Touched;
+	delete[] DistanceX;
+	delete[] DistanceY;
 	Open.Free();
 	Nodes = nullptr;
 	Touched = nullptr;
+	DistanceX = DistanceY = nullptr;
 	TouchedMax = TouchedCount = 0;
 	TableWidth = TableHeight = 0;
 }
