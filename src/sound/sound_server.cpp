@@ -145,11 +145,13 @@ void MixMusic(int frames)
 	const size_t used = consumed * frameBytes;
 	memmove(MusicInput.data(), MusicInput.data() + used, MusicCarry - used);
 	MusicCarry -= used;
+	// The notice is raised before the stream shows as ended, so whoever
+	// sees the track stopped also finds its notice waiting.
 	if (written < frames) {
-		DropMusicStream();
 		if (MusicEndHandler) {
 			MusicEndHandler();
 		}
+		DropMusicStream();
 	}
 }
 
