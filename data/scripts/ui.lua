@@ -232,16 +232,8 @@ UI.MenuButton.X = 272
 UI.MenuButton.Y = 224
 UI.MenuButton.Text = "Menu"
 UI.MenuButton.Style = FindButtonStyle("menu")
--- The engine pauses the game when the button is clicked; until the game
--- has its menus, a second click lets it go on.
-local menuPaused = false
-UI.MenuButton:SetCallback(function()
-  menuPaused = not menuPaused
-  if not menuPaused then
-    SetGamePaused(false)
-    UI.StatusLine:Clear()
-  end
-end)
+-- The engine pauses the game when the button is clicked; the menu script
+-- gives it the game's menu (scripts/menus/game_menu.lua).
 
 -- The minimap, right of the map: 84 x 84 pixels, seven to a field of the
 -- demo map, with the terrain under the units and the selected ones white.

@@ -13,6 +13,13 @@ inline int BoundIndexNumber(double value)
 	return std::isnan(value) ? -1 : ScriptNumberTo<int>(value);
 }
 
+// A widget size from a script: half of it, an odd number rounded away from
+// zero (7 gives 4, -7 gives -4).
+inline int HalvedScriptSize(int n)
+{
+	return n / 2 + n % 2;
+}
+
 // Stores the text at idx into a character-array member of `size` bytes:
 // nil stores the empty text, a longer text is cut to fit, and the array is
 // always terminated. The value must have passed the string check.

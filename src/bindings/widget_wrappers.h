@@ -37,13 +37,6 @@ using gcn::ScrollArea;
 using gcn::Slider;
 using gcn::Widget;
 
-// A widget size from a script: half of it, an odd number rounded away from
-// zero (7 gives 4, -7 gives -4).
-inline int HalvedScriptSize(int n)
-{
-	return n / 2 + n % 2;
-}
-
 inline void setSize(gcn::Widget *self, int width, int height)
 {
 	self->setSize(HalvedScriptSize(width), HalvedScriptSize(height));

@@ -152,3 +152,23 @@ TEST(RegistrationOrder, TheGlobalTableIsFilledInTheDocumentedOrder)
 		EXPECT_TRUE(inGenerated.count(item)) << item;
 	}
 }
+
+// 0.8.2's drop-down does not begin with its widget, so a generated wrapper's
+// plain cast of the script's pointer would be off: every wrapper of the two
+// drop-down classes that the open function registers is a hand-written one.
+TEST(RegistrationOrder, EveryDropDownWrapperIsHandWritten)
+{
+	const std::string generated = GeneratedSource();
+	std::ifstream in(KESTROVAN_SOURCE_DIR "/src/bindings/list_window_wrappers.h");
+	std::stringstream wrappers;
+	wrappers << in.rdbuf();
+	static const std::regex registered(R"re(tolua_function\(tolua_S,"[^"]*",(tolua_kestrovan_DropDown(Widget)?_\w+)\))re");
+	int count = 0;
+	for (std::sregex_iterator it(generated.begin(), generated.end(), registered), end; it != end; ++it) {
+		++count;
+		EXPECT_NE(std::string::npos, wrappers.str().find("#define TOLUA_DISABLE_" + (*it)[1].str() + "\n"))
+			<< (*it)[1].str();
+	}
+	EXPECT_EQ(16, count);
+	EXPECT_NE(std::string::npos, generated.find("\"DropDown\",BoundCollectDropDownWidget)"));
+}
