@@ -254,12 +254,14 @@ void ReceiveGamePacket(const uint8_t *buffer, int length)
 		int stored = 0;
 		for (int j = 0; j < packet.Count; ++j) {
 			const int type = packet.Type[j];
+			// The host's own quit waits in its row for its cycle; the host
+			// is still heard until then, for rows of earlier cycles that
+			// were lost and are sent again.
 			if ((type & 0x7f) == MessageQuit) {
 				if (QuitPlayer(packet.Data[j]) != p) {
 					ShowBadCommand(p);
 					continue;
 				}
-				PlayerQuit[p] = true;
 			} else if (!AcceptMessage(p, type, packet.Data[j])) {
 				ShowBadCommand(p);
 				continue;

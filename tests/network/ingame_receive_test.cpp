@@ -159,7 +159,51 @@ TEST_F(HostilePeer, StrangersAreNotHeard)
 	EXPECT_FALSE(PlayerQuit[1]);
 	// The host itself may leave.
 	Deliver(Packet({{MessageQuit, QuitOf(1)}}), peer_);
-	EXPECT_TRUE(PlayerQuit[1]);
+	EXPECT_EQ(10, PeerRow()[0].Time);
+	EXPECT_EQ(MessageQuit, PeerRow()[0].Type);
+}
+
+// A host's quit that comes before its row of an earlier cycle (lost and
+// sent again), or names a cycle that has already run, does not stop the
+// host being heard: its rows still come in, and a quit that runs drops it.
+TEST_F(HostilePeer, AQuitDoesNotDeafenTheHostBeforeItRuns)
+{
+	struct Case {
+		const char *what;
+		uint32_t gameCycle;
+		uint8_t quitCycle;
+		uint8_t rowCycle;
+	};
+	const Case cases[] = {
+		{"an earlier row after the quit", 0, 15, 10},
+		{"a quit for a cycle that has run", 20, 10, 25},
+	};
+	for (const Case &c : cases) {
+		NetworkStartGameTables();
+		GameCycle = c.gameCycle;
+		std::vector<uint8_t> quit = Packet({{MessageQuit, QuitOf(1)}});
+		quit[0] = c.quitCycle;
+		Deliver(quit, peer_);
+		std::vector<uint8_t> row = Packet({{7, {}}});
+		row[0] = c.rowCycle;
+		Deliver(row, peer_);
+		EXPECT_EQ(c.rowCycle, NetworkIn[c.rowCycle][1][0].Time) << c.what;
+		EXPECT_EQ(7, NetworkIn[c.rowCycle][1][0].Type) << c.what;
+	}
+	GameCycle = 0;
+	// The first case's quit runs in its cycle and drops the host.
+	NetworkStartGameTables();
+	std::vector<uint8_t> quit = Packet({{MessageQuit, QuitOf(1)}});
+	quit[0] = 15;
+	Deliver(quit, peer_);
+	Deliver(Packet({{7, {}}}), peer_);
+	GameCycle = 10;
+	NetworkExecCycle();
+	EXPECT_EQ(1, NetworkHostCount);
+	GameCycle = 15;
+	NetworkExecCycle();
+	EXPECT_EQ(0, NetworkHostCount);
+	GameCycle = 0;
 }
 
 TEST_F(HostilePeer, CommandsForUnitsNotItsOwnAreRefusedWhenTheyRun)
