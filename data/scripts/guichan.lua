@@ -1,6 +1,6 @@
--- The demo game's menus. Every game, replay and saved game starts from here
--- and comes back here when it ends; when this script returns the program
--- ends.
+-- The demo game's menus. Every game, replay and saved game, and the map
+-- editor, starts from here and comes back here when it ends; when this
+-- script returns the program ends.
 
 print("Kestrovan demo menus")
 
@@ -28,6 +28,13 @@ function RunTitleMenu()
   end
   menu:addButton("Exit", MenuColumnX, 60 + 22 * #entries + 12, function() menu:stop() end)
   menu:run()
+end
+
+-- With -e the map editor opens at once on a new map, and the program ends
+-- when the editor is left.
+if Editor.Running == EditorCommandLine then
+  StartEditor(nil)
+  return
 end
 
 PlayMusic(DemoMusic)

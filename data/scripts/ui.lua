@@ -140,7 +140,11 @@ UI.StatusLine.TextY = 231
 UI.StatusLine.Width = 188
 UI.StatusLine.Font = Fonts["game"]
 
--- The command buttons: three rows of three below the info panel.
+-- The command buttons: three rows of three below the info panel. The
+-- panel's own place, under the map, is where the map editor puts its
+-- palettes.
+UI.ButtonPanel.X = 0
+UI.ButtonPanel.Y = 170
 UI.ButtonPanel.Buttons:clear()
 for row = 0, 2 do
   for column = 0, 2 do

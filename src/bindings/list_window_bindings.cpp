@@ -153,6 +153,9 @@ void setContent(gcn::Window *self, lua_State *l, gcn::Widget *widget)
 	if (!window) {
 		luaL_error(l, "setContent: this window keeps its own content");
 	}
+	if (widget) {
+		BoundRefuseInsideItself(l, self, widget, "setContent");
+	}
 	window->setContent(widget);
 	// The window only points at its content: it stays in the window's peer
 	// table, as the drop-downs' parts do.

@@ -70,6 +70,7 @@ inline void add(Windows *self, lua_State *l, gcn::Widget *widget, int x, int y)
 	if (!widget) {
 		BoundRefuseNil(l, 2, "Widget", "add");
 	}
+	BoundRefuseInsideItself(l, self, widget, "add");
 	self->add(widget, x, y);
 }
 
@@ -78,6 +79,7 @@ inline void add(ScrollingWidget *self, lua_State *l, gcn::Widget *widget, int x,
 	if (!widget) {
 		BoundRefuseNil(l, 2, "Widget", "add");
 	}
+	BoundRefuseInsideItself(l, self, widget, "add");
 	self->add(widget, x, y);
 }
 

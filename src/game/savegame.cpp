@@ -27,6 +27,7 @@
 #include "unit/unit.h"
 #include "unit/unit_place.h"
 #include "unit/unit_save.h"
+#include "unit/unittype.h"
 #include "video/font.h"
 #include "video/video.h"
 
@@ -230,7 +231,10 @@ int LoadGame(const std::string &file)
 	}
 
 	// Map fields, the unit cache and sight are rebuilt from the loaded
-	// positions; units inside others stay removed.
+	// positions; units inside others stay removed. The types' field flags
+	// are made first: in a program whose first game this is, nothing has
+	// made them yet, and the units would block none of their fields.
+	UpdateUnitTypeStats(0);
 	for (int i = 0; i < NumUnits; ++i) {
 		CUnit &unit = *Units[i];
 		if (!unit.Removed) {

@@ -145,9 +145,8 @@ void MixMusic(int frames)
 	const size_t used = consumed * frameBytes;
 	memmove(MusicInput.data(), MusicInput.data() + used, MusicCarry - used);
 	MusicCarry -= used;
-	// The notice is raised before the stream shows as ended, so whoever
-	// sees the track stopped also finds its notice waiting.
 	if (written < frames) {
+		// The notice first: whoever sees the stream ended finds it waiting.
 		if (MusicEndHandler) {
 			MusicEndHandler();
 		}

@@ -84,8 +84,10 @@ void RescueUnits()
 				for (int k = 0; k < all.Count; ++k) {
 					CUnit &other = *all.Unit[k];
 					if (other.Player != &rescuer) {
-						ChangeUnitOwner(other, rescuer);
+						// Recorded first: the new owner's books give it the
+						// colours of the player it came from.
 						other.RescuedFrom = &rescued;
+						ChangeUnitOwner(other, rescuer);
 						other.Blink = 5;
 					}
 				}

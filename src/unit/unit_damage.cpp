@@ -313,6 +313,10 @@ void BeginUnitDeath(CUnit &unit)
 	if (corpse || (type.Animations && type.Animations->Death)) {
 		unit.Removed = 0;
 		UnitCacheInsert(&unit);
+		// Its count of seen fields is taken again: it left the cache before
+		// its sight went, so the count still holds what it saw itself, and
+		// its sight coming back would count those fields a second time.
+		UnitCountSeen(unit);
 	}
 	MapMarkUnitSight(unit);
 }

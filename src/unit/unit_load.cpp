@@ -7,6 +7,7 @@
 // nothing here holds an object that needs destroying across a check.
 #include "unit/unit_save.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -37,6 +38,9 @@ enum SlotState : unsigned char {
 	SlotLoaded, // a Unit call has filled it
 };
 std::vector<unsigned char> LoadSlots;
+// The place in its owner's unit table that each slot's unit had ("player-slot"),
+// or -1; the tables take that order once every unit is loaded.
+std::vector<int> LoadPlayerSlots;
 
 // The state of a slot of this load; SlotFree for one outside it (a load that
 // failed leaves its states behind, but not its objects).
@@ -409,6 +413,22 @@ int ApplyUnitKey(lua_State *l, CUnit &unit, UnitStart &start, const char *key, i
 		NumbersIn(l, value, 2, -128, 127, pair);
 		unit.SeenState.IX = (signed char)pair[0];
 		unit.SeenState.IY = (signed char)pair[1];
+	} else if (!strcmp(key, "seen-tile")) {
+		NumbersIn(l, value, 2, 0, MaxMapWidth, pair);
+		if (!Map.IsOnMap(pair[0], pair[1])) {
+			LuaError(l, "incorrect argument");
+		}
+		unit.SeenState.X = pair[0];
+		unit.SeenState.Y = pair[1];
+	} else if (!strcmp(key, "seen-cframe")) {
+		// A step of the seen type's construction.
+		const CUnitType *seen = unit.SeenState.Type;
+		const int index = int(NumberIn(l, value, 0, IntMax));
+		unit.SeenState.CFrame = seen && seen->Construction && seen->Construction->Frames
+			? ConstructionFrameByIndex(*seen->Construction, index) : nullptr;
+		if (!unit.SeenState.CFrame) {
+			LuaError(l, "incorrect argument");
+		}
 	} else if (!strcmp(key, "stats-type")) {
 		start.StatsType = &UnitTypeNamed(l, NameAt(l, value));
 	} else if (!strcmp(key, "stats")) {
@@ -419,6 +439,8 @@ int ApplyUnitKey(lua_State *l, CUnit &unit, UnitStart &start, const char *key, i
 		CPlayer &from = Players[NumberIn(l, value, 0, PlayerMax - 1)];
 		unit.RescuedFrom = &from;
 		unit.Colors = &from.ColorTable;
+	} else if (!strcmp(key, "player-slot")) {
+		LoadPlayerSlots[unit.Slot] = int(NumberIn(l, value, 0, UnitMax - 1));
 	} else if (!strcmp(key, "host-info")) {
 		// The host's placement marks the sight of the units inside it
 		// again: the numbers only have to describe a box on the map.
@@ -575,6 +597,27 @@ const char *UnitFault(const CUnit &unit, unsigned holders)
 	return nullptr;
 }
 
+// Puts every player's unit table into the order the file gave its units
+// ("player-slot"; they joined in the order of the unit table). A unit
+// without a place (a file written before the places were, or one put
+// together by hand) comes after those with one, in the order it joined, and
+// so does a unit whose place another took first.
+void RestorePlayerTables(const std::vector<int> &places)
+{
+	for (CPlayer &player : Players) {
+		CUnit **table = player.Units;
+		const auto place = [&places](const CUnit *unit) {
+			const int slot = unit->Slot;
+			return slot < int(places.size()) && places[slot] >= 0 ? places[slot] : UnitMax;
+		};
+		std::stable_sort(table, table + player.TotalNumUnits,
+		                 [&place](const CUnit *a, const CUnit *b) { return place(a) < place(b); });
+		for (int i = 0; i < player.TotalNumUnits; ++i) {
+			table[i]->PlayerSlot = &table[i];
+		}
+	}
+}
+
 } // namespace
 
 // The object a unit reference names: "U" and the slot in hexadecimal. It
@@ -598,11 +641,13 @@ int VsfSlotUsage(lua_State *l)
 	}
 	const int args = lua_gettop(l);
 	LoadSlots.clear();
+	LoadPlayerSlots.clear();
 	if (args == 0) {
 		return 0;
 	}
 	const int count = int(NumberIn(l, 1, 0, UnitSlotMax));
 	LoadSlots.assign(count, SlotUnused);
+	LoadPlayerSlots.assign(count, -1);
 	for (int slot = 0; slot < count; ++slot) {
 		UnitSlots[slot] = new CUnit();
 		UnitSlots[slot]->Slot = slot;
@@ -703,7 +748,9 @@ int VsfUnit(lua_State *l)
 bool CheckLoadedUnits(std::string *error)
 {
 	const std::vector<unsigned char> slots = LoadSlots;
+	const std::vector<int> places = LoadPlayerSlots;
 	LoadSlots.clear();
+	LoadPlayerSlots.clear();
 	for (size_t slot = 0; slot < slots.size(); ++slot) {
 		if (slots[slot] == SlotUnused) {
 			*error = "slot " + std::to_string(slot) + " holds no unit";
@@ -728,5 +775,6 @@ bool CheckLoadedUnits(std::string *error)
 			return false;
 		}
 	}
+	RestorePlayerTables(places);
 	return true;
 }

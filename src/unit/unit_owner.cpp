@@ -44,7 +44,8 @@ void AssignUnitToPlayer(CUnit &unit, CPlayer &player)
 	}
 	unit.Player = &player;
 	unit.Stats = &type.Stats[player.Index];
-	unit.Colors = &player.ColorTable;
+	// A rescued unit keeps the colours of the player it was rescued from.
+	unit.Colors = unit.RescuedFrom ? &unit.RescuedFrom->ColorTable : &player.ColorTable;
 	if (!SaveGameLoading && !unit.Stats->Variables.empty()) {
 		unit.Variable = unit.Stats->Variables;
 	}

@@ -20,6 +20,11 @@ static void ForEachCoveredField(const CUnit &unit, F f)
 
 void MarkUnitFieldFlags(const CUnit &unit)
 {
+	// A dying unit or a corpse stands in the unit cache but blocks no field
+	// (a saved game places it again like every other unit).
+	if (!unit.Orders.empty() && unit.CurrentAction() == UnitActionDie) {
+		return;
+	}
 	const int flags = unit.Type->FieldFlags;
 	ForEachCoveredField(unit, [flags](CMapField &mf) { mf.Flags |= flags; });
 }

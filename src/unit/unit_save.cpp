@@ -184,6 +184,16 @@ void SaveUnit(const CUnit &unit, CFileStream &file)
 	SaveStatsOwner(unit, file);
 	file.Printf("\"pixel\", {%d, %d}, ", unit.IX, unit.IY);
 	file.Printf("\"seen-pixel\", {%d, %d}, ", unit.SeenState.IX, unit.SeenState.IY);
+	// Where the picture under fog stands, and the building site's step it
+	// shows: the fogged unit is drawn from them.
+	file.Printf("\"seen-tile\", {%d, %d}, ", unit.SeenState.X, unit.SeenState.Y);
+	const CUnitType *seenType = unit.SeenState.Type;
+	if (seenType && seenType->Construction && unit.SeenState.CFrame) {
+		const int index = ConstructionFrameIndex(*seenType->Construction, unit.SeenState.CFrame);
+		if (index >= 0) {
+			file.Printf("\"seen-cframe\", %d, ", index);
+		}
+	}
 	file.Printf("\"frame\", %d, ", unit.Frame);
 	if (unit.SeenState.Frame == 0x7fffffff) {
 		file.Printf("\"not-seen\", ");
@@ -235,6 +245,13 @@ void SaveUnit(const CUnit &unit, CFileStream &file)
 	Flag(file, unit.Boarded, " \"boarded\",");
 	Flag(file, unit.AutoRepair, " \"auto-repair\",");
 	file.Printf(" \"units-boarded-count\", %d,", unit.BoardCount);
+	// The unit's place in its owner's table: units leave it by giving their
+	// place to the last one, so the table's order is not the order the
+	// units come in, and the game walks the table in its order (computer
+	// players picking workers, KillUnit taking the last listed one).
+	if (unit.PlayerSlot) {
+		file.Printf(" \"player-slot\", %d,", int(unit.PlayerSlot - unit.Player->Units));
+	}
 	if (unit.UnitInside) {
 		SaveContained(unit, file);
 	}

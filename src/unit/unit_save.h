@@ -27,5 +27,6 @@ int VsfSlotUsage(lua_State *l);
 int VsfUnit(lua_State *l);
 // After a saved game has run: every slot the pool was given holds a loaded
 // unit or waits on the free list, and every unit a unit names (goals,
-// containers, builders) was loaded. False with the reason in *error.
+// containers, builders) was loaded; then every player's unit table takes
+// the order the file gave it. False with the reason in *error.
 bool CheckLoadedUnits(std::string *error);

@@ -470,6 +470,29 @@ label:setBackgroundColor(Color(6, 5, 4))
 label:setBaseColor(Color(3, 2, 1, 0))
 same("colours copied in", colourOf(label:getForegroundColor()) .. " / " .. colourOf(label:getBackgroundColor())
      .. " / " .. colourOf(label:getBaseColor()), "9 8 7 255 / 6 5 4 255 / 3 2 1 0")
+
+-- A colour taken from a widget keeps the widget it lives in: the widget's
+-- value goes only with its colours, and the colours stay the widget's.
+do
+  local owner = Label("owner")
+  owner:setForegroundColor(Color(4, 5, 6))
+  local colours = {owner:getBaseColor(), owner:getForegroundColor(), owner:getBackgroundColor()}
+  local alive = setmetatable({}, {__mode = "k"})
+  alive[owner] = true
+  owner = nil
+  collectgarbage()
+  collectgarbage()
+  same("a widget stays while its colour is kept", next(alive) ~= nil, true)
+  same("its colour still reads its own", colourOf(colours[2]), "4 5 6 255")
+  colours[1].r = 3
+  local held = next(alive)
+  same("and still writes through", held and held:getBaseColor().r, 3)
+  held = nil
+  colours = nil
+  collectgarbage()
+  collectgarbage()
+  same("the widget goes with its colours", next(alive), nil)
+end
 label:setBorderSize(2)
 label:setFont(nil)
 same("no hot key at first", Label("x"):getHotKey(), 0)
@@ -491,6 +514,26 @@ area:setContent(nil)
 same("content taken away", area:getContent(), nil)
 area:setScrollbarWidth(7)
 same("scroll bar width", area:getScrollbarWidth(), 7)
+
+-- A widget placed inside itself, directly or through what holds the place,
+-- is refused: the widget tree would have no end.
+local outer, inner, held = Container(), Container(), ScrollArea()
+outer:add(inner, 0, 0)
+inner:add(held, 0, 0)
+local inside = "a widget cannot be placed inside itself."
+for _, c in ipairs({
+  {"a container into itself", function() outer:add(outer, 0, 0) end, "error in function 'add'."},
+  {"a container into one it holds", function() inner:add(outer, 0, 0) end, "error in function 'add'."},
+  {"an area its own content", function() held:setContent(held) end, "error in function 'setContent'."},
+  {"an area's content what holds it", function() held:setContent(outer) end, "error in function 'setContent'."},
+}) do
+  fails(c[1], c[2], c[3] .. "\n     " .. inside)
+end
+same("a refused content leaves the area as it was", held:getContent(), nil)
+same("a refused widget stays where it was", outer:getX() .. "," .. inner:getX(), "0,0")
+held:setContent(Label("beside"))
+outer:clear()
+inner:clear()
 
 same("a caption button", ButtonWidget("go"):getCaption(), "go")
 same("a caption of nil", ButtonWidget(nil):getCaption(), "")
@@ -796,6 +839,13 @@ local speed = scrolling:getSpeed()
 same("setSpeed keeps a float", speed ~= 0.1 and math.abs(speed - 0.1) < 1e-7, true)
 scrolling:add(Label("credits"), 0, 0)
 scrolling:restart()
+for _, c in ipairs({
+  {"a window into itself", function() windows:add(windows, 0, 0) end, "add"},
+  {"a scrolling area into itself", function() scrolling:add(scrolling, 0, 0) end, "add"},
+  {"a window its own content", function() window:setContent(window) end, "setContent"},
+}) do
+  fails(c[1], c[2], "error in function '" .. c[3] .. "'.\n     " .. inside)
+end
 
 local box = StatBoxWidget(100, 20)
 box:setCaption("loading")

@@ -74,6 +74,8 @@ def make_production(text):
     # player 0, under construction at (6, 4): a copy of player 0's hall.
     hall = unit_block(text, 0).group(0)
     barracks = hall.replace("Unit(0, ", "Unit(8, ").replace('"unit-hall"', '"unit-barracks"')
+    # Not the hall's place in the player's unit table: the barracks comes last.
+    barracks = re.sub(r' "player-slot", \d+,', '', barracks)
     barracks = re.sub(r'"tile", \{2, 2\}, "refs", 1,', '"tile", {6, 4}, "refs", 2,', barracks)
     barracks = barracks.replace('"current-sight-range", 4,', '"current-sight-range", 0, "constructed",')
     barracks = re.sub(r'"HitPoints", \{Value = \d+, Max = \d+,', '"HitPoints", {Value = 700, Max = 800,',

@@ -4,6 +4,9 @@
 // a path); and what SlotUsage and Unit make of their arguments.
 #include "unit/unit_save.h"
 
+#include <regex>
+#include <vector>
+
 
 #include "kestrovan/construct.h"
 #include "kestrovan/iolib.h"
@@ -14,6 +17,7 @@
 #include "orders/harvest.h"
 #include "orders/order.h"
 #include "support/test_support.h"
+#include "unit/unit_damage.h"
 #include "unit/unit_place.h"
 #include "unit/unit_sight.h"
 
@@ -168,6 +172,47 @@ TEST_F(UnitSaveTest, TheSectionReadsBackToTheSameBytes)
 	EXPECT_EQ(buildings, Players[1].NumBuildings);
 	EXPECT_EQ(demand, Players[1].Demand);
 	EXPECT_EQ(soldiers, Players[1].UnitTypesCount[soldier_->Slot]);
+}
+
+// The slots of the player's unit table, in its order.
+std::vector<int> TableOf(const CPlayer &player)
+{
+	std::vector<int> slots;
+	for (int i = 0; i < player.TotalNumUnits; ++i) {
+		EXPECT_EQ(&player.Units[i], player.Units[i]->PlayerSlot);
+		slots.push_back(player.Units[i]->Slot);
+	}
+	return slots;
+}
+
+TEST_F(UnitSaveTest, APlayersUnitTableKeepsItsOrder)
+{
+	// A unit that changes hands joins the end of its new owner's table,
+	// though it came first in the unit table.
+	CUnit &taken = Place(*soldier_, 1, 3, 2);
+	CUnit &a = Place(*soldier_, 1, 1, 1);
+	CUnit &b = Place(*soldier_, 3, 1, 1);
+	ChangeUnitOwner(taken, Players[1]);
+	const std::vector<int> table = TableOf(Players[1]);
+	ASSERT_EQ((std::vector<int>{a.Slot, b.Slot, taken.Slot}), table);
+	// Without places the units join in the order the file holds them, the
+	// unit table's; so do units whose place another took first.
+	const std::vector<int> joined = {taken.Slot, a.Slot, b.Slot};
+	const std::string text = Save();
+	const std::regex place(" \"player-slot\", \\d+,");
+	const struct {
+		const char *what;
+		std::string text;
+		std::vector<int> order;
+	} cases[] = {
+		{"as written", text, table},
+		{"no places", std::regex_replace(text, place, ""), joined},
+		{"one place for all", std::regex_replace(text, place, " \"player-slot\", 0,"), joined},
+	};
+	for (const auto &c : cases) {
+		ASSERT_EQ("", Load(c.text)) << c.what;
+		EXPECT_EQ(c.order, TableOf(Players[1])) << c.what;
+	}
 }
 
 TEST_F(UnitSaveTest, RepairAndGatheringAtWorkReadBack)
