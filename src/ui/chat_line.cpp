@@ -187,10 +187,12 @@ bool HandleChatKey(unsigned ch)
 void ShowChatInput()
 {
 	std::string text = Formatted(TranslateFormat("MESSAGE:%s~!_"), ChatInput.c_str());
-	// Whole characters go from the front, so what stays is still UTF-8.
+	// Whole characters go from the front, so what stays is still UTF-8; a
+	// typed '~' goes with its twin, or the one left would start a colour name.
 	if (const CFont *font = UI.StatusLine.Font) {
 		while (!text.empty() && font->Width(text) > UI.StatusLine.Width) {
-			text.erase(0, static_cast<size_t>(Utf8NextIndex(text, 0)));
+			const bool pair = text.compare(0, 2, "~~") == 0;
+			text.erase(0, pair ? 2 : static_cast<size_t>(Utf8NextIndex(text, 0)));
 		}
 	}
 	// The status line keeps its text while the chat line is open; this is

@@ -178,6 +178,21 @@ void ChatTable()
 		       "shown: " + shown);
 	}
 
+	// A typed '~' is one character of two bytes: the front cut never splits
+	// it, or the half left over starts a colour name that hides the rest.
+	const int statusWidth = UI.StatusLine.Width;
+	for (int w = 20; w <= 60; w += 10) {
+		UI.StatusLine.Width = w;
+		OpenChatLine();
+		Type("~a~b~c~d~e~f~g~h~i~j~k~l");
+		const std::string shown = UI.StatusLine.Get();
+		const size_t tildes = shown.find_first_not_of('~');
+		Expect(tildes != std::string::npos && (tildes % 2 == 0 || shown.compare(tildes, 1, "!") == 0),
+		       "width " + std::to_string(w) + " shown: " + shown);
+		HandleChatKey(27);
+	}
+	UI.StatusLine.Width = statusWidth;
+
 	// Escape closes and keeps the text; Enter opens the line empty.
 	OpenChatLine();
 	Type("kept");
