@@ -81,11 +81,13 @@ public:
 		}
 		// No entry lies below LowSlot_, and the set is not empty.
 		int slot = LowSlot_;
-		while (Count_[slot] == 0) {
-			++slot;
+		if (Count_[slot] == 0) {
+			do {
+				++slot;
+			} while (Count_[slot] == 0);
+			LowSlot_ = slot;
+			Window_ = Slots - slot;
 		}
-		LowSlot_ = slot;
-		Window_ = Slots - slot;
 		Link *const links = Links_.data();
 		const int ring = Rings_ + slot;
 		const int last = links[ring].Prev, before = links[last].Prev;
