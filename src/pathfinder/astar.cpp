@@ -315,11 +315,12 @@ int Expand(const CUnit &unit, int x, int y, char *path)
 	const auto keptCost = [&](const Node &n, uint32_t f, int findex) {
 		return n.FieldCost != CostedAgain ? int(n.FieldCost) : costOf(f, findex);
 	};
+	int *const distanceX = DistanceX, *const distanceY = DistanceY;
 	for (int i = 0; i < mw; ++i) {
-		DistanceX[i] = std::abs(i - x);
+		distanceX[i] = std::abs(i - x);
 	}
 	for (int i = 0; i < mh; ++i) {
-		DistanceY[i] = std::abs(i - y);
+		distanceY[i] = std::abs(i - y);
 	}
 	// The expansion reaches each node once at most, so the touched list has
 	// room for all it reaches (see Touched).
@@ -344,7 +345,7 @@ int Expand(const CUnit &unit, int x, int y, char *path)
 		}
 		const int basecost = int(at->Lower) + 1 + keptCost(*at, field, index);
 		// The distances from the goal corner of this node's column and row.
-		const int *const dx = DistanceX + cx, *const dy = DistanceY + cy;
+		const int *const dx = distanceX + cx, *const dy = distanceY + cy;
 		// The neighbour in direction d, which may get a lower cost: false when
 		// the open set is full.
 		auto visit = [&](int d) __attribute__((always_inline)) {
