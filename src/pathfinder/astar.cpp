@@ -355,12 +355,12 @@ int Expand(const CUnit &unit, int x, int y, char *path)
 			int c;
 			if (next.Lower == Node::Unreached) {
 				c = costOf(entry.Field, nindex);
+				// Touched first, so that a full open set leaves it clean too.
 				*reached++ = nindex;
 				if (c == -1) {
 					next.Lower = StartLower;
 					return true;
 				}
-				// Touched first, so that a full open set leaves it clean too.
 				next.FieldCost = (unsigned short)std::min(c, CostedAgain);
 			} else {
 				// A cheaper step in. Still open: its entry goes; expanded: it is

@@ -56,7 +56,7 @@ public:
 		}
 		Size_ = size + 1;
 		const int slot = priority - Base_;
-		if (unsigned(slot - LowSlot_) >= unsigned(Window_)) {
+		if (unsigned(slot) - unsigned(LowSlot_) >= unsigned(Window_)) {
 			AddOutsideTable(entry, priority);
 			return true;
 		}
