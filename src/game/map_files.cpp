@@ -225,7 +225,9 @@ void LoadKestrovanMap(const std::string &name, CMap *map)
 
 int SaveKestrovanMap(const std::string &name, CMap *map, bool writeTiles)
 {
-	if (map->Info.MapWidth == 0 || map->Info.MapHeight == 0) {
+	// A size alone is no map: a presentation read for its description sets
+	// one and leaves the fields to the setup file.
+	if (map->Info.MapWidth == 0 || map->Info.MapHeight == 0 || !map->Fields) {
 		fprintf(stderr, "%s: invalid Kestrovan map\n", name.c_str());
 		return -1;
 	}
