@@ -2,6 +2,7 @@
 #include "game/map_files.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -97,9 +98,12 @@ bool WritePresentation(FileWriter &f, const CMap &map, const std::string &setupN
 		ok = f.Printf(", \"%s\"", PlayerTypeWord(map.Info.PlayerType[i])) >= 0;
 	}
 	ok = ok && f.Printf(")\n") >= 0;
+	// The next identity, counted in 32 bits as peers compare it: the largest
+	// comes round to the smallest (a map read from a file may hold any).
+	const int uid = static_cast<int32_t>(static_cast<uint32_t>(map.Info.MapUID) + 1u);
 	ok = ok && f.Printf("PresentMap(%s, %d, %d, %d, %d)\n",
 	                    ScriptStringLiteral(map.Info.Description).c_str(), last,
-	                    map.Info.MapWidth, map.Info.MapHeight, map.Info.MapUID + 1) >= 0;
+	                    map.Info.MapWidth, map.Info.MapHeight, uid) >= 0;
 	const size_t slash = setupName.rfind('/');
 	const std::string tail = slash == std::string::npos ? setupName : setupName.substr(slash);
 	ok = ok && f.Printf("DefineMapSetup(GetCurrentLuaPath()..%s)\n",
