@@ -198,6 +198,13 @@ TEST_F(AStarOrderTest, SearchesEqualThePlainSearch)
 	std::mt19937 random(29);
 	auto below = [&](int n) { return int(random() % unsigned(n)); };
 	int searched = 0;
+	// The walkers of one and of two by two fields.
+	CUnitType *types[2];
+	for (int size = 1; size <= 2; ++size) {
+		TestTypeShape shape;
+		shape.Width = shape.Height = size;
+		types[size - 1] = &MakeType(shape);
+	}
 	for (const Case &c : cases) {
 		SCOPED_TRACE(std::to_string(c.Width) + "x" + std::to_string(c.Height));
 		UnitWorld::TearDown(); // the path finder's tables stay as they are
@@ -217,9 +224,7 @@ TEST_F(AStarOrderTest, SearchesEqualThePlainSearch)
 		AStarOptions.KnowUnseenTerrain = false;
 		for (int s = 0; s < c.Searches; ++s) {
 			const int size = 1 + (s % 3 == 2 && c.Width > 2 && c.Height > 2);
-			TestTypeShape shape;
-			shape.Width = shape.Height = size;
-			CUnitType &type = MakeType(shape);
+			CUnitType &type = *types[size - 1];
 			const int sx = below(c.Width - size + 1), sy = below(c.Height - size + 1);
 			for (int a = 0; a < size; ++a) {
 				for (int b = 0; b < size; ++b) {
