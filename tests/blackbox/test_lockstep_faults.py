@@ -19,6 +19,8 @@ class LockstepFaults(LockstepCase):
             self.assertLessEqual(out.count("Timed out"), 1, out[-2000:])
             timed_out += out.count("Timed out")
             self.assertNotIn("Network out of sync", out)
+            # A survivor that tells the others of the drop is no hostile peer.
+            self.assertNotIn("sent bad command", out, out[-400:])
         self.assertGreaterEqual(timed_out, 1)
 
     def test_a_host_killed_in_play_times_out_and_the_others_go_on(self):
