@@ -525,9 +525,9 @@ void NetworkQuit()
 	if (GameSocket == -1 || !ThisPlayer) {
 		return;
 	}
-	const int32_t c = NetworkLag +
-	                  NetworkUpdateRate * ((static_cast<int32_t>(GameCycle) + NetworkUpdateRate) /
-	                                       NetworkUpdateRate);
+	// The row after the last one sent: GameCycle is the next cycle to run,
+	// and when that is an update cycle its row has not gone out yet.
+	const int32_t c = FirstUpdateCycleToRun() + NetworkLag;
 	CNetworkCommandQueue *row = RowOf(c, ThisPlayer->Index);
 	for (int j = 0; j < MaxNetworkCommands; ++j) {
 		row[j] = CNetworkCommandQueue();

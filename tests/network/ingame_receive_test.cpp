@@ -427,6 +427,29 @@ TEST_F(SilentHost, ATimeOutOfAHostThatSentItsQuitKeepsItsCycle)
 	EXPECT_EQ(MessageQuit, wire[1]);
 }
 
+// A host that leaves after it has run cycle 15 (and sent its row of 25)
+// quits in its next row, 30, whatever cycle it stands at: a row skipped
+// would leave the others waiting for it until they time the host out.
+TEST_F(HostilePeer, AHostLeavesInTheRowAfterTheLastItSent)
+{
+	for (uint32_t standing : {16u, 19u, 20u}) {
+		SCOPED_TRACE(standing);
+		NetworkStartGameTables();
+		GameCycle = 15;
+		NetworkExecCycle();
+		uint8_t wire[1024];
+		ASSERT_EQ(PacketHeaderSize + PacketMessageSize, peer_.Receive(wire, sizeof(wire)));
+		ASSERT_EQ(25, wire[0]);
+		GameCycle = standing; // cycle 20, its update, has not run
+		NetworkQuit();
+		ASSERT_EQ(PacketHeaderSize + PacketMessageSize, peer_.Receive(wire, sizeof(wire)));
+		EXPECT_EQ(30, wire[0]);
+		EXPECT_EQ(MessageQuit, wire[1]);
+		EXPECT_EQ(0, wire[PacketHeaderSize + 2]);
+	}
+	GameCycle = 0;
+}
+
 TEST_F(HostilePeer, CommandsForUnitsNotItsOwnAreRefusedWhenTheyRun)
 {
 	const int ordersBefore = mine_->OrderCount;
