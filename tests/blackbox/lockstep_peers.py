@@ -7,7 +7,7 @@ import re
 import shutil
 import time
 
-from setup_peers import SetUpCase, free_base
+from setup_peers import GAME_SERVER, SetUpCase, free_base
 
 # Cycles a game runs; the speed makes them pass quickly (time-outs shrink
 # with it).
@@ -38,23 +38,7 @@ PLANS = {
 }
 OTHER_PLAN = "95 chat host NUMBER is here\n"
 
-SERVER = """
-NoRandomPlacementMultiplayer()
-Load("maps/net.kvp")
-InitNetwork1()
-NetworkMapName = "maps/net.kvp"
-NetworkInitServerConnect(8)
-function joined()
-  local n = 0
-  for i = 1, 14 do if Hosts[i].PlyNr ~= 0 then n = n + 1 end end
-  return n == CLIENTS
-end
-if not Run(1200, joined) then print("clients missing") Exit(3) end
-Run(150)
-for i = CLIENTS + 1, 7 do ServerSetupState.CompOpt[i] = 2 end
-NetworkServerStartGame()
-GAME
-"""
+SERVER = GAME_SERVER
 CLIENT = """
 InitNetwork1()
 NetworkSetupServerAddress("127.0.0.1")

@@ -60,6 +60,30 @@ end
 """
 
 
+# The server of a network game of the engines: it waits for CLIENTS, gives
+# the set-up time to settle, closes the slots nobody took (the final setup
+# goes out with the start) and starts, then runs GAME. The hosts take the
+# map's slots in order, so that the demo's units of players 0 and 1 have
+# their players.
+GAME_SERVER = """
+NoRandomPlacementMultiplayer()
+Load("maps/net.kvp")
+InitNetwork1()
+NetworkMapName = "maps/net.kvp"
+NetworkInitServerConnect(8)
+function joined()
+  local n = 0
+  for i = 1, 14 do if Hosts[i].PlyNr ~= 0 then n = n + 1 end end
+  return n == CLIENTS
+end
+if not Run(1200, joined) then print("clients missing") Exit(3) end
+Run(150)
+for i = CLIENTS + 1, 7 do ServerSetupState.CompOpt[i] = 2 end
+NetworkServerStartGame()
+GAME
+"""
+
+
 def free_base():
     """A port with the nine after it free for UDP on every address."""
     for _ in range(200):
