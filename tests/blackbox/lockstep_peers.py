@@ -7,7 +7,7 @@ import re
 import shutil
 import time
 
-from setup_peers import GAME_SERVER, SetUpCase, free_base
+from setup_peers import SetUpCase, free_base, game_server
 
 # Cycles a game runs; the speed makes them pass quickly (time-outs shrink
 # with it).
@@ -38,12 +38,19 @@ PLANS = {
 }
 OTHER_PLAN = "95 chat host NUMBER is here\n"
 
-SERVER = GAME_SERVER
+# A loaded machine slows the set-up: the server waits long for its clients.
+SERVER = game_server(3600)
+# The client's tries are paced in real time, the server answers in its
+# frames: a client that gave the server up (state 10, a server slowed by a
+# loaded machine) says hello again, as a person would, until the frames run out.
 CLIENT = """
 InitNetwork1()
 NetworkSetupServerAddress("127.0.0.1")
 NetworkInitClientConnect()
-Run(1800, function() return GetNetworkState() == 15 end)
+Run(3600, function()
+  if GetNetworkState() == 10 then print("server unreachable, connecting again") NetworkInitClientConnect() end
+  return GetNetworkState() == 15
+end)
 Run(45)
 GAME
 """
@@ -175,5 +182,5 @@ class LockstepCase(SetUpCase):
         for out, err in results:
             self.assertNotIn("Network out of sync", out + err)
         for n, t in enumerate(traces):
-            self.assertGreaterEqual(len(t), cycles, (n, results[n][1][-2000:]))
+            self.assertGreaterEqual(len(t), cycles, (n, results[n][0][-1500:], results[n][1][-2000:]))
             self.assertEqual(traces[0][:cycles], t[:cycles], n)

@@ -6,11 +6,11 @@ import time
 import unittest
 
 import setup_wire as w
-from setup_peers import GAME_SERVER, SetUpCase, free_base, hosts_of, lines, receive
+from setup_peers import SetUpCase, free_base, game_server, hosts_of, lines, receive
 
 
 class NetworkPlay(SetUpCase):
-    SERVER = GAME_SERVER
+    SERVER = game_server(1200)
     # A client starts a little after the server's go has come.
     CLIENT = """
 InitNetwork1()
