@@ -12,6 +12,7 @@ import shutil
 import time
 import unittest
 
+from kvtest import DATA
 import xplay
 
 MENU = """
