@@ -62,8 +62,9 @@ int NextUpdateCycle()
 }
 
 // The first update cycle that has not run: GameCycle itself when it is one
-// (its cycle runs next), else the next one (while waiting, GameCycle is
-// already one past the cycle that ran).
+// (its cycle runs next), else the next one. While waiting, GameCycle is
+// already one past the cycle that ran, so this is the awaited cycle (with
+// an update every cycle too, where NextUpdateCycle would be one further).
 int32_t FirstUpdateCycleToRun()
 {
 	return static_cast<int32_t>((GameCycle + NetworkUpdateRate - 1) / NetworkUpdateRate *
@@ -111,6 +112,17 @@ bool ReadyFor(int32_t cycle)
 		}
 	}
 	return true;
+}
+
+// Ready when every host's row for the cycle has come; else the game waits,
+// asking for it again an update from now.
+void WaitUnlessReady(int32_t cycle)
+{
+	NetworkCycleReady = 1;
+	if (!ReadyFor(cycle)) {
+		NetworkCycleReady = 0;
+		NetworkDelay = FrameCounter + NetworkUpdateRate;
+	}
 }
 
 void RunSync(int32_t cycle, const CNetworkCommandQueue &entry)
@@ -312,7 +324,7 @@ void ReceiveGamePacket(const uint8_t *buffer, int length)
 		}
 	}
 	if (!NetworkCycleReady) {
-		NetworkCycleReady = ReadyFor(NextUpdateCycle()) ? 1 : 0;
+		NetworkCycleReady = ReadyFor(FirstUpdateCycleToRun()) ? 1 : 0;
 	}
 }
 
@@ -366,13 +378,8 @@ void NetworkBroadcast(const uint8_t *buffer, int length)
 
 void NetworkCheckCycleComplete()
 {
-	NetworkCycleReady = 1;
-	// The update cycle after the current one (while waiting GameCycle is
-	// already one past the cycle that ran).
-	if (!ReadyFor(NextUpdateCycle())) {
-		NetworkCycleReady = 0;
-		NetworkDelay = FrameCounter + NetworkUpdateRate;
-	}
+	// The update cycle after the one running now.
+	WaitUnlessReady(NextUpdateCycle());
 }
 
 void NetworkExecCycle()
@@ -433,6 +440,7 @@ void NetworkWaitForPlayers()
 		return;
 	}
 	NetworkDelay += NetworkUpdateRate;
+	const int32_t awaited = FirstUpdateCycleToRun();
 	const int fps = std::max(1, VideoSyncSpeed * 30 / 100);
 	for (int i = 0; i < NetworkHostCount; ++i) {
 		const int p = Hosts[i].PlyNr;
@@ -452,7 +460,7 @@ void NetworkWaitForPlayers()
 		} else if (seconds >= NetworkTimeout) {
 			PlayerQuit[p] = true;
 			// The rows it sent before it fell silent still run.
-			const int32_t c = FirstMissingRow(p, FirstUpdateCycleToRun());
+			const int32_t c = FirstMissingRow(p, awaited);
 			CNetworkCommandQueue *row = RowOf(c, p);
 			for (int j = 0; j < MaxNetworkCommands; ++j) {
 				row[j] = CNetworkCommandQueue();
@@ -462,11 +470,11 @@ void NetworkWaitForPlayers()
 			PutQuitPlayer(row[0].Data, p);
 			SetMessage("%s", Translate("Timed out"));
 			BroadcastEntry(c, row[0]);
-			NetworkCheckCycleComplete();
+			WaitUnlessReady(awaited);
 		}
 	}
 	CNetworkPacket resend;
-	resend.Cycle = static_cast<uint8_t>(NextUpdateCycle());
+	resend.Cycle = static_cast<uint8_t>(awaited);
 	resend.Type[0] = MessageResend;
 	resend.Count = 1;
 	uint8_t buffer[PacketHeaderSize + PacketMessageSize];

@@ -71,22 +71,25 @@ class LockstepFaults(LockstepCase):
 
     @unittest.skipUnless(NETFAULT, "the lossy-network shim is built only without sanitizers")
     def test_lost_doubled_and_late_packets_are_asked_for_again(self):
-        cycles = 2000
-
-        def lossy(n):
-            return {"LD_PRELOAD": NETFAULT, "NETFAULT_SEED": str(7 + n), "NETFAULT_DROP": "10",
-                    "NETFAULT_DUP": "5", "NETFAULT_REORDER": "5",
-                    # The last packets arrive: a host that has ended
-                    # answers no resend request.
-                    "NETFAULT_UNTIL": "250",
-                    "NETFAULT_REPORT": os.path.join(self.cwd, "netfault-%d" % n)}
-        results, traces = self.play(1, cycles, env=lossy)
-        self.check_alike(results, traces, cycles)
-        resends = 0
-        for n in (0, 1):
-            with open(os.path.join(self.cwd, "netfault-%d" % n)) as f:
-                resends += int(f.read().split()[1])
-        self.assertGreater(resends, 0)
+        # The default update rate, and an update every cycle, where a row
+        # of the next cycle can overtake a lost one of the awaited cycle
+        # (more datagrams held back there).
+        for updates, cycles, seed, late in (("5", 2000, 7, "5"), ("1", 1500, 8, "10")):
+            with self.subTest(updates=updates):
+                def lossy(n):
+                    return {"LD_PRELOAD": NETFAULT, "NETFAULT_SEED": str(seed + n), "NETFAULT_DROP": "10",
+                            "NETFAULT_DUP": "5", "NETFAULT_REORDER": late,
+                            # The last packets arrive: a host that has ended
+                            # answers no resend request.
+                            "NETFAULT_UNTIL": "250",
+                            "NETFAULT_REPORT": os.path.join(self.cwd, "netfault-%d" % n)}
+                results, traces = self.play(1, cycles, extra=("-U", updates), env=lossy)
+                self.check_alike(results, traces, cycles)
+                resends = 0
+                for n in (0, 1):
+                    with open(os.path.join(self.cwd, "netfault-%d" % n)) as f:
+                        resends += int(f.read().split()[1])
+                self.assertGreater(resends, 0)
 
 
 if __name__ == "__main__":

@@ -226,6 +226,8 @@ protected:
 		GameCycle = 0;
 		FrameCounter = savedFrames_;
 		VideoSyncSpeed = savedSpeed_;
+		NetworkUpdateRate = 5;
+		NetworkCycleReady = 1;
 		Hosts[1].Clear();
 		HostilePeer::TearDown();
 	}
@@ -235,9 +237,7 @@ protected:
 		GameCycle = 0;
 		NetworkStartGameTables();
 		for (uint8_t cycle : peerRows) {
-			std::vector<uint8_t> row = Packet({{7, {}}});
-			row[0] = cycle;
-			Deliver(row, peer_);
+			DeliverRow(cycle, peer_);
 		}
 		GameCycle = gameCycle;
 	}
@@ -249,6 +249,12 @@ protected:
 		LastFrameOfPlayer[1] = FrameCounter - (NetworkTimeout + 1) * 30;
 		LastFrameOfPlayer[2] = FrameCounter;
 		NetworkDelay = FrameCounter - 1;
+	}
+	void DeliverRow(uint8_t cycle, const LoopbackPeer &from)
+	{
+		std::vector<uint8_t> row = Packet({{7, {}}});
+		row[0] = cycle;
+		Deliver(row, from);
 	}
 	static bool IsQuitOfPeer(const CNetworkCommandQueue &entry, int cycle)
 	{
@@ -357,6 +363,33 @@ TEST_F(SilentHost, ARelayedQuitIsTakenUpToTheFirstMissingRow)
 			}
 		}
 	}
+}
+
+// With an update every cycle, a host waiting after cycle 20 waits for the
+// rows of cycle 21 (not 22) and asks for those again: a row of 22 that
+// overtook a lost one of 21 does not let cycle 21 run without it.
+TEST_F(SilentHost, WithAnUpdateEveryCycleTheWaitIsForTheNextCycle)
+{
+	NetworkUpdateRate = 1;
+	Start(0, {});
+	GameCycle = 21;
+	NetworkCycleReady = 0;
+	DeliverRow(21, relayer_);
+	DeliverRow(22, relayer_);
+	DeliverRow(22, peer_);
+	EXPECT_EQ(0, NetworkCycleReady);
+	peer_.Drain();
+	VideoSyncSpeed = 100;
+	FrameCounter = 100000;
+	LastFrameOfPlayer[1] = LastFrameOfPlayer[2] = FrameCounter;
+	NetworkDelay = FrameCounter - 1;
+	NetworkWaitForPlayers();
+	uint8_t wire[1024];
+	ASSERT_EQ(PacketHeaderSize + PacketMessageSize, peer_.Receive(wire, sizeof(wire)));
+	EXPECT_EQ(MessageResend, wire[1]);
+	EXPECT_EQ(21, wire[0]);
+	DeliverRow(21, peer_);
+	EXPECT_EQ(1, NetworkCycleReady);
 }
 
 TEST_F(HostilePeer, CommandsForUnitsNotItsOwnAreRefusedWhenTheyRun)
