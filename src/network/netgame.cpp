@@ -197,32 +197,57 @@ void ReceiveSelection(int player, const CNetworkPacket &packet, const uint8_t *r
 	ChangeTeamSelection(player, units, mode, count);
 }
 
+// Whether the player's row for the cycle holds a quit: the player's own, a
+// time-out's or a relay's.
+bool RowHoldsQuit(int32_t cycle, int player)
+{
+	const CNetworkCommandQueue *row = RowOf(cycle, player);
+	for (int j = 0; j < MaxNetworkCommands && row[j].Type != 0; ++j) {
+		if (row[j].Time == cycle && (row[j].Type & 0x7f) == MessageQuit) {
+			return true;
+		}
+	}
+	return false;
+}
+
 // The first update cycle from `from` on whose row of the player has not
-// come. A time-out puts the player's quit there rather than over a row that
-// has come, so every host holding the same rows quits the player in the
-// same cycle. (No row comes for a cycle more than 128 ahead.)
+// come, or holds its quit. A time-out puts the player's quit there rather
+// than over a row that has come, so every host holding the same rows quits
+// the player in the same cycle. (No row comes for a cycle more than 128
+// ahead.)
 int32_t FirstMissingRow(int player, int32_t from)
 {
 	int32_t c = from;
-	while (c < from + 256 && RowOf(c, player)[0].Time == c) {
+	while (c < from + 256 && RowOf(c, player)[0].Time == c && !RowHoldsQuit(c, player)) {
 		c += NetworkUpdateRate;
 	}
 	return c;
 }
 
+enum class Relay { Refused, Known, Taken };
+
 // A quit naming another player counts only as the relay of a time-out: a
-// one-message packet naming a player still playing, for an update cycle
+// one-message packet naming a player still in the game, for an update cycle
 // from the awaited one on and no later than that player's first row still
 // missing here (where the host that timed it out put the quit, or, when
 // that host lacked a row this one has, earlier: both then quit the player
 // in that cycle). A host's rows reach at most two lags past the cycle
 // another host awaits, and so does a relay.
-bool IsQuitRelay(const CNetworkPacket &packet, int32_t cycle, int named)
+// A player this host has dropped already (timed out, relayed, or its quit
+// has run) may be named again by hosts that timed it out in the same
+// moment: an earlier cycle moves its quit there, so both quit it in the
+// earlier one; any other such relay changes nothing and blames no one.
+Relay JudgeQuitRelay(const CNetworkPacket &packet, int32_t cycle, int named)
 {
+	if (packet.Count != 1 || named >= PlayerMax) {
+		return Relay::Refused;
+	}
 	const int32_t awaited = FirstUpdateCycleToRun();
-	return packet.Count == 1 && named < PlayerMax && HostOfPlayer(named) != -1 &&
-	       !PlayerQuit[named] && cycle % NetworkUpdateRate == 0 && cycle >= awaited &&
-	       cycle <= awaited + 2 * NetworkLag && FirstMissingRow(named, awaited) >= cycle;
+	if (HostOfPlayer(named) != -1 && cycle % NetworkUpdateRate == 0 && cycle >= awaited &&
+	    cycle <= awaited + 2 * NetworkLag && FirstMissingRow(named, awaited) >= cycle) {
+		return Relay::Taken;
+	}
+	return PlayerQuit[named] ? Relay::Known : Relay::Refused;
 }
 
 // Whether the message may be stored in the sender's row; what a unit
@@ -278,8 +303,11 @@ void ReceiveGamePacket(const uint8_t *buffer, int length)
 	// A relayed quit goes to the row of the player it names.
 	if (packet.Type[0] == MessageQuit && QuitPlayer(packet.Data[0]) != p) {
 		const int q = QuitPlayer(packet.Data[0]);
-		if (!IsQuitRelay(packet, c, q)) {
-			ShowBadCommand(p);
+		const Relay relay = JudgeQuitRelay(packet, c, q);
+		if (relay != Relay::Taken) {
+			if (relay == Relay::Refused) {
+				ShowBadCommand(p);
+			}
 			return;
 		}
 		PlayerQuit[q] = true;
@@ -351,6 +379,8 @@ void RunQuit(int player)
 			entry = CNetworkCommandQueue();
 		}
 	}
+	// Word of this quit from hosts that still send it changes nothing now.
+	PlayerQuit[player] = true;
 	LogCommand("quit", nullptr, 1, player, -1, nullptr, nullptr, -1);
 	CommandQuit(player);
 }
@@ -503,9 +533,9 @@ void NetworkQuit()
 	if (GameSocket == -1 || !ThisPlayer) {
 		return;
 	}
-	const int32_t c = NetworkLag +
-	                  NetworkUpdateRate * ((static_cast<int32_t>(GameCycle) + NetworkUpdateRate) /
-	                                       NetworkUpdateRate);
+	// The row after the last one sent: GameCycle is the next cycle to run,
+	// and when that is an update cycle its row has not gone out yet.
+	const int32_t c = FirstUpdateCycleToRun() + NetworkLag;
 	CNetworkCommandQueue *row = RowOf(c, ThisPlayer->Index);
 	for (int j = 0; j < MaxNetworkCommands; ++j) {
 		row[j] = CNetworkCommandQueue();
