@@ -4,6 +4,7 @@
 #include "pathfinder/pathfinder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "kestrovan/player.h"
@@ -92,14 +93,26 @@ void CleanUp()
 	TouchedFull = false;
 }
 
+// The most a position of the unit's footprint costs; a dearer one (script
+// settings far above the usual extra costs) counts as this. A path passes
+// at most MaxMapWidth x MaxMapHeight positions, so every cost and priority
+// of a search stays well inside an int: a sum that ran past it would make
+// the dearest fields the cheapest.
+constexpr int MaxPositionCost = 1 << 14;
+static_assert(int64_t(MaxMapWidth) * MaxMapHeight * (MaxPositionCost + 3) + 2 * MaxPositionCost +
+                      MaxMapWidth + MaxMapHeight <
+                  INT32_MAX,
+              "the costs and priorities of a search must fit an int");
+
 // What costing a field asks of the unit and of the settings, read once.
 struct Mover
 {
 	explicit Mover(const CUnit &unit)
 		: Player(unit.Player), PlayerIndex(unit.Player ? unit.Player->Index : 0),
 		  Mask(unit.Type->MovementMask), Kind(unit.Type->UnitKind),
-		  KnowUnseen(AStarOptions.KnowUnseenTerrain), MovingCost(AStarOptions.MovingUnitCost),
-		  UnseenCost(AStarOptions.UnseenTerrainCost)
+		  KnowUnseen(AStarOptions.KnowUnseenTerrain),
+		  MovingCost(std::min(AStarOptions.MovingUnitCost, MaxPositionCost)),
+		  UnseenCost(std::min(AStarOptions.UnseenTerrainCost, MaxPositionCost))
 	{
 	}
 	const CPlayer *Player; // null: every field counts as explored
@@ -133,7 +146,7 @@ inline int FieldCost(const Mover &m, const CMapField &mf, uint32_t field)
 	if (!m.KnowUnseen && !explored) {
 		cost += m.UnseenCost;
 	}
-	return cost;
+	return std::min(cost, MaxPositionCost);
 }
 
 // The cost of the unit's footprint at (x, y), or -1: CostMoveTo without its
@@ -148,7 +161,7 @@ int FootprintCost(const CUnit &unit, const Mover &m, int x, int y)
 			if (c < 0) {
 				return -1;
 			}
-			cost += c;
+			cost = std::min(cost + c, MaxPositionCost);
 		}
 	}
 	return cost;
