@@ -12,6 +12,7 @@
 
 #include "count.h"
 #include "count_arm.h"
+#include "redraw.h"
 #include "game/game.h"
 #include "game/module_orders.h"
 #include "kestrovan/kestrovan.h"
@@ -31,7 +32,7 @@
 namespace {
 
 constexpr int UnitsInView = 100;
-constexpr int TimedRedraws = 300, CountedRedraws = 30;
+constexpr int TimedRedraws = 300;
 int Redraws = TimedRedraws;
 bool Counting = false;
 double MsPerRedraw = 0;
@@ -43,16 +44,21 @@ int InView()
 	return CollectUnitsToDraw(*UI.SelectedViewport, table);
 }
 
-// Fills the view with fighters of both sides up to UnitsInView, selects a
-// few of the local player's, and redraws the screen Redraws times.
+// Fills the view with fighters of both sides up to UnitsInView (every other
+// field first, then the fields between, as the map area of the demo's
+// interface holds fewer than 200), selects a few of the local player's, and
+// redraws the screen Redraws times.
 int BenchRedraw(lua_State *)
 {
 	const CViewport &vp = *UI.SelectedViewport;
-	for (int y = vp.MapY; y < vp.MapY + vp.ViewHeight && InView() < UnitsInView; ++y) {
-		for (int x = vp.MapX + (y & 1); x < vp.MapX + vp.ViewWidth && InView() < UnitsInView; x += 2) {
-			if (Map.IsOnMap(x, y) && !Map.Field(x, y)->UnitCache.size()) {
-				ScriptRunString("CreateUnit('unit-fighter', " + std::to_string(x % 3 == 0) + ", {" +
-				                std::to_string(x) + ", " + std::to_string(y) + "})");
+	for (int pass = 0; pass < 2; ++pass) {
+		for (int y = vp.MapY; y < vp.MapY + vp.ViewHeight && InView() < UnitsInView; ++y) {
+			for (int x = vp.MapX + ((y + pass) & 1); x < vp.MapX + vp.ViewWidth && InView() < UnitsInView;
+			     x += 2) {
+				if (Map.IsOnMap(x, y) && !Map.Field(x, y)->UnitCache.size()) {
+					ScriptRunString("CreateUnit('unit-fighter', " + std::to_string(x % 3 == 0) + ", {" +
+					                std::to_string(x) + ", " + std::to_string(y) + "})");
+				}
 			}
 		}
 	}

@@ -11,6 +11,7 @@
 
 #include "count.h"
 #include "count_arm.h"
+#include "redraw.h"
 #include "record.h"
 #include "workloads.h"
 #include "world.h"
@@ -61,6 +62,7 @@ int main(int argc, char **argv)
 		                                                              std::to_string(Counted)),
 		              Counted);
 	}
+	PrintCyclePlusRedraw(argv[0], Games[1], per_cycle[1]);
 	if (per_cycle[0] > 0 && per_cycle[1] > 0) {
 		printf("Growth from %d to %d units: instructions per cycle x%.1f\n", Games[0], Games[1],
 		       per_cycle[1] / per_cycle[0]);

@@ -50,4 +50,26 @@ for _, name in ipairs(ListFilesInDirectory("~")) do
   end
 end
 
+-- Typed into the chat line (Enter, the text, Enter): "gold" gives the local
+-- player 1000 gold. A text the hook takes is logged, so replays repeat it.
+function HandleCheats(text)
+  if text == "gold" then
+    local you = GetThisPlayer()
+    SetPlayerData(you, "Resources", "gold", GetPlayerData(you, "Resources", "gold") + 1000)
+    AddMessage("Cheat: 1000 gold")
+    return true
+  end
+  return false
+end
+
+-- Keys the engine does not use: F1 lists the main keys.
+function HandleCommandKey(key, ctrl, alt, shift)
+  if key == "f1" and not (ctrl or alt or shift) then
+    AddMessage("Ctrl+1-9 stores a group, 1-9 selects it, twice centres")
+    AddMessage("Enter: chat, Pause: pause, -/=: speed, '.': idle worker")
+    return true
+  end
+  return false
+end
+
 print("Kestrovan demo data loaded")

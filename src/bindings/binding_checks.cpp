@@ -144,6 +144,23 @@ std::set<const void *> &MadeWithNew()
 
 } // namespace
 
+void BoundRefuseNil(lua_State *l, int idx, const char *type, const char *function)
+{
+	tolua_Error err;
+	err.index = idx;
+	err.array = 0;
+	err.type = type;
+	const std::string message = std::string("#ferror in function '") + function + "'.";
+	tolua_error(l, message.c_str(), &err);
+	// tolua_error raises a script error and does not return.
+	std::abort();
+}
+
+bool BoundScriptOwns(lua_State *l, void *object)
+{
+	return ScriptOwns(l, object);
+}
+
 void BoundPushObject(lua_State *l, void *object, const char *type)
 {
 	tolua_pushusertype(l, object, type);

@@ -59,6 +59,14 @@ T *BoundArraySelf(lua_State *l)
 	return static_cast<T *>(BoundArrayObject(l));
 }
 
+// Raises the argument error of `function` for a nil where an object of the
+// type is needed: "#ferror in function 'function'." with the line "argument
+// #idx is 'nil'; 'type' expected.".
+[[noreturn]] void BoundRefuseNil(lua_State *l, int idx, const char *type, const char *function);
+// Whether the script's collector owns the object (tolua++'s collector table
+// lists it).
+bool BoundScriptOwns(lua_State *l, void *object);
+
 // Pushes an engine-owned object (tolua_pushusertype).
 void BoundPushObject(lua_State *l, void *object, const char *type);
 

@@ -8,6 +8,8 @@
 
 #include <tolua++.h>
 
+#include <algorithm>
+#include <climits>
 #include <set>
 #include <string>
 #include <vector>
@@ -234,6 +236,29 @@ static int tolua_kestrovan_CVideo_ResizeScreen00(lua_State *l)
 	}
 	tolua_pushboolean(l, self->ResizeScreen(w, h));
 	return 1;
+}
+
+// ShowOrders is set as an unsigned number (a negative one stores 0, a
+// fraction is cut off) and kept within the int it is read back as.
+#define TOLUA_DISABLE_tolua_set_CPreference_ShowOrders
+static int tolua_set_CPreference_ShowOrders(lua_State *l)
+{
+	CPreference *self = BoundSelf<CPreference>(l, "ShowOrders");
+	tolua_Error err;
+	if (!tolua_isnumber(l, 2, 0, &err)) {
+		tolua_error(l, "#vinvalid type in variable assignment.", &err);
+	}
+	const unsigned seconds = ScriptNumberTo<unsigned>(tolua_tonumber(l, 2, 0));
+	self->ShowOrders = static_cast<int>(std::min<unsigned>(seconds, INT_MAX));
+	return 0;
+}
+
+// Assigning Preference copies the four fields from the object given.
+#define TOLUA_DISABLE_tolua_set_Preference
+static int tolua_set_Preference(lua_State *l)
+{
+	Preference = *BoundObjectValue<CPreference>(l, 2, "CPreference");
+	return 0;
 }
 
 // Assigning Video copies the screen's four settings from the object given.

@@ -51,6 +51,7 @@ void CMap::Clean()
 	Tileset.Clear();
 	memset(TileModelsFileName, 0, sizeof(TileModelsFileName));
 	TileGraphic = nullptr; // the tileset frees the image itself
+	OpaqueTiles.Clear();
 	RevealMapOnStart = false;
 	ReplayRevealMap = false;
 	UI.Minimap.Destroy();

@@ -7,6 +7,7 @@
 
 #include "kestrovan/limits.h"
 #include "map/tileset.h"
+#include "video/opaque_frames.h"
 
 class CFileStream;
 class CPlayer;
@@ -192,6 +193,8 @@ public:
 	CMapInfo Info;
 	// Display only: the tileset image, one tile a frame; owned by the tileset.
 	CGraphic *TileGraphic = nullptr;
+	// Its tiles without a see-through pixel, which the background copies.
+	OpaqueFrames OpaqueTiles;
 };
 
 extern CMap Map;

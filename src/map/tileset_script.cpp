@@ -335,11 +335,13 @@ void LoadTileset()
 	}
 	Map.TileGraphic = CGraphic::New(Map.Tileset.ImageFile, TilePixelWidth, TilePixelHeight);
 	Map.TileGraphic->Load();
+	Map.OpaqueTiles.Make(*Map.TileGraphic);
 }
 
 void CleanTileset()
 {
 	Map.Tileset.Clear();
+	Map.OpaqueTiles.Clear();
 	CGraphic::Free(Map.TileGraphic);
 	Map.TileGraphic = nullptr;
 }

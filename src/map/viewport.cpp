@@ -102,7 +102,11 @@ void CViewport::DrawMapBackground() const
 				continue;
 			}
 			const CMapField *f = Map.Field(tx, ty);
-			Map.TileGraphic->DrawFrameClip(ReplayRevealMap ? f->Tile : f->SeenTile, sx, sy);
+			const int tile = ReplayRevealMap ? f->Tile : f->SeenTile;
+			// Opaque tiles are copied by rows, the others blitted with their key.
+			if (!Map.OpaqueTiles.DrawClip(*Map.TileGraphic, tile, sx, sy)) {
+				Map.TileGraphic->DrawFrameClip(tile, sx, sy);
+			}
 		}
 	}
 }

@@ -9,7 +9,7 @@
 #include "network/replay.h"
 #include "network/send.h"
 #include "orders/commands.h"
-#include "ui/cheats_hook.h"
+#include "ui/script_hooks.h"
 #include "unit/unit.h"
 #include "unit/unittype.h"
 #include "unit/upgrade.h"

@@ -288,6 +288,23 @@ int Expand(const CUnit &unit, int x, int y, char *path)
 	Node *const nodes = Nodes;
 	const CMapField *const fields = Map.Fields;
 	const Mover mover(unit);
+	// The node index and the packed field of each direction's neighbour,
+	// relative to the node.
+	int nodeStep[8];
+	uint32_t fieldStep[8];
+	for (int d = 0; d < 8; ++d) {
+		nodeStep[d] = HeadingX[d] + HeadingY[d] * mw;
+		fieldStep[d] = uint32_t(HeadingX[d]) + (uint32_t(HeadingY[d]) << 16);
+	}
+	// The unit's own field, the only one that costs it nothing, is the start
+	// node, never costed.
+	const auto costOf = [&](uint32_t f, int findex) {
+		return OneField ? FieldCost(mover, fields[findex], f)
+		                : FootprintCost(unit, mover, int(f & 0xffff), int(f >> 16));
+	};
+	const auto keptCost = [&](const Node &n, uint32_t f, int findex) {
+		return n.FieldCost != CostedAgain ? int(n.FieldCost) : costOf(f, findex);
+	};
 	for (int counter = 0;; ++counter) {
 		const OpenSet::Entry taken = Open.TakeLast();
 		const uint32_t field = taken.Field;
@@ -302,24 +319,14 @@ int Expand(const CUnit &unit, int x, int y, char *path)
 			AStarLastExpanded = counter;
 			return Finish(PathFinderOverflow);
 		}
-		// The unit's own field, the only one that costs it nothing, is the
-		// start node, never costed.
-		auto costOf = [&](uint32_t f, int findex) {
-			return OneField ? FieldCost(mover, fields[findex], f)
-			                : FootprintCost(unit, mover, int(f & 0xffff), int(f >> 16));
-		};
-		auto keptCost = [&](const Node &n, uint32_t f, int findex) {
-			return n.FieldCost != CostedAgain ? int(n.FieldCost) : costOf(f, findex);
-		};
 		const int basecost = at->Entry + keptCost(*at, field, index);
 		const int gx = cx - x, gy = cy - y; // from the goal corner
 		// The neighbour in direction d, which may get a lower cost: false when
 		// the open set is full.
 		auto visit = [&](int d) __attribute__((always_inline)) {
-			const int nindex = index + HeadingX[d] + HeadingY[d] * mw;
+			const int nindex = index + nodeStep[d];
 			Node &next = nodes[nindex];
-			const OpenSet::Entry entry = {
-				field + uint32_t(HeadingX[d]) + (uint32_t(HeadingY[d]) << 16), nindex};
+			const OpenSet::Entry entry = {field + fieldStep[d], nindex};
 			int c;
 			if (next.Entry == 0) {
 				c = costOf(entry.Field, nindex);
@@ -345,9 +352,12 @@ int Expand(const CUnit &unit, int x, int y, char *path)
 		};
 		bool room = true;
 		if (unsigned(cx - 1) < inner_w && unsigned(cy - 1) < inner_h) {
+			// The neighbours in the order of d, from the rows above and below.
+			const Node *const up = at - mw, *const down = at + mw;
+			const Node *const around[8] = {up, up + 1, at + 1, down + 1, down, down - 1, at - 1, up - 1};
 #pragma GCC unroll 8
 			for (int d = 0; d < 8; ++d) {
-				if (MayImprove(at[HeadingX[d] + HeadingY[d] * mw], basecost + StepCost[d])) {
+				if (MayImprove(*around[d], basecost + StepCost[d])) {
 					room = room && visit(d);
 				}
 			}
@@ -355,7 +365,7 @@ int Expand(const CUnit &unit, int x, int y, char *path)
 			// Only the footprints on the map.
 			for (int d = 0; d < 8; ++d) {
 				if (FootprintOnMap(*unit.Type, cx + HeadingX[d], cy + HeadingY[d]) &&
-				    MayImprove(at[HeadingX[d] + HeadingY[d] * mw], basecost + StepCost[d])) {
+				    MayImprove(at[nodeStep[d]], basecost + StepCost[d])) {
 					room = room && visit(d);
 				}
 			}
@@ -385,7 +395,7 @@ void InitAStarTables()
 	// it up.
 	TouchedMax = area;
 	Touched = new int[TouchedMax];
-	Open.Resize(std::max(area / 8, MinOpenSetSize));
+	Open.Resize(std::max(area / 8, MinOpenSetSize), area);
 	TouchedCount = 0;
 }
 

@@ -12,10 +12,11 @@ constexpr int FirstBufferSize = 32;
 
 } // namespace
 
-void OpenSet::Resize(int capacity)
+void OpenSet::Resize(int capacity, int indices)
 {
 	Free();
 	Capacity_ = capacity;
+	Where_.assign(size_t(std::max(indices, 0)), 0);
 	Clear();
 }
 
@@ -24,6 +25,7 @@ void OpenSet::Free()
 	Clear();
 	Buffers_ = {};
 	FreeBuffers_ = {};
+	Where_ = {};
 	Array_.Free();
 	Sorted_ = false;
 	Size_ = Capacity_ = 0;
@@ -103,18 +105,37 @@ void OpenSet::Widen(Run &run)
 	const int back = run.Capacity - run.BackStart;
 	std::vector<Entry> wider(2 * run.Capacity);
 	std::copy(run.Buf, run.Buf + run.Front, wider.begin());
-	std::copy(run.Buf + run.BackStart, run.Buf + run.Capacity, wider.end() - back);
+	const int from = run.BackStart;
 	Buffers_[run.Buffer].swap(wider);
 	run.Buf = Buffers_[run.Buffer].data();
 	run.Capacity = int(Buffers_[run.Buffer].size());
 	run.BackStart = run.Capacity - back;
+	// The part after the gap, from the old buffer to the end of the new one.
+	for (int i = 0; i < back; ++i) {
+		run.Buf[run.BackStart + i] = wider[from + i];
+		Where_[run.Buf[run.BackStart + i].Index] = run.BackStart + i;
+	}
+}
+
+void OpenSet::MoveEntries(Run &run, int from, int to, int n)
+{
+	if (to < from) {
+		for (int i = 0; i < n; ++i) {
+			run.Buf[to + i] = run.Buf[from + i];
+			Where_[run.Buf[to + i].Index] = to + i;
+		}
+	} else {
+		for (int i = n - 1; i >= 0; --i) {
+			run.Buf[to + i] = run.Buf[from + i];
+			Where_[run.Buf[to + i].Index] = to + i;
+		}
+	}
 }
 
 void OpenSet::CloseGap(Run &run)
 {
-	for (int i = run.BackStart; i < run.Capacity; ++i) {
-		run.Buf[run.Front++] = run.Buf[i];
-	}
+	MoveEntries(run, run.BackStart, run.Front, run.Capacity - run.BackStart);
+	run.Front += run.Capacity - run.BackStart;
 	run.BackStart = run.Capacity;
 }
 
@@ -136,26 +157,20 @@ bool OpenSet::Remove(Entry entry, int priority)
 	if (Count_[slot] == 0) {
 		return false;
 	}
-	// Looked for from the gap outwards in each part; the entries between it
-	// and the gap close up.
+	// The node's place, if its entry is there; the entries between it and
+	// the gap close up.
 	Run &run = Runs_[slot];
-	Entry *const buf = run.Buf;
-	int i = run.Front - 1;
-	while (i >= 0 && buf[i].Index != entry.Index) {
-		--i;
+	const size_t node = size_t(entry.Index);
+	const int i = node < Where_.size() ? Where_[node] : -1;
+	const bool front = i >= 0 && i < run.Front, back = i >= run.BackStart && i < run.Capacity;
+	if ((!front && !back) || run.Buf[i].Index != entry.Index) {
+		return false;
 	}
-	if (i >= 0) {
-		std::copy(buf + i + 1, buf + run.Front, buf + i);
+	if (front) {
+		MoveEntries(run, i + 1, i, run.Front - i - 1);
 		--run.Front;
 	} else {
-		i = run.BackStart;
-		while (i < run.Capacity && buf[i].Index != entry.Index) {
-			++i;
-		}
-		if (i == run.Capacity) {
-			return false;
-		}
-		std::copy_backward(buf + run.BackStart, buf + i, buf + i + 1);
+		MoveEntries(run, run.BackStart, run.BackStart + 1, i - run.BackStart);
 		++run.BackStart;
 	}
 	--Size_;

@@ -12,9 +12,11 @@
 // the entries between the two places only (about one in the searches of the
 // benchmarks, whatever the size of the set). The cheapest run only gives
 // entries up (a step never costs less than nothing), so it closes its gap
-// once and is then taken from its end. Should the priorities in the set lie
-// further apart than the table (step costs far above the usual ones), the
-// entries move into a SortedOpenSet for the rest of the search.
+// once and is then taken from its end. Every entry's place in its run's
+// buffer is kept by node index, so a removal finds it at once. Should the
+// priorities in the set lie further apart than the table (step costs far
+// above the usual ones), the entries move into a SortedOpenSet for the rest
+// of the search.
 #pragma once
 
 #include <cstdint>
@@ -33,8 +35,9 @@ public:
 	};
 	static uint32_t Pack(int x, int y) { return uint32_t(x) | uint32_t(y) << 16; }
 
-	// Room for capacity - 1 entries; a new size drops the entries.
-	void Resize(int capacity);
+	// Room for capacity - 1 entries of node indices below `indices`; a new
+	// size drops the entries.
+	void Resize(int capacity, int indices);
 	void Free();
 	// Empties the set, in time proportional to the priorities still in it.
 	void Clear();
@@ -168,12 +171,16 @@ private:
 			TakeBuffer(run);
 		}
 		Entry *buf = run.Buf;
+		int *const where = Where_.data();
 		int front = run.Front, back = run.BackStart;
 		while (front > rank) {
 			buf[--back] = buf[--front];
+			where[buf[back].Index] = back;
 		}
 		while (front < rank) {
-			buf[front++] = buf[back++];
+			buf[front] = buf[back++];
+			where[buf[front].Index] = front;
+			++front;
 		}
 		run.Front = front;
 		if (front == back) {
@@ -183,8 +190,12 @@ private:
 			back = run.BackStart;
 		}
 		buf[--back] = entry;
+		where[entry.Index] = back;
 		run.BackStart = back;
 	}
+	// Moves n entries from `from` to `to` in the run's buffer, keeping their
+	// places.
+	void MoveEntries(Run &run, int from, int to, int n);
 	// Doubles the buffer of a run without room in its gap.
 	void Widen(Run &run);
 	// Joins the part after the gap to the part before it.
@@ -205,6 +216,10 @@ private:
 	// The entries of the slots up to SumSlot_ (-1: none).
 	int SumSlot_ = -1, SumAtMost_ = 0;
 	Run Runs_[Slots];
+	// Node index -> place of its entry in its run's buffer; stale for nodes
+	// not in the set, so a place is only trusted when the entry there is the
+	// node's.
+	std::vector<int> Where_;
 	// The runs' buffers, handed to runs that get entries and given back when
 	// they have none; each keeps the largest size it needed.
 	std::vector<std::vector<Entry>> Buffers_;

@@ -20,36 +20,6 @@
 
 bool BigMapMode = false;
 
-void HandleKeyDown(unsigned key, unsigned keychar)
-{
-	if (HandleKeyModifiersDown(key, keychar)) {
-		return;
-	}
-	// The command buttons' hot keys come before the other keys.
-	if (!ChatActive && ButtonPanelHotKey(static_cast<int>(keychar ? keychar : key))) {
-		return;
-	}
-}
-
-void HandleKeyUp(unsigned key, unsigned keychar)
-{
-	if (HandleKeyModifiersUp(key, keychar)) {
-		return;
-	}
-}
-
-void HandleKeyRepeat(unsigned, unsigned)
-{
-}
-
-void UiTogglePause()
-{
-	if (IsNetworkGame()) {
-		return;
-	}
-	GamePaused = !GamePaused;
-}
-
 void UpdateTimer()
 {
 	AdvanceTriggerTimer();

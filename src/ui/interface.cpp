@@ -10,6 +10,7 @@
 #include "kestrovan/mainloop.h"
 #include "kestrovan/script.h"
 #include "ui/button_action.h"
+#include "ui/game_keys.h"
 #include "ui/panel_contents.h"
 #include "ui/status_displays.h"
 #include "ui/ui_script_functions.h"
@@ -113,6 +114,9 @@ void CUserInterface::Load()
 
 void InitUserInterface()
 {
+	// Before the map area is fitted to the map: big-map mode gives the
+	// script's area back.
+	ResetGameKeys();
 	UI.Offset640X = (Video.Width - 640) / 2;
 	UI.Offset480Y = (Video.Height - 480) / 2;
 	// The views never show more than the map: the area ends where the
@@ -200,6 +204,7 @@ void SetLeaveStops(bool stops)
 
 void CleanUserInterface()
 {
+	ResetGameKeys();
 	for (CGraphic *g : HeldImages) {
 		CGraphic::Free(g);
 	}

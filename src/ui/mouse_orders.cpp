@@ -2,6 +2,8 @@
 // with flush unless Shift is held.
 #include "ui/mouse_orders.h"
 
+#include <algorithm>
+
 #include "kestrovan/mainloop.h"
 #include "kestrovan/player.h"
 #include "kestrovan/selection.h"
@@ -98,7 +100,9 @@ void Acknowledge(CUnit &unit)
 
 void ShowOrders()
 {
-	ShowOrdersCount = GameCycle + Preference.ShowOrders * 30;
+	// Counted in unsigned long: a script may set up to INT_MAX seconds. A
+	// negative number shows the orders always and needs no count.
+	ShowOrdersCount = GameCycle + static_cast<unsigned long>(std::max(0, Preference.ShowOrders)) * 30;
 }
 
 // With Ctrl the reverse of RightButtonAttacks: attack, or move.

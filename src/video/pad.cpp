@@ -64,20 +64,32 @@ void MapToKey(uint32_t bits, int key)
 	}
 }
 
+// The scroll bits the pad set last frame. The keyboard's arrow keys share
+// KeyScrollState with the pad; the pad takes back only its own bits, so a
+// held arrow key keeps scrolling until its release.
+int PadScrollBits = 0;
+
+void SetPadScroll(int bits)
+{
+	KeyScrollState = (KeyScrollState & ~PadScrollBits) | bits;
+	PadScrollBits = bits;
+}
+
 // Sets the scroll state from four pad buttons (up, down, left, right).
 void ScrollFromPad(uint32_t up, uint32_t down, uint32_t left, uint32_t right)
 {
-	KeyScrollState = 0;
 	MouseScrollState = 0;
 	const struct {
 		uint32_t Bit;
 		int State;
 	} dirs[] = {{up, ScrollUp}, {down, ScrollDown}, {left, ScrollLeft}, {right, ScrollRight}};
+	int bits = 0;
 	for (const auto &d : dirs) {
 		if (PadButtons & d.Bit) {
-			KeyScrollState |= d.State;
+			bits |= d.State;
 		}
 	}
+	SetPadScroll(bits);
 }
 
 int ClampVelocity(long long v, long long limit)
@@ -221,7 +233,7 @@ void PushKeyEvent(int key, int state)
 
 void HandlePadKeyMap0(unsigned long now)
 {
-	KeyScrollState = 0;
+	SetPadScroll(0);
 	MouseScrollState = 0;
 	ChooseButtonSlot();
 	if (NewlyPressed(PadA)) {

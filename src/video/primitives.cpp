@@ -64,9 +64,27 @@ struct Pen {
 		if (!ScreenSurface || x < 0 || y < 0 || x >= ScreenSurface->w || y >= ScreenSurface->h) {
 			return;
 		}
-		Uint16 *pixel = reinterpret_cast<Uint16 *>(
-			static_cast<Uint8 *>(ScreenSurface->pixels) + y * ScreenSurface->pitch) + x;
-		*pixel = alpha < 0 ? color : Blend16(color, *pixel, alpha);
+		Put(reinterpret_cast<Uint16 *>(static_cast<Uint8 *>(ScreenSurface->pixels) +
+		                               y * ScreenSurface->pitch) + x);
+	}
+	void Put(Uint16 *pixel) const { *pixel = alpha < 0 ? color : Blend16(color, *pixel, alpha); }
+	// Cuts the n pixels from `first` on along x (or y), at `across` on the
+	// other axis, to those Plot draws: inside the clip rectangle when the pen
+	// clips, and inside the screen. False when none is left.
+	bool Cut(bool alongX, int &first, int &n, int across) const
+	{
+		if (!ScreenSurface) {
+			return false;
+		}
+		int lo = 0, hi = (alongX ? ScreenSurface->w : ScreenSurface->h) - 1;
+		int acrossLo = 0, acrossHi = (alongX ? ScreenSurface->h : ScreenSurface->w) - 1;
+		if (clip) {
+			lo = std::max(lo, alongX ? ClipLeft : ClipTop);
+			hi = std::min(hi, alongX ? ClipRight : ClipBottom);
+			acrossLo = std::max(acrossLo, alongX ? ClipTop : ClipLeft);
+			acrossHi = std::min(acrossHi, alongX ? ClipBottom : ClipRight);
+		}
+		return across >= acrossLo && across <= acrossHi && ClipSpan(first, n, lo, hi);
 	}
 };
 
@@ -86,17 +104,27 @@ struct ScreenLock {
 	~ScreenLock() { Video.UnlockScreen(); }
 };
 
+// A line cut once to what the pen may draw, then drawn pixel by pixel.
 void HLine(const Pen &pen, int x, int y, int w)
 {
+	if (!pen.Cut(true, x, w, y)) {
+		return;
+	}
+	Uint16 *pixel = reinterpret_cast<Uint16 *>(static_cast<Uint8 *>(ScreenSurface->pixels) +
+	                                           y * ScreenSurface->pitch) + x;
 	for (int i = 0; i < w; ++i) {
-		pen.Plot(x + i, y);
+		pen.Put(pixel + i);
 	}
 }
 
 void VLine(const Pen &pen, int x, int y, int h)
 {
-	for (int i = 0; i < h; ++i) {
-		pen.Plot(x, y + i);
+	if (!pen.Cut(false, y, h, x)) {
+		return;
+	}
+	Uint8 *row = static_cast<Uint8 *>(ScreenSurface->pixels) + y * ScreenSurface->pitch;
+	for (int i = 0; i < h; ++i, row += ScreenSurface->pitch) {
+		pen.Put(reinterpret_cast<Uint16 *>(row) + x);
 	}
 }
 

@@ -434,4 +434,65 @@ for _, c in ipairs(uiCases) do
   fails(c[1], c[2], c[3])
 end
 
+-- The display preferences: ShowOrders is set as an unsigned number (and
+-- kept within the int it is read back as); assigning Preference copies the
+-- four fields of the object given (OtherPreference, made by the test).
+for _, c in ipairs({{-5, 0}, {7.8, 7}, {"12", 12}, {0 / 0, 0}, {-1 / 0, 0}, {1e12, 2147483647}}) do
+  Preference.ShowOrders = c[1]
+  same("ShowOrders set to " .. tostring(c[1]), Preference.ShowOrders, c[2])
+end
+Preference.ShowSightRange = true
+Preference.ShowAttackRange = nil
+same("the range switches", tostring(Preference.ShowSightRange) .. tostring(Preference.ShowAttackRange),
+     "truefalse")
+local preference = Preference
+Preference = OtherPreference
+same("Preference copied in", tostring(Preference.ShowSightRange) .. tostring(Preference.ShowReactionRange)
+     .. tostring(Preference.ShowAttackRange) .. Preference.ShowOrders, "falsetruetrue9")
+same("Preference stays the one object", rawequal(preference, Preference), true)
+OtherPreference.ShowOrders = 3
+same("a copy, not a reference", Preference.ShowOrders, 9)
+Preference = Preference
+same("a self assignment changes nothing", Preference.ShowOrders, 9)
+
+-- Menu screens: the checks name the engine's type, MenuScreen.
+local screen = MenuScreen()
+same("menus under are not drawn at first", screen:getDrawMenusUnder(), false)
+screen:setDrawMenusUnder(true)
+same("menus under", screen:getDrawMenusUnder(), true)
+same("a menu screen's class", tolua.type(screen), "MenuScreen")
+local menuCases = {
+  {"Preference set to nil", function() Preference = nil end,
+   "invalid type in variable assignment." .. detail("v", "nil", "CPreference")},
+  {"Preference set to the minimap", function() Preference = UI.Minimap end,
+   "invalid type in variable assignment." .. detail("v", "CMinimap", "CPreference")},
+  {"ShowOrders given text", function() Preference.ShowOrders = "x" end,
+   "invalid type in variable assignment." .. detail("v", "string", "number")},
+  {"a range switch given a number", function() Preference.ShowAttackRange = 1 end,
+   "invalid type in variable assignment." .. detail("v", "number", "boolean")},
+  {"no preferences are made", function() CPreference() end,
+   "Attempt to call a non-callable object."},
+  {"run on a number", function() CMenuScreen.run(5) end,
+   "error in function 'run'." .. detail("f", {1, "number"}, "MenuScreen")},
+  {"run on a minimap", function() CMenuScreen.run(UI.Minimap) end,
+   "error in function 'run'." .. detail("f", {1, "CMinimap"}, "MenuScreen")},
+  {"run given a number", function() screen:run(1) end,
+   "error in function 'run'." .. detail("f", {2, "number"}, "boolean")},
+  {"run given two", function() screen:run(true, 1) end,
+   "error in function 'run'." .. detail("f", {3, "number"}, "[no object]")},
+  {"stop given text", function() screen:stop("x") end,
+   "error in function 'stop'." .. detail("f", {2, "string"}, "number")},
+  {"stopAll of nothing", function() CMenuScreen.stopAll(nil) end,
+   "invalid 'self' in function 'stopAll'"},
+  {"a logic callback of nil", function() screen:addLogicCallback(nil) end,
+   "error in function 'addLogicCallback'." .. detail("f", {2, "nil"}, "LuaActionListener")},
+  {"a logic callback of a function", function() screen:addLogicCallback(print) end,
+   "error in function 'addLogicCallback'." .. detail("f", {2, "function"}, "LuaActionListener")},
+  {"menus under given a number", function() screen:setDrawMenusUnder(1) end,
+   "error in function 'setDrawMenusUnder'." .. detail("f", {2, "number"}, "boolean")},
+}
+for _, c in ipairs(menuCases) do
+  fails(c[1], c[2], c[3])
+end
+
 report()

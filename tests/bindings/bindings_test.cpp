@@ -16,6 +16,7 @@
 
 #include "bindings/binding_checks.h"
 #include "bindings/binding_guard.h"
+#include "bindings/case_scripts.h"
 
 #include <tolua++.h>
 #include "bindings/bindings.h"
@@ -45,20 +46,6 @@ extern "C" {
 
 namespace {
 
-std::string ReadTestFile(const std::string &name)
-{
-	std::ifstream in(KESTROVAN_SOURCE_DIR "/tests/bindings/" + name);
-	std::stringstream text;
-	text << in.rdbuf();
-	return text.str();
-}
-
-// A case script after the helpers it uses, as one chunk.
-std::string ReadCases(const std::string &name = "binding_cases.lua")
-{
-	return ReadTestFile("binding_helpers.lua") + ReadTestFile(name);
-}
-
 TEST(Bindings, MisuseRaisesTheWrappersMessagesAndConstantsHoldTheirValues)
 {
 	lua_State *l = luaL_newstate();
@@ -77,7 +64,17 @@ TEST(Bindings, MisuseRaisesTheWrappersMessagesAndConstantsHoldTheirValues)
 	Players[0].TotalNumUnits = 1;
 	Players[0].Enemy = 1u << 1;
 
+	const CPreference savedPreference = Preference;
+	CPreference other;
+	other.ShowReactionRange = other.ShowAttackRange = true;
+	other.ShowOrders = 9;
+	tolua_pushusertype(l, &other, "CPreference");
+	lua_setglobal(l, "OtherPreference");
+
 	EXPECT_EQ(RunScriptProtected(l, ReadCases()), "");
+	EXPECT_EQ(9, Preference.ShowOrders);
+	EXPECT_TRUE(Preference.ShowReactionRange);
+	Preference = savedPreference;
 	// What the unit pool keeps was refused.
 	EXPECT_EQ(unit.X, 4);
 	EXPECT_EQ(unit.Player, &Players[1]);

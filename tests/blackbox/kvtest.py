@@ -8,6 +8,9 @@ import unittest
 BIN = os.environ.get("KESTROVAN_BIN", "build/kestrovan")
 SOURCE = os.environ.get("KESTROVAN_SOURCE", os.getcwd())
 DATA = os.path.join(SOURCE, "data")
+# The headless stand-in for the demo's menus: it plays the demo game, saved
+# half-way and played on from the save, and ends.
+DEMO_MENU = os.path.join(SOURCE, "tests", "blackbox", "fixtures", "demo_menu.lua")
 
 
 def engine_env(**extra):
@@ -72,12 +75,21 @@ class EngineTestCase(unittest.TestCase):
     def run_data(self, data, *args, **kw):
         return run_engine(["-d", data.path] + list(args), cwd=kw.pop("cwd", self.cwd), **kw)
 
-    def run_demo_menu(self, text):
-        """Runs the engine on a copy of the demo data (made once per test)
-        whose menu script is text."""
+    def demo_data(self, menu=None):
+        """A copy of the demo data (made once per test) in the working
+        directory whose menu script is the text menu, by default the
+        headless demo game of DEMO_MENU; returns its path."""
         path = os.path.join(self.cwd, "data")
         if not os.path.isdir(path):
             shutil.copytree(DATA, path)
+        if menu is None:
+            with open(DEMO_MENU) as f:
+                menu = f.read()
         with open(os.path.join(path, "scripts", "guichan.lua"), "w") as f:
-            f.write(text)
-        return run_engine(["-d", path], cwd=self.cwd)
+            f.write(menu)
+        return path
+
+    def run_demo_menu(self, text):
+        """Runs the engine on a copy of the demo data whose menu script is
+        text."""
+        return run_engine(["-d", self.demo_data(text)], cwd=self.cwd)

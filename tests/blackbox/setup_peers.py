@@ -148,10 +148,11 @@ class SetUpCase(EngineTestCase):
             f.write(COMMON + menu)
         return path
 
-    def start(self, name, menu, base, *args, player=None):
+    def start(self, name, menu, base, *args, player=None, env=None):
+        """An engine of the name; env holds variables to add to its environment."""
         data = self.engine_data(name, menu)
         cmd = [DRIVER, "-d", data, "-P", str(base), "-N", player or name] + list(args)
-        p = subprocess.Popen(cmd, cwd=self.cwd, env=engine_env(), stdout=subprocess.PIPE,
+        p = subprocess.Popen(cmd, cwd=self.cwd, env=engine_env(**(env or {})), stdout=subprocess.PIPE,
                              stderr=subprocess.PIPE, text=True)
         self.procs.append(p)
         return p

@@ -11,8 +11,10 @@ from kvtest import DATA, SOURCE, EngineTestCase, engine_env, run_engine
 
 
 class DemoData(EngineTestCase):
+    # The demo game runs on the demo's data with the headless stand-in for
+    # its menus.
     def test_demo_data_runs_and_ends_with_status_0(self):
-        result = run_engine(["-d", DATA], cwd=self.cwd, env=engine_env(HOME=self.cwd))
+        result = run_engine(["-d", self.demo_data()], cwd=self.cwd, env=engine_env(HOME=self.cwd))
         self.assertEqual(0, result.returncode, result.stderr)
         # The demo game is saved half-way and played on from the save.
         self.assertEqual("\nAttempting to save to: ./home/kvdemo/save/demo.sav ", result.stderr)
@@ -21,7 +23,8 @@ class DemoData(EngineTestCase):
 
     def test_demo_keeps_the_users_preferences_across_runs(self):
         env = engine_env(HOME=self.cwd, USER="tester")
-        result = run_engine(["-d", DATA], cwd=self.cwd, env=env)
+        data = self.demo_data()
+        result = run_engine(["-d", data], cwd=self.cwd, env=env)
         self.assertEqual(0, result.returncode, result.stderr)
         path = os.path.join(self.cwd, "home", "kvdemo", "preferences.lua")
         # A SIGTERM from outside, which the video library turns into a quit
@@ -33,7 +36,7 @@ class DemoData(EngineTestCase):
         self.assertIn('PlayerName="tester"\n', saved)
         with open(path, "w") as f:
             f.write(saved.replace('"tester"', '"changed \\"by hand\\""'))
-        result = run_engine(["-d", DATA], cwd=self.cwd, env=env)
+        result = run_engine(["-d", data], cwd=self.cwd, env=env)
         self.assertEqual(0, result.returncode, result.stderr)
         with open(path) as f:
             self.assertIn('PlayerName="changed \\"by hand\\""\n', f.read())

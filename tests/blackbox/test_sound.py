@@ -70,7 +70,8 @@ class Sound(EngineTestCase):
         return path
 
     def test_the_demo_music_streams_through_the_mixer(self):
-        result, mix = self.run_disk(DATA)
+        # The demo game with the headless stand-in for the demo's menus.
+        result, mix = self.run_disk(self.demo_data())
         self.assertEqual(0, result.returncode, result.stdout + result.stderr)
         with gzip.open(os.path.join(DATA, "music", "demo.wav.gz")) as f:
             values, rate = mono_values(f.read())

@@ -137,6 +137,7 @@ class RealXServer(EngineTestCase):
         self.assertNotIn("MMUhack", result.stderr)
 
     def test_main_command_shows_the_demo_map(self):
+        # The demo game without its menus (the headless stand-in for them).
         # The stored picture is the demo map as the engine draws it headless
         # in its 20th frame: units with their bars, fog, the minimap and the
         # gold of the mine in text. The real window must show the same; the
@@ -147,7 +148,7 @@ class RealXServer(EngineTestCase):
         ppm = subprocess.run(["convert", stored, "-depth", "8", "ppm:-"], capture_output=True,
                              check=True).stdout
         _, _, want = read_ppm(ppm)
-        engine = subprocess.Popen([BIN, "-d", DATA], cwd=self.cwd, env=self.env,
+        engine = subprocess.Popen([BIN, "-d", self.demo_data()], cwd=self.cwd, env=self.env,
                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         try:
             best = None

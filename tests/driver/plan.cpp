@@ -15,7 +15,8 @@
 #include "network/netgame.h"
 #include "network/replay.h"
 #include "network/send.h"
-#include "ui/cheats_hook.h"
+#include "ui/game_keys.h"
+#include "video/font.h"
 #include "unit/unit.h"
 #include "unit/unittype.h"
 
@@ -88,20 +89,15 @@ bool ParseLine(const std::string &text, PlanLine *line)
 	return true;
 }
 
-// As the chat line sends typed text: to the other hosts in a network game;
-// outside one the game's hook sees it, and a text the hook used is logged.
+// Typed into the chat line and sent with Enter, as the person would.
 void Chat(const std::string &text)
 {
-	if (GameSocket != -1) {
-		NetworkSendChat(text.c_str());
-		return;
+	OpenChatLine();
+	int ch = 0;
+	for (size_t at = 0; GetUtf8(text, at, ch);) {
+		HandleChatKey(static_cast<unsigned>(ch));
 	}
-	if (GameObserve || GamePaused) {
-		return;
-	}
-	if (CallCheatsHook(text)) {
-		LogCommand("input", nullptr, 1, -1, -1, nullptr, text.c_str(), -1);
-	}
+	HandleChatKey('\r');
 }
 
 void RunLine(const PlanLine &line)

@@ -68,6 +68,8 @@ enum class Spread {
 	Rising,  // ever higher, past the size of the set's table
 	Wide,    // anywhere in a range far wider than the table
 	Falling, // now and then below the cheapest taken
+	Level,   // at the cheapest taken or one above: entries taken from a run
+	         // leave places that later entries of that run fill
 };
 
 struct Sequence
@@ -86,7 +88,7 @@ class OpenSetTest : public ::testing::Test
 {
 protected:
 	static constexpr int Capacity = 2000;
-	void SetUp() override { set_.Resize(Capacity); }
+	void SetUp() override { set_.Resize(Capacity, 20000); }
 	void TearDown() override { set_.Free(); }
 
 	OpenSet::Entry EntryOf(int index) { return {OpenSet::Pack(index % 200, index / 200), index}; }
@@ -110,6 +112,9 @@ TEST_P(OpenSetOrderTest, KeepsTheSortedArraysOrder)
 		plain_.Clear();
 		int next_index = 0, taken = 1000 * search - 3000;
 		std::vector<int> priority_of(20000, 0);
+		// The last entries taken, whose places in their runs other entries
+		// may hold by now.
+		std::vector<int> recent;
 		auto add = [&](int priority) {
 			const int index = next_index++;
 			priority_of[index] = priority;
@@ -135,6 +140,9 @@ TEST_P(OpenSetOrderTest, KeepsTheSortedArraysOrder)
 						p = taken - 1 - below(5);
 					}
 					break;
+				case Spread::Level:
+					p = taken + below(2);
+					break;
 				}
 				add(p);
 			}
@@ -158,6 +166,12 @@ TEST_P(OpenSetOrderTest, KeepsTheSortedArraysOrder)
 					ASSERT_TRUE(set_.Add(EntryOf(index), priority_of[index]));
 				}
 			}
+			if (!recent.empty()) {
+				// Nor is one taken a few steps ago (as an expanded node reached
+				// again at a lower cost).
+				const int index = recent[below(int(recent.size()))];
+				EXPECT_EQ(set_.Remove(EntryOf(index), priority_of[index]), plain_.Remove(index)) << index;
+			}
 			ASSERT_EQ(set_.Size(), int(plain_.Items().size()));
 			if (set_.Size() == 0) {
 				break;
@@ -167,6 +181,10 @@ TEST_P(OpenSetOrderTest, KeepsTheSortedArraysOrder)
 			ASSERT_EQ(got.Index, want.Index) << seq.Name << " search " << search << " step " << step;
 			EXPECT_EQ(got.Field, EntryOf(want.Index).Field);
 			taken = want.Priority;
+			recent.push_back(want.Index);
+			if (recent.size() > 8) {
+				recent.erase(recent.begin());
+			}
 		}
 	}
 }
@@ -176,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P(Sequences, OpenSetOrderTest,
                                            Sequence{"search2", Spread::Search, 2},
                                            Sequence{"rising", Spread::Rising, 3},
                                            Sequence{"wide", Spread::Wide, 4},
-                                           Sequence{"falling", Spread::Falling, 5}),
+                                           Sequence{"falling", Spread::Falling, 5},
+                                           Sequence{"level", Spread::Level, 6}),
                          [](const ::testing::TestParamInfo<Sequence> &info) {
 	                         return std::string(info.param.Name);
                          });

@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "game/game.h"
+#include "game/trigger.h"
 #include "kestrovan/iolib.h"
 #include "kestrovan/kestrovan.h"
+#include "kestrovan/mainloop.h"
 #include "kestrovan/player.h"
 #include "kestrovan/script.h"
 #include "kestrovan/selection.h"
@@ -39,10 +41,13 @@ int TestStep(lua_State *l)
 
 } // namespace
 
-void PlayDemoGame(std::vector<std::function<void()>> steps)
+namespace {
+
+// Plays the demo map with the trigger the script text gives; the working
+// directory and the data path as PlayDemoGame says.
+void PlayDemoMap(const char *triggers)
 {
 	EnsureScreen();
-	Steps = std::move(steps);
 	char cwd[4096];
 	ASSERT_TRUE(getcwd(cwd, sizeof(cwd)));
 	ASSERT_EQ(0, chdir(MakeTempDir().c_str()));
@@ -50,13 +55,7 @@ void PlayDemoGame(std::vector<std::function<void()>> steps)
 	KestrovanLibPath = KESTROVAN_SOURCE_DIR "/data";
 	lua_State *l = EnsureScriptHost();
 	lua_register(l, "TestStep", TestStep);
-	EXPECT_EQ("", RunScriptProtected(l, R"(
-	  Load("scripts/kestrovan.lua")
-	  function SinglePlayerTriggers()
-	    local frames = 0
-	    AddTrigger(function() frames = frames + 1 return frames >= 2 and TestStep(frames - 2) end,
-	      function() StopGame(GameVictory) end)
-	  end)"));
+	EXPECT_EQ("", RunScriptProtected(l, std::string("Load(\"scripts/kestrovan.lua\")\n") + triggers));
 	LoadFonts();
 	StartMap("maps/demo.kvp");
 	ClearSelection();
@@ -64,6 +63,43 @@ void PlayDemoGame(std::vector<std::function<void()>> steps)
 	CleanPlayers();
 	Steps.clear();
 	EXPECT_EQ(0, chdir(cwd));
+}
+
+size_t FrameStep = 0;
+
+void UpdateMessagesAndStep()
+{
+	DefaultLoopSteps.UpdateMessages();
+	// The first pass only starts the game.
+	if (FrameStep > 0 && FrameStep - 1 < Steps.size()) {
+		Steps[FrameStep - 1]();
+	}
+	if (FrameStep >= Steps.size()) {
+		StopGame(GameVictory);
+	}
+	++FrameStep;
+}
+
+} // namespace
+
+void PlayDemoGame(std::vector<std::function<void()>> steps)
+{
+	Steps = std::move(steps);
+	PlayDemoMap(R"(
+	  function SinglePlayerTriggers()
+	    local frames = 0
+	    AddTrigger(function() frames = frames + 1 return frames >= 2 and TestStep(frames - 2) end,
+	      function() StopGame(GameVictory) end)
+	  end)");
+}
+
+void PlayDemoGameFrames(std::vector<std::function<void()>> steps)
+{
+	Steps = std::move(steps);
+	FrameStep = 0;
+	LoopSteps.UpdateMessages = UpdateMessagesAndStep;
+	PlayDemoMap("function SinglePlayerTriggers() end");
+	LoopSteps.UpdateMessages = DefaultLoopSteps.UpdateMessages;
 }
 
 CUnit *DemoUnit(const std::string &ident, int skip)

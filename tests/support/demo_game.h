@@ -12,6 +12,10 @@ class CUnit;
 // the last. The working directory is a fresh temporary one meanwhile, so
 // that the game's files (the command log) stay out of the build tree.
 void PlayDemoGame(std::vector<std::function<void()>> steps);
+// The same with the steps run by the game loop itself, one every pass from
+// the second on, before the pass scrolls and pumps the events: they go on
+// while the game is paused (when the triggers wait).
+void PlayDemoGameFrames(std::vector<std::function<void()>> steps);
 // The n-th unit (from 0) of the local player of that type, or null.
 CUnit *DemoUnit(const std::string &ident, int skip = 0);
 // The command log so far as its Log lines parsed by the Python reader of

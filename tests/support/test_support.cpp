@@ -96,3 +96,20 @@ std::string WrittenText(const std::function<void(CFileStream &)> &write)
 	fclose(in);
 	return text;
 }
+
+std::vector<std::string> ScriptStrings(lua_State *l, const char *name)
+{
+	std::vector<std::string> strings;
+	lua_getglobal(l, name);
+	for (int i = 1; lua_istable(l, -1); ++i) {
+		lua_rawgeti(l, -1, i);
+		if (lua_type(l, -1) != LUA_TSTRING) {
+			lua_pop(l, 1);
+			break;
+		}
+		strings.emplace_back(lua_tostring(l, -1), lua_strlen(l, -1));
+		lua_pop(l, 1);
+	}
+	lua_pop(l, 1);
+	return strings;
+}

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class CFileStream;
 
@@ -14,6 +15,10 @@ lua_State *EnsureScriptHost();
 
 // Runs a chunk in the script state; returns the error text, empty on success.
 std::string RunScriptProtected(lua_State *l, const std::string &chunk);
+
+// The strings of the global table name (its entries 1, 2, ... up to the
+// first that is not a string); none when it is no table.
+std::vector<std::string> ScriptStrings(lua_State *l, const char *name);
 
 // A fresh, empty directory under the system's temporary directory. All of
 // a process's directories lie in one folder, removed when the process exits.

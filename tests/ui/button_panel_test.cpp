@@ -30,6 +30,7 @@
 #include "video/cursor.h"
 #include "video/pad.h"
 #include "video/video.h"
+#include "video/video_support.h"
 
 namespace {
 
@@ -217,14 +218,8 @@ std::vector<std::string> Logged(const std::string &action)
 
 void PushKey(SDLKey key, Uint16 unicode)
 {
-	for (const Uint8 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-		SDL_Event e = {};
-		e.key.type = type;
-		e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-		e.key.keysym.sym = key;
-		e.key.keysym.unicode = unicode;
-		SDL_PushEvent(&e);
-	}
+	PushKeyEventOf(SDL_KEYDOWN, key, unicode);
+	PushKeyEventOf(SDL_KEYUP, key, unicode);
 }
 
 int GoldBeforeTraining = 0;
@@ -253,7 +248,8 @@ std::vector<std::function<void()>> ClickSteps()
 			PlatformSetPadOverride(PadA);
 		},
 		[] {
-			PlatformSetPadOverride(0);
+			// Let go, and the desktop stand-in reads the keyboard again.
+			PlatformClearPadOverride();
 		},
 		[] {
 			const std::vector<std::string> stops = Logged("stop");

@@ -114,6 +114,10 @@ def main(out):
     write_rgb(f"{out}/frames96x64.png", 96, 64, lambda x, y: (x * 2, y * 3, (x + y) % 256))
     write_rgb(f"{out}/frames100x64.png", 100, 64, lambda x, y: (x, y, 0))
     write_sprite(f"{out}/sprite.png")
+    # Three 16 x 16 tiles of the 16 colours; the middle one holds a single
+    # see-through pixel (index 15) at (7, 9).
+    rows = [[15 if (x, y) == (23, 9) else (x + 5 * y) % 15 for x in range(48)] for y in range(16)]
+    write_png(f"{out}/tiles-keyed.png", 3, 8, rows, palette_of(16), size=(48, 16))
     for depth in (1, 2, 4, 8):
         n = 1 << depth
         rows = [[(x + 3 * y) % n for x in range(W)] for y in range(H)]

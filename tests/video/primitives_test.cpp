@@ -39,6 +39,12 @@ PixelSet Column(int x, int y0, int y1, int v = W)
 	return s;
 }
 
+PixelSet Both(PixelSet a, const PixelSet &b)
+{
+	a.insert(b.begin(), b.end());
+	return a;
+}
+
 } // namespace
 
 TEST(Primitives, ShapesSetExactlyTheirPixels)
@@ -53,6 +59,24 @@ TEST(Primitives, ShapesSetExactlyTheirPixels)
 		{"hline wholly left", [] { DrawHLineClip(W, -3, 0, 3); }, {}},
 		{"vline cut at the bottom", [] { DrawVLineClip(W, 4, 237, 10); }, Column(4, 237, 239)},
 		{"hline of width 0", [] { DrawHLine(W, 10, 10, 0); }, {}},
+		{"hline of negative width", [] { DrawHLine(W, 10, 10, -3); }, {}},
+		{"unclipped hline over the right edge", [] { DrawHLine(W, 317, 5, 10); }, Row(317, 319, 5)},
+		{"unclipped vline over the top", [] { DrawVLine(W, 7, -4, 6); }, Column(7, 0, 1)},
+		{"unclipped hline below the screen", [] { DrawHLine(W, 0, 240, 5); }, {}},
+		{"rectangle across the clip rectangle",
+		 [] {
+			 SetClipping(10, 10, 20, 20);
+			 DrawRectangleClip(W, 5, 12, 10, 5);
+			 SetClipping(0, 0, 319, 239);
+		 },
+		 Both(Both(Row(10, 14, 12), Row(10, 14, 16)), Column(14, 13, 15))},
+		{"rectangle around the clip rectangle",
+		 [] {
+			 SetClipping(10, 10, 20, 20);
+			 DrawRectangleClip(W, 15, 0, 10, 30);
+			 SetClipping(0, 0, 319, 239);
+		 },
+		 Column(15, 10, 20)},
 		{"rectangle of height 1", [] { DrawRectangle(W, 2, 2, 3, 1); }, Row(2, 4, 2)},
 		{"rectangle outline", [] { DrawRectangleClip(W, 0, 0, 3, 3); },
 		 {{0, 0, W}, {1, 0, W}, {2, 0, W}, {0, 1, W}, {2, 1, W}, {0, 2, W}, {1, 2, W}, {2, 2, W}}},

@@ -62,6 +62,17 @@ inline const EventCallbacks RecordingCallbacks = {
 	[] { LogHandler("network"); },
 };
 
+// Puts a key event into SDL's queue, as the keyboard would.
+inline void PushKeyEventOf(Uint8 type, SDLKey sym, Uint16 unicode)
+{
+	SDL_Event e = {};
+	e.key.type = type;
+	e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+	e.key.keysym.sym = sym;
+	e.key.keysym.unicode = unicode;
+	SDL_PushEvent(&e);
+}
+
 // Runs one pump at exactly ms on the test clock: the frame boundary is due
 // at once, so the pump drains what waits and returns without waiting.
 inline void PumpAt(unsigned long ms)
