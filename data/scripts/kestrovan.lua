@@ -35,21 +35,6 @@ Load("scripts/buttons.lua")
 -- command buttons.
 Load("scripts/ai/demo.lua")
 
--- Preferences: the defaults, then what the user saved last time.
-preferences = {
-  PlayerName = GetLocalPlayerName(),
-  GameSpeed = GetGameSpeed(),
-  ShowCommandKey = true,
-}
-
--- SavePreferences writes ./home/kvdemo/preferences.lua; "~" lists that
--- folder when HOME is set.
-for _, name in ipairs(ListFilesInDirectory("~")) do
-  if name == "preferences.lua" then
-    Load("home/kvdemo/preferences.lua")
-  end
-end
-
 -- Typed into the chat line (Enter, the text, Enter): "gold" gives the local
 -- player 1000 gold. A text the hook takes is logged, so replays repeat it.
 function HandleCheats(text)
@@ -70,6 +55,21 @@ function HandleCommandKey(key, ctrl, alt, shift)
     return true
   end
   return false
+end
+
+-- Preferences: the defaults, then what the user saved last time.
+preferences = {
+  PlayerName = GetLocalPlayerName(),
+  GameSpeed = GetGameSpeed(),
+  ShowCommandKey = true,
+}
+
+-- SavePreferences writes ./home/kvdemo/preferences.lua; "~" lists that
+-- folder when HOME is set.
+for _, name in ipairs(ListFilesInDirectory("~")) do
+  if name == "preferences.lua" then
+    Load("home/kvdemo/preferences.lua")
+  end
 end
 
 print("Kestrovan demo data loaded")

@@ -146,10 +146,11 @@ void MixMusic(int frames)
 	memmove(MusicInput.data(), MusicInput.data() + used, MusicCarry - used);
 	MusicCarry -= used;
 	if (written < frames) {
-		DropMusicStream();
+		// The notice first: whoever sees the stream ended finds it waiting.
 		if (MusicEndHandler) {
 			MusicEndHandler();
 		}
+		DropMusicStream();
 	}
 }
 

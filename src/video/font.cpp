@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include <SDL.h>
+#include <guichan/widget.hpp>
 
 #include "kestrovan/kestrovan.h"
 #include "video/graphic.h"
@@ -207,6 +208,8 @@ void LoadFonts()
 
 void CleanFonts()
 {
+	// A script may have made one of these the widgets' font for all.
+	gcn::Widget::setGlobalFont(nullptr);
 	for (CFont *font : AllFonts) {
 		delete font;
 	}

@@ -434,6 +434,231 @@ for _, c in ipairs(uiCases) do
   fails(c[1], c[2], c[3])
 end
 
+-- Widgets: colours, the base widget's methods, containers, buttons,
+-- sliders, labels, text fields and pictures. WidgetPicture names a 37 x 21
+-- PNG that ImageMagick wrote.
+local colourOf = function(c) return table.concat({c.r, c.g, c.b, c.a}, " ") end
+same("a colour truncated, not clamped", colourOf(Color(1.9, 2.5, -0.5, 7)), "1 2 0 7")
+same("a colour's alpha by default", colourOf(Color(10, 20, 30)), "10 20 30 255")
+same("a colour made with new", colourOf(Color:new(300, 0, 0, 1)), "300 0 0 1")
+local label = Label("sized")
+local sizes = {{7, 4, "4x2"}, {-7, 8, "-4x4"}, {1, 1, "1x1"}, {0, 9.9, "0x5"}, {200, 100, "100x50"}}
+for _, c in ipairs(sizes) do
+  label:setSize(c[1], c[2])
+  same("setSize(" .. c[1] .. ", " .. c[2] .. ")", label:getWidth() .. "x" .. label:getHeight(), c[3])
+end
+label:setWidth(7)
+label:setHeight(3)
+same("width and height unscaled", label:getWidth() .. "x" .. label:getHeight(), "7x3")
+label:setPosition(5, 6)
+same("position unscaled", label:getX() .. "," .. label:getY(), "5,6")
+label:setEnabled(false)
+label:setVisible(false)
+same("switches", tostring(label:isEnabled()) .. tostring(label:isVisible()), "falsefalse")
+label:setHotKey("a")
+same("hot key by name", label:getHotKey(), 97)
+label:setHotKey(5)
+same("a number goes by its text", label:getHotKey(), string.byte("5"))
+label:setHotKey(nil)
+same("nil leaves the hot key", label:getHotKey(), string.byte("5"))
+local base = label:getBaseColor()
+base.r = 1
+same("the base colour is the widget's own", label:getBaseColor().r, 1)
+same("and typed const", tolua.type(base), "const Color")
+label:setForegroundColor(Color(9, 8, 7))
+label:setBackgroundColor(Color(6, 5, 4))
+label:setBaseColor(Color(3, 2, 1, 0))
+same("colours copied in", colourOf(label:getForegroundColor()) .. " / " .. colourOf(label:getBackgroundColor())
+     .. " / " .. colourOf(label:getBaseColor()), "9 8 7 255 / 6 5 4 255 / 3 2 1 0")
+label:setBorderSize(2)
+label:setFont(nil)
+same("no hot key at first", Label("x"):getHotKey(), 0)
+
+local container = Container()
+same("a container is opaque", container:isOpaque(), true)
+container:setOpaque(false)
+same("and can be transparent", container:isOpaque(), false)
+container:add(label, 11, 12)
+same("added at its place", label:getX() .. "," .. label:getY(), "11,12")
+Container.add(container, Label("more"), 0, 0)
+container:remove(label)
+container:clear()
+local area = ScrollArea()
+same("an area without content", area:getContent(), nil)
+area:setContent(label)
+same("an area's content", rawequal(area:getContent(), label), true)
+area:setContent(nil)
+same("content taken away", area:getContent(), nil)
+area:setScrollbarWidth(7)
+same("scroll bar width", area:getScrollbarWidth(), 7)
+
+same("a caption button", ButtonWidget("go"):getCaption(), "go")
+same("a caption of nil", ButtonWidget(nil):getCaption(), "")
+same("an image button", tolua.type(ImageButton()), "ImageButton")
+same("an image button with a number", tolua.type(ImageButton(5)), "ImageButton")
+same("a radio button's group", RadioButton("r", "g"):getGroup(), "g")
+same("unmarked by default", RadioButton("r", "g"):isMarked(), false)
+same("marked when asked", RadioButton("r", "g", true):isMarked(), true)
+same("a plain radio button", RadioButton():getCaption(), "")
+same("an image radio button", ImageRadioButton("r", "g", true):isMarked(), true)
+same("a check box unmarked", CheckBox("c"):isMarked(), false)
+same("a check box marked", CheckBox("c", true):isMarked(), true)
+same("an image check box", ImageCheckBox("c", true):isMarked(), true)
+local box = CheckBox()
+box:setMarked(true)
+box:setCaption(7)
+same("a check box set", tostring(box:isMarked()) .. box:getCaption(), "true7")
+
+local function scale(s) return s:getScaleStart() .. ".." .. s:getScaleEnd() end
+same("a slider from 0 to 1", scale(Slider()), "0..1")
+same("a slider to n", scale(Slider(5)), "0..5")
+same("a slider from a to b", scale(Slider(2, 9)), "2..9")
+same("an image slider to n", scale(ImageSlider(5)), "0..5")
+same("an image slider from a to b", scale(ImageSlider:new(-1, 1)), "-1..1")
+local slider = Slider(0, 1)
+slider:setValue(0.25)
+same("a value kept exact", slider:getValue(), 0.25)
+slider:setMarkerLength(7.9)
+same("marker length truncated", slider:getMarkerLength(), 7)
+slider:setOrientation(Slider.VERTICAL)
+same("orientation", slider:getOrientation(), 1)
+slider:setOrientation(5)
+same("any other orientation is vertical", slider:getOrientation(), 1)
+slider:setOrientation(-1)
+same("a negative orientation is 0", slider:getOrientation(), 0)
+slider:setStepLength(0.5)
+slider:setScale(-2, 2)
+same("scale and step", scale(slider) .. " " .. slider:getStepLength(), "-2..2 0.5")
+
+same("a label of nil", Label(nil):getCaption(), "")
+same("a label of a number", Label(12):getCaption(), "12")
+label:setAlignment(Graphics.RIGHT)
+same("a label's alignment", label:getAlignment(), 2)
+label:setAlignment(9)
+same("an unknown alignment", label:getAlignment(), 3)
+same("an empty multi-line label", MultiLineLabel():getCaption(), "")
+local lines = MultiLineLabel("two words")
+lines:setAlignment(MultiLineLabel.CENTER)
+lines:setVerticalAlignment(MultiLineLabel.BOTTOM)
+lines:setLineWidth(50)
+same("a multi-line label's settings", lines:getCaption() .. lines:getAlignment() .. lines:getVerticalAlignment()
+     .. lines:getLineWidth(), "two words1450")
+same("a text field of a number", TextField(5):getText(), "5")
+same("a text field of nil", TextField(nil):getText(), "")
+local utf8 = "\195\169t\195\169 \226\130\172 \240\159\152\128"
+local field = TextField(utf8)
+same("UTF-8 text byte for byte", field:getText(), utf8)
+field:setText("\128\255")
+same("any bytes", field:getText(), "\128\255")
+
+local picture = CGraphic:New(WidgetPicture)
+picture:Load()
+local image = ImageWidget(picture)
+same("a picture of its image's size", image:getWidth() .. "x" .. image:getHeight(), "37x21")
+local imageButton = ImageButton("caption")
+imageButton:setNormalImage(picture)
+same("an image button takes its image's size", imageButton:getWidth() .. "x" .. imageButton:getHeight(), "37x21")
+imageButton:setPressedImage(nil)
+imageButton:setDisabledImage(picture)
+local imageSlider = ImageSlider()
+imageSlider:setMarkerImage(picture)
+same("a marker as wide as its image", imageSlider:getMarkerLength(), 37)
+imageSlider:setBackgroundImage(nil)
+local imageBox = ImageCheckBox()
+imageBox:setUncheckedNormalImage(picture)
+imageBox:setCaption("")
+imageBox:adjustSize()
+same("an image check box sized by its image", imageBox:getWidth() .. "x" .. imageBox:getHeight(), "55x21")
+local imageRadio = ImageRadioButton()
+imageRadio:setCheckedPressedImage(picture)
+imageRadio:setUncheckedNormalImage(nil)
+CGraphic:Free(picture)
+
+local font = CFont:New("widget-font", nil)
+Widget:setGlobalFont(font)
+local plain = Label("")
+plain:adjustSize()
+same("the global font (without glyphs) sizes widgets", plain:getHeight(), 0)
+local calls = 0
+local pushed = ButtonWidget("pushed")
+pushed:setActionCallback(function() calls = calls + 1 end)
+pushed:setActionCallback(function() calls = calls + 10 end)
+same("a replaced listener stays referenced", tolua.type(pushed._actioncbs[1]), "LuaActionListener")
+
+local widgetCases = {
+  {"setSize given text", function() label:setSize("a", 1) end,
+   "error in function 'setSize'." .. detail("f", {2, "string"}, "number")},
+  {"setSize given nil self", function() Widget.setSize(nil, 1, 1) end, "invalid 'self' in function 'setSize'"},
+  {"setSize given a surplus", function() label:setSize(1, 2, 3) end,
+   "error in function 'setSize'." .. detail("f", {4, "number"}, "[no object]")},
+  {"hot key given a boolean", function() label:setHotKey(true) end,
+   "error in function 'setHotKey'." .. detail("f", {2, "boolean"}, "number")},
+  {"hot key of no key", function() label:setHotKey("no-such-key") end, "Could not parse hot key"},
+  {"base colour of nil", function() label:setBaseColor(nil) end,
+   "error in function 'setBaseColor'." .. detail("f", {2, "nil"}, "const Color")},
+  {"foreground colour of nil", function() label:setForegroundColor(nil) end,
+   "error in function 'setForegroundColor'." .. detail("f", {2, "nil"}, "const Color")},
+  {"background colour of nil", function() label:setBackgroundColor(nil) end,
+   "error in function 'setBackgroundColor'." .. detail("f", {2, "nil"}, "const Color")},
+  {"colour of a number", function() label:setBaseColor(5) end,
+   "error in function 'setBaseColor'." .. detail("f", {2, "number"}, "const Color")},
+  {"global font on a widget", function() label:setGlobalFont(font) end,
+   "error in function 'setGlobalFont'." .. detail("f", {1, "Label"}, "Widget")},
+  {"listener of nil", function() label:addActionListener(nil) end,
+   "error in function 'addActionListener'." .. detail("f", {2, "nil"}, "LuaActionListener")},
+  {"callback of a number", function() label:setActionCallback(5) end, "Argument isnt a function"},
+  {"widget cannot be made", function() Widget() end, "Attempt to call a non-callable object."},
+  {"colour of text", function() Color("a", 1, 2) end,
+   "error in function 'new'." .. detail("f", {2, "string"}, "number")},
+  {"nil added", function() container:add(nil, 0, 0) end,
+   "error in function 'add'." .. detail("f", {2, "nil"}, "Widget")},
+  {"nil removed", function() container:remove(nil) end,
+   "error in function 'remove'." .. detail("f", {2, "nil"}, "Widget")},
+  {"a stranger removed", function() container:remove(Label("x")) end,
+   "There is no such widget in this container."},
+  {"added without a place", function() container:add(Label("x")) end,
+   "error in function 'add'." .. detail("f", {3, "[no object]"}, "number")},
+  {"radio button without group", function() RadioButton("x") end,
+   "error in function 'new'." .. detail("f", {2, "string"}, "[no object]")},
+  {"image radio button without group", function() ImageRadioButton("x") end,
+   "error in function 'new'." .. detail("f", {2, "string"}, "[no object]")},
+  {"check box given a number for its mark", function() CheckBox("x", 1) end,
+   "error in function 'new'." .. detail("f", {2, "string"}, "[no object]")},
+  {"button without caption", function() ButtonWidget() end,
+   "error in function 'new'." .. detail("f", {2, "[no object]"}, "string")},
+  {"button class without constructors", function() Button() end, "Attempt to call a non-callable object."},
+  {"slider of three numbers", function() Slider(1, 2, 3) end,
+   "error in function 'new'." .. detail("f", {3, "number"}, "[no object]")},
+  {"image slider of text", function() ImageSlider("x") end,
+   "error in function 'new'." .. detail("f", {2, "string"}, "number")},
+  {"marker image of nil", function() ImageSlider():setMarkerImage(nil) end,
+   "error in function 'setMarkerImage'." .. detail("f", {2, "nil"}, "CGraphic")},
+  {"normal image of nil", function() ImageButton():setNormalImage(nil) end,
+   "error in function 'setNormalImage'." .. detail("f", {2, "nil"}, "CGraphic")},
+  {"normal image given back", function() ImageButton():setNormalImage(picture) end,
+   "invalid image in function 'setNormalImage'"},
+  {"label without caption", function() Label() end,
+   "error in function 'new'." .. detail("f", {2, "[no object]"}, "string")},
+  {"text field without text", function() TextField() end,
+   "error in function 'new'." .. detail("f", {2, "[no object]"}, "string")},
+  {"multi-line label drawn on nil", function() lines:draw(nil) end,
+   "error in function 'draw'." .. detail("f", {2, "nil"}, "gcn::Graphics")},
+  {"multi-line label drawn on a widget", function() lines:draw(label) end,
+   "error in function 'draw'." .. detail("f", {2, "Label"}, "gcn::Graphics")},
+  {"picture of nil", function() ImageWidget(nil) end,
+   "error in function 'new'." .. detail("f", {2, "nil"}, "CGraphic")},
+  {"picture of nothing", function() ImageWidget:new() end,
+   "error in function 'new'." .. detail("f", {2, "[no object]"}, "CGraphic")},
+  {"marked asked of a label", function() CheckBox.isMarked(label) end,
+   "error in function 'isMarked'." .. detail("f", {1, "Label"}, "const CheckBox")},
+}
+for _, c in ipairs(widgetCases) do
+  fails(c[1], c[2], c[3])
+end
+-- Left for the test to push: the button with two listeners.
+WidgetWithCallbacks = pushed
+CallbackCalls = function() return calls end
+
 -- The display preferences: ShowOrders is set as an unsigned number (and
 -- kept within the int it is read back as); assigning Preference copies the
 -- four fields of the object given (OtherPreference, made by the test).

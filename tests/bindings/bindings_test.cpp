@@ -38,6 +38,8 @@
 #include "video/graphic.h"
 #include "video/image_fixtures.h"
 #include "video/video.h"
+#include "video/video_support.h"
+#include "ui/menu_widgets.h"
 
 extern "C" {
 #include <lauxlib.h>
@@ -48,9 +50,16 @@ namespace {
 
 TEST(Bindings, MisuseRaisesTheWrappersMessagesAndConstantsHoldTheirValues)
 {
+	// Hot keys by name need the video start-up's key names; the picture
+	// widget cases an image ImageMagick wrote.
+	EnsureScreen();
+	const std::string picture = MakeTempDir() + "/picture.png";
+	ASSERT_EQ(0, std::system(("convert -size 37x21 xc:'#3060c0' '" + picture + "'").c_str()));
 	lua_State *l = luaL_newstate();
 	luaL_openlibs(l);
 	OpenScriptApiBindings(l);
+	lua_pushstring(l, picture.c_str());
+	lua_setglobal(l, "WidgetPicture");
 	const Settings saved = GameSettings;
 	Map.Info.MapWidth = 0;
 	CleanPlayers();
@@ -72,6 +81,16 @@ TEST(Bindings, MisuseRaisesTheWrappersMessagesAndConstantsHoldTheirValues)
 	lua_setglobal(l, "OtherPreference");
 
 	EXPECT_EQ(RunScriptProtected(l, ReadCases()), "");
+	// Both listeners of the button outlive collections and hear its action
+	// (a replaced one stays registered with the widget).
+	EXPECT_EQ(RunScriptProtected(l, "collectgarbage() collectgarbage()"), "");
+	lua_getglobal(l, "WidgetWithCallbacks");
+	auto *pushed = static_cast<ButtonWidget *>(tolua_tousertype(l, -1, nullptr));
+	lua_pop(l, 1);
+	ASSERT_NE(nullptr, pushed);
+	pushed->onHotKeyDown();
+	pushed->onHotKeyUp();
+	EXPECT_EQ(RunScriptProtected(l, "assert(CallbackCalls() == 11, CallbackCalls())"), "");
 	EXPECT_EQ(9, Preference.ShowOrders);
 	EXPECT_TRUE(Preference.ShowReactionRange);
 	Preference = savedPreference;

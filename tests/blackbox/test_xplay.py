@@ -69,6 +69,43 @@ class PlayUnderX(EngineTestCase):
         self.assertEqual(0, code, err)
         self.assertIn("xplay: game ended", out)
 
+    def test_keys_pause_the_game_and_type_a_cheat_into_the_chat_line(self):
+        fixtures = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures")
+        paused = os.path.join(fixtures, "status_game_paused.png")
+        bar = os.path.join(fixtures, "resource_bar.png")
+        shot = os.path.join(self.cwd, "window.png")
+        engine = xplay.EngineWindow(self.xserver, self.data_path, self.cwd)
+        try:
+            engine.wait_output("xplay: game starts")
+            engine.find()
+            # The window has the keyboard while the pointer is in it.
+            engine.move_pointer(100, 100)
+            self.assertTrue(self.wait_for(lambda: xplay.differing_pixels(engine.shot(shot), 0, 0, bar) == 0),
+                            "the start stock never showed")
+            engine.key("Pause")
+            self.assertTrue(self.wait_for(lambda: xplay.differing_pixels(engine.shot(shot), 0, 228, paused) == 0),
+                            "no \"Game Paused\" on the status line")
+            engine.key("Pause")
+            self.assertTrue(self.wait_for(lambda: xplay.differing_pixels(engine.shot(shot), 0, 228, paused) > 0),
+                            "the game never went on")
+            # Enter, "gold", Enter: the demo's cheat, logged; the bar shows
+            # the new stock.
+            for key in ("Return", "g", "o", "l", "d", "Return"):
+                engine.key(key)
+            self.assertTrue(self.wait_for(lambda: xplay.differing_pixels(engine.shot(shot), 0, 0, bar) > 0),
+                            "the resource bar never changed")
+            engine.drop_marker()
+            engine.wait_output("xplay: marker seen")
+        finally:
+            engine.drop_marker()
+            code, out, err = engine.finish()
+        self.assertEqual(0, code, err)
+        log = os.path.join(self.cwd, "home", "kvdemo", "logs", "log_of_kestrovan_0.log")
+        with open(log) as f:
+            inputs = [l for l in f if 'Action = "input"' in l]
+        self.assertEqual(1, len(inputs))
+        self.assertIn('Value = "gold"', inputs[0])
+
 
 if __name__ == "__main__":
     unittest.main()

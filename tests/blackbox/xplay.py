@@ -120,6 +120,16 @@ class EngineWindow:
         """Moves the pointer to (x, y) of the window."""
         self.x.run("xdotool", "mousemove", "--window", self.id, str(x), str(y))
 
+    def click(self, x, y, button=1):
+        """Moves the pointer to (x, y) of the window and clicks there."""
+        self.x.run("xdotool", "mousemove", "--window", self.id, str(x), str(y), "click", str(button))
+
+    def drag(self, x0, y0, x1, y1):
+        """Drags with the left button from (x0, y0) to (x1, y1) of the window."""
+        self.x.run("xdotool", "mousemove", "--window", self.id, str(x0), str(y0), "mousedown", "1")
+        self.x.run("xdotool", "mousemove", "--window", self.id, str((x0 + x1) // 2), str((y0 + y1) // 2))
+        self.x.run("xdotool", "mousemove", "--window", self.id, str(x1), str(y1), "mouseup", "1")
+
     def key(self, name):
         """Presses and releases a key; the pointer must be in the window,
         which then has the keyboard."""

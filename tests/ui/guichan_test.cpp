@@ -33,6 +33,7 @@ extern "C" {
 #include "ui/widget_keys.h"
 #include "video/pad.h"
 #include "video/video_support.h"
+#include "ui/gui_frames.h"
 
 namespace {
 
@@ -124,12 +125,6 @@ TEST(WidgetKeys, CharacterStartsAndPastedBytes)
 	EXPECT_EQ("ab\tc\xC3\xA9", PastableBytes("a\x16" "b\tc\x01\n\r\x1F\xC3\xA9"));
 }
 
-// Counts the actions a widget sends.
-struct ActionCount : gcn::ActionListener {
-	int Count = 0;
-	void action(const gcn::ActionEvent &) override { ++Count; }
-};
-
 // A widget that counts its drawings and logic steps, and can make either
 // throw the toolkit's exception.
 class Probe : public gcn::Widget
@@ -168,92 +163,6 @@ public:
 		graphics->fillRectangle(gcn::Rectangle(-5, -5, 30, 30));
 	}
 	int Alpha;
-};
-
-// Frames of the event pump with the gui set up and the menus' record.
-class GuiFrames : public ::testing::Test
-{
-protected:
-	void SetUp() override
-	{
-		EnsureScreen();
-		DrainEvents();
-		Now = 50000;
-		UseTestClock(Now);
-		SetVideoSyncSpeed(100);
-		SetVideoSync();
-		NextFrameTicks = Now;
-		SkipGameCycle = 0;
-		GameRunning = false;
-		GamePaused = false;
-		PlatformSetPadOverride(0);
-		ResetInputFilters();
-		InitGuichan();
-		SetCallbacks(&GuichanCallbacks);
-		Frame();
-	}
-	void TearDown() override
-	{
-		MenuStack.clear();
-		FreeGuichan();
-		PlatformClearPadOverride();
-		DrainEvents();
-		UseRealClock();
-		SetCallbacks(nullptr);
-		GameRunning = false;
-		GamePaused = false;
-		KeyModifiers = 0;
-	}
-
-	// One frame 33 ms after the last one: the waiting events, one logic step.
-	void Frame()
-	{
-		Now += 33;
-		PumpAt(Now);
-	}
-	static void PushKey(Uint8 type, int sym, Uint16 unicode, int mod)
-	{
-		SDL_Event e = {};
-		e.key.type = type;
-		e.key.keysym.sym = static_cast<SDLKey>(sym);
-		e.key.keysym.unicode = unicode;
-		e.key.keysym.mod = static_cast<SDLMod>(mod);
-		SDL_PushEvent(&e);
-	}
-	// A key press and release as the keyboard gives them: the release has
-	// no character.
-	void Tap(int sym, Uint16 unicode = 0, int mod = KMOD_NONE)
-	{
-		PushKey(SDL_KEYDOWN, sym, unicode, mod);
-		PushKey(SDL_KEYUP, sym, 0, mod);
-		Frame();
-	}
-	void Press(int sym, Uint16 unicode = 0, int mod = KMOD_NONE)
-	{
-		PushKey(SDL_KEYDOWN, sym, unicode, mod);
-		Frame();
-	}
-	void Release(int sym, int mod = KMOD_NONE)
-	{
-		PushKey(SDL_KEYUP, sym, 0, mod);
-		Frame();
-	}
-	// A left click at screen pixel (x, y).
-	void Click(int x, int y)
-	{
-		for (Uint8 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-			SDL_Event e = {};
-			e.button.type = type;
-			e.button.button = SDL_BUTTON_LEFT;
-			e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-			e.button.x = static_cast<Uint16>(x);
-			e.button.y = static_cast<Uint16>(y);
-			SDL_PushEvent(&e);
-		}
-		Frame();
-	}
-
-	unsigned long Now = 0;
 };
 
 TEST_F(GuiFrames, HotKeysAreStoredLowerCasedAndAnswerBothCases)

@@ -28,6 +28,7 @@
 #include "unit/unittype.h"
 #include "video/cursor.h"
 #include "video/events.h"
+#include "video/pushed_events.h"
 #include "video/video.h"
 
 namespace {
@@ -189,26 +190,6 @@ TEST(Mouse, RightClicksGiveTheOrderThatFitsTheirTarget)
 	Problems.clear();
 	PlayDemoGame({RightClickOrders});
 	EXPECT_EQ(std::vector<std::string>(), Problems);
-}
-
-void PushButton(Uint8 type, Uint8 button, int x, int y)
-{
-	SDL_Event e = {};
-	e.button.type = type;
-	e.button.button = button;
-	e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-	e.button.x = static_cast<Uint16>(x);
-	e.button.y = static_cast<Uint16>(y);
-	SDL_PushEvent(&e);
-}
-
-void PushMotion(int x, int y)
-{
-	SDL_Event e = {};
-	e.motion.type = SDL_MOUSEMOTION;
-	e.motion.x = static_cast<Uint16>(x);
-	e.motion.y = static_cast<Uint16>(y);
-	SDL_PushEvent(&e);
 }
 
 int StartOffset = 0;
