@@ -13,6 +13,8 @@
 #include "kestrovan/mainloop.h"
 #include "kestrovan/player.h"
 #include "kestrovan/script_core.h"
+#include "map/map.h"
+#include "sound/sound_server.h"
 #include "ui/input.h"
 #include "ui/interface.h"
 #include "support/test_support.h"
@@ -41,6 +43,20 @@ class CleanAfterEachTest : public testing::EmptyTestEventListener
 		ResetFrameClock();
 		ResetGameRules();
 		ResetPlayerAllowances();
+		ResetProgramStart();
+	}
+
+	// What the program's start leaves that a test may have run: the audio
+	// device open (sounds and channels answer as with a device), the facing
+	// generator seeded from the clock (new units face another way), and the
+	// tile size of another tileset (the fog image is cut by it).
+	static void ResetProgramStart()
+	{
+		if (IsAudioOpen()) {
+			ShutdownSoundServer();
+		}
+		srand(1); // the generator's state at program start
+		TilePixelWidth = TilePixelHeight = 16;
 	}
 
 	// The clean-up of a game keeps what scripts allowed and limited before
