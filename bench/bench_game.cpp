@@ -35,7 +35,7 @@ int main(int argc, char **argv)
 	constexpr int Games[] = {128, 512};
 	printf("Budget: 200 MHz ARM, %.1f million instructions per 33 ms frame (30 cycles/s)\n",
 	       BudgetInstructionsPerFrame / 1e6);
-	double per_cycle[2] = {-1, -1};
+	double per_cycle[2] = {-1, -1}, arm_per_cycle[2] = {-1, -1};
 	for (int g = 0; g < 2; ++g) {
 		const int units = Games[g];
 		printf("Game: %d units moving and patrolling on a %dx%d map, %d cycles, no display\n",
@@ -58,11 +58,13 @@ int main(int argc, char **argv)
 		} else {
 			printf("instructions not counted (valgrind missing or failed)\n");
 		}
-		PrintArmCount("cycle", CountArmInstructions("bench_game", std::to_string(units) + " " +
-		                                                              std::to_string(Counted)),
-		              Counted);
+		const long long arm =
+			CountArmInstructions("bench_game", std::to_string(units) + " " + std::to_string(Counted));
+		PrintArmCount("cycle", arm, Counted);
+		arm_per_cycle[g] = arm > 0 ? double(arm) / Counted : -1;
 	}
 	PrintCyclePlusRedraw(argv[0], Games[1], per_cycle[1]);
+	PrintArmCyclePlusRedraw(Games[1], arm_per_cycle[1]);
 	if (per_cycle[0] > 0 && per_cycle[1] > 0) {
 		printf("Growth from %d to %d units: instructions per cycle x%.1f\n", Games[0], Games[1],
 		       per_cycle[1] / per_cycle[0]);

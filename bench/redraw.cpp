@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "count.h"
+#include "count_arm.h"
 
 double RedrawInstructions(const char *self)
 {
@@ -19,6 +20,17 @@ double RedrawInstructions(const char *self)
 	return ins > 0 ? double(ins) / CountedRedraws : -1;
 }
 
+namespace {
+
+void PrintSum(const char *what, int units, double per_cycle, double redraw)
+{
+	const double both = per_cycle + redraw;
+	printf("%d units: %s: %.0f instructions = %.1f%% of one frame (cycle %.0f, redraw %.0f)\n",
+	       units, what, both, 100.0 * both / BudgetInstructionsPerFrame, per_cycle, redraw);
+}
+
+} // namespace
+
 void PrintCyclePlusRedraw(const char *self, int units, double per_cycle)
 {
 	const double redraw = RedrawInstructions(self);
@@ -26,8 +38,16 @@ void PrintCyclePlusRedraw(const char *self, int units, double per_cycle)
 		printf("%d units: cycle plus redraw not counted (valgrind or bench_draw missing)\n", units);
 		return;
 	}
-	const double both = per_cycle + redraw;
-	printf("%d units: cycle plus redraw: %.0f instructions = %.1f%% of one frame "
-	       "(cycle %.0f, redraw %.0f)\n",
-	       units, both, 100.0 * both / BudgetInstructionsPerFrame, per_cycle, redraw);
+	PrintSum("cycle plus redraw", units, per_cycle, redraw);
+}
+
+void PrintArmCyclePlusRedraw(int units, double per_cycle)
+{
+	const long long redraw = per_cycle > 0 ? CountArmInstructions("bench_draw", "") : -1;
+	if (redraw <= 0) {
+		printf("%d units: ARM cycle plus redraw not counted (no ARM build: KESTROVAN_ARM_BUILD)\n",
+		       units);
+		return;
+	}
+	PrintSum("ARM cycle plus redraw", units, per_cycle, double(redraw) / CountedRedraws);
 }

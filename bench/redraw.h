@@ -11,3 +11,6 @@ double RedrawInstructions(const char *self);
 
 // Prints "cycle plus redraw" for a game cycle of per_cycle instructions.
 void PrintCyclePlusRedraw(const char *self, int units, double per_cycle);
+// The same in ARM instructions, for a game cycle of that many counted on
+// ARM, with the redraw of the ARM build's bench_draw.
+void PrintArmCyclePlusRedraw(int units, double per_cycle);

@@ -32,12 +32,7 @@ constexpr int CyclesPlayed = 60;
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-	FuzzOpenScreen();
-	FuzzUseDemoData("fuzz");
-	InitScriptHost(RegisterModuleScripts);
-	if (ScriptRunString("Load(\"scripts/sounds.lua\")") != 0) {
-		abort();
-	}
+	FuzzStartGameHost();
 	return 0;
 }
 

@@ -7,7 +7,9 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "game/module_orders.h"
 #include "kestrovan/kestrovan.h"
+#include "kestrovan/script.h"
 #include "support/test_support.h"
 #include "video/video.h"
 
@@ -52,6 +54,16 @@ void FuzzUseDemoData(const char *gameName)
 	}
 	GameName = gameName;
 	KestrovanLibPath = FuzzDir();
+}
+
+void FuzzStartGameHost()
+{
+	FuzzOpenScreen();
+	FuzzUseDemoData("fuzz");
+	InitScriptHost(RegisterModuleScripts);
+	if (ScriptRunString("Load(\"scripts/sounds.lua\")") != 0) {
+		abort();
+	}
 }
 
 const char *const FuzzDemoDefinitions = R"(

@@ -20,6 +20,10 @@ void FuzzOpenScreen();
 // the demo's scripts, graphics and sounds linked into it, and the game's
 // name (its user directory ./home/<name>/) set.
 void FuzzUseDemoData(const char *gameName);
+// What the targets that play a game start with: the screen, the demo data
+// (game "fuzz"), the script host with every module's functions and the
+// demo's sounds.
+void FuzzStartGameHost();
 // The demo's definitions: resources, missiles, spells, building sites,
 // unit types, upgrades, the interface (its sounds are defined once: they
 // outlast a game's clean-up) and the computer players' script, and no

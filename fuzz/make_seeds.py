@@ -4,7 +4,8 @@ gzip streams with reads and seeks, translation catalogues, map files as the
 map-functions target's lists of calls, scenario scripts as the
 game-functions target's, set-up datagrams (hostile ones and a whole
 road for each side) as the setup-packet target's, replay files as
-the command-log target's, and WAV files of every kind the reader meets.
+the command-log target's, WAV files of every kind the reader meets, and the
+hostile peer's game packets as the game-packet target's.
 
 Usage: python3 fuzz/make_seeds.py   (from anywhere; the files are ours)
 """
@@ -339,9 +340,42 @@ def setup_packet_seeds():
           + chunk(b"\0" * 20, 0xf1))
 
 
+def game_packet_seeds():
+    """The hostile rows of the black-box hostile-peer test, each as the
+    peer's row for cycle 10 (then the game runs past it), also from a
+    stranger; its damaged datagrams and selections; a game kept in step; a
+    peer that falls silent until it times out."""
+    # Chunks: control (0x01 a stranger, 0x02 the length made right, 0x04 ten
+    # seconds pass, 0x08 a set-up message's size, high bits cycles run),
+    # one length byte, the datagram.
+    sys.path.insert(0, os.path.join(SOURCE, "tests", "blackbox"))
+    import game_wire as g
+
+    def chunk(data, control=0):
+        if len(data) > 255:  # a set-up message's size: padded with zeros
+            data, control = data[:255].rstrip(b"\0"), control | 0x08
+        return bytes([control, len(data)]) + data
+
+    def step(cycle, control=0x50):
+        return chunk(g.packet(cycle, [(g.UNUSED, b"")]), control)
+
+    write("game_packet", "keep-step", b"".join(step(c) for c in range(10, 130, 5)))
+    for i, (name, messages, _) in enumerate(g.ROWS):
+        row = g.packet(10, messages)
+        write("game_packet", "hostile-%02d" % i, chunk(row) + step(15, 0xF0))
+        write("game_packet", "stranger-%02d" % i, chunk(row, 0x01) + step(10) + step(15, 0xF0))
+    for i, (name, data) in enumerate(g.damaged(10)):
+        write("game_packet", "damaged-%02d" % i, chunk(data) + step(10) + step(15, 0xF0))
+    write("game_packet", "enemy-selections",
+          b"".join(chunk(d) for d in g.enemy_selections()[:20]) + step(10) + step(15, 0xF0))
+    write("game_packet", "resend-request", step(10) + chunk(g.packet(5, [(g.RESEND, b"")]), 0x20))
+    write("game_packet", "set-up-message", chunk(g.packet(1, [(g.SYNC, b"")]), 0x08) + step(10, 0xF0))
+    write("game_packet", "silent", step(10) + b"".join(chunk(b"", 0x14) for _ in range(8)))
+
+
 def main():
     for target in ("png", "filestream", "translation", "map_functions", "game_functions",
-                   "setup_packet", "command_log", "wav"):
+                   "setup_packet", "command_log", "wav", "game_packet"):
         shutil.rmtree(os.path.join(HERE, "corpus", target), ignore_errors=True)
     png_seeds()
     filestream_seeds()
@@ -351,6 +385,7 @@ def main():
     command_log_seeds()
     setup_packet_seeds()
     wav_seeds()
+    game_packet_seeds()
 
 
 if __name__ == "__main__":

@@ -598,6 +598,34 @@ def bar_sprite(colour):
     return sheet
 
 
+# The coast tileset of the editor's tests: water, coast, grass and dirt,
+# and the two mixed groups water-coast and coast-grass, so that water meets
+# grass only through coast. Frames in order: 1-14 the solid tiles (see
+# scripts/tilesets/coast.lua), 15-28 the water-coast and 29-42 the
+# coast-grass corner patterns 0-13; frame 0 is unused.
+COAST_SOLIDS = [[8, 9], [8, 9], [8, 10], [7, 17], [17, 7], [2, 3], [3, 4],
+                [5, 6], [2, 4], [3, 2], [4, 3], [17, 18], [6, 5], [9, 10]]
+# Corners of pattern p that show the base terrain (8 top-left, 4 top-right,
+# 2 bottom-left, 1 bottom-right).
+COAST_PATTERNS = [8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7]
+
+
+def coast_tiles(rng):
+    out = [blank(16, 16, 1)]
+    for colours in COAST_SOLIDS:
+        out.append(speckled(rng, colours, [5, 1]))
+    for base, mixed in (([8, 9], [7, 17]), ([7, 17], [2, 3])):
+        for bits in COAST_PATTERNS:
+            t = speckled(rng, mixed, [5, 1])
+            for corner, (x0, y0) in enumerate(((0, 0), (8, 0), (0, 8), (8, 8))):
+                if bits & (8 >> corner):
+                    for y in range(8):
+                        for x in range(8):
+                            t[y0 + y][x0 + x] = base[(x + y) % 3 == 0]
+            out.append(t)
+    return out
+
+
 # The icons, 16 x 16 each in one row: a letter (the font's glyph at twice
 # its size) on a plate whose colour tells the kind: units green, buildings
 # brown, upgrades blue, commands grey, cancel red.
@@ -696,6 +724,12 @@ def main(data):
     for i, tile in enumerate(t):
         blit(sheet, tile, (i % columns) * 16, (i // columns) * 16)
     png(f"{data}/graphics/tilesets/meadow/terrain.png", 16 * columns, 16 * rows, sheet, pal)
+    # A generator of its own: the other pictures stay as they were.
+    t = coast_tiles(random.Random(20261227))
+    sheet = blank(16 * columns, 16 * 3, 1)
+    for i, tile in enumerate(t):
+        blit(sheet, tile, (i % columns) * 16, (i // columns) * 16)
+    png(f"{data}/graphics/tilesets/coast/terrain.png", 16 * columns, 16 * 3, sheet, pal)
     for name, weapon in (("worker", None), ("fighter", "sword"), ("archer", "bow")):
         s = unit_sheet(weapon)
         png(f"{data}/graphics/units/{name}.png", 80, 48, s, pal)

@@ -72,4 +72,22 @@ for _, name in ipairs(ListFilesInDirectory("~")) do
   end
 end
 
+-- What the options menu chose last time; a value of the wrong kind is
+-- passed over.
+local function number(value)
+  return type(value) == "number" and value
+end
+if number(preferences.EffectsVolume) then
+  SetEffectsVolume(preferences.EffectsVolume)
+end
+if number(preferences.MusicVolume) then
+  SetMusicVolume(preferences.MusicVolume)
+end
+if number(preferences.GameSpeed) then
+  SetGameSpeed(preferences.GameSpeed)
+end
+if type(preferences.ShowCommandKey) == "boolean" then
+  UI.ButtonPanel.ShowCommandKey = preferences.ShowCommandKey
+end
+
 print("Kestrovan demo data loaded")

@@ -140,7 +140,11 @@ UI.StatusLine.TextY = 231
 UI.StatusLine.Width = 188
 UI.StatusLine.Font = Fonts["game"]
 
--- The command buttons: three rows of three below the info panel.
+-- The command buttons: three rows of three below the info panel. The
+-- panel's own place, under the map, is where the map editor puts its
+-- palettes.
+UI.ButtonPanel.X = 0
+UI.ButtonPanel.Y = 170
 UI.ButtonPanel.Buttons:clear()
 for row = 0, 2 do
   for column = 0, 2 do
@@ -232,16 +236,8 @@ UI.MenuButton.X = 272
 UI.MenuButton.Y = 224
 UI.MenuButton.Text = "Menu"
 UI.MenuButton.Style = FindButtonStyle("menu")
--- The engine pauses the game when the button is clicked; until the game
--- has its menus, a second click lets it go on.
-local menuPaused = false
-UI.MenuButton:SetCallback(function()
-  menuPaused = not menuPaused
-  if not menuPaused then
-    SetGamePaused(false)
-    UI.StatusLine:Clear()
-  end
-end)
+-- The engine pauses the game when the button is clicked; the menu script
+-- gives it the game's menu (scripts/menus/game_menu.lua).
 
 -- The minimap, right of the map: 84 x 84 pixels, seven to a field of the
 -- demo map, with the terrain under the units and the selected ones white.

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include <guichan/widget.hpp>
 #include <tolua++.h>
 
 extern "C" {
@@ -239,4 +240,14 @@ int BoundDeleteOwned(lua_State *l, const char *type, void (*destroy)(void *))
 	BoundForgetObject(l, self);
 	destroy(self);
 	return 0;
+}
+
+void BoundRefuseInsideItself(lua_State *l, const gcn::Widget *place, const gcn::Widget *widget,
+                             const char *function)
+{
+	for (const gcn::Widget *holder = place; holder; holder = holder->getParent()) {
+		if (holder == widget) {
+			luaL_error(l, "error in function '%s'.\n     a widget cannot be placed inside itself.", function);
+		}
+	}
 }

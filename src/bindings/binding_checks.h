@@ -5,12 +5,29 @@
 #include "kestrovan/script_number.h"
 
 struct lua_State;
+namespace gcn {
+class Widget;
+}
+
+// A widget placed inside itself, directly or through the widgets that hold
+// the place, would make every walk over the widget tree endless (the
+// toolkit recurses without a bound): raises "error in function 'function'."
+// with the reason when `widget` is `place` or holds it.
+void BoundRefuseInsideItself(lua_State *l, const gcn::Widget *place, const gcn::Widget *widget,
+                             const char *function);
 
 // An array index: truncated, and NaN no index at all (-1, which every
 // bounds check refuses).
 inline int BoundIndexNumber(double value)
 {
 	return std::isnan(value) ? -1 : ScriptNumberTo<int>(value);
+}
+
+// A widget size from a script: half of it, an odd number rounded away from
+// zero (7 gives 4, -7 gives -4).
+inline int HalvedScriptSize(int n)
+{
+	return n / 2 + n % 2;
 }
 
 // Stores the text at idx into a character-array member of `size` bytes:

@@ -30,6 +30,17 @@ if(NOT text MATCHES "DeclareBoundTypes")
   message(FATAL_ERROR "${IN}: no declaration of the user types found")
 endif()
 
+# Scripts hold drop-downs by their widget's address (0.8.2's drop-down has
+# the action listener as its first base): their collector is the
+# hand-written one, which deletes from that address.
+set(dropdown_class "tolua_cclass(tolua_S,\"DropDownWidget\",\"DropDownWidget\",\"DropDown\",")
+string(FIND "${text}" "${dropdown_class}tolua_collect_DropDownWidget)" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "${IN}: the registration of DropDownWidget's collector was not found")
+endif()
+string(REPLACE "${dropdown_class}tolua_collect_DropDownWidget)" "${dropdown_class}BoundCollectDropDownWidget)"
+       text "${text}")
+
 # Every conversion left must be one of the checked ones.
 string(REGEX REPLACE "(ScriptNumberTo<[^<>]*>|BoundIndexNumber)\\((tolua_tonumber|tolua_tofieldnumber)\\("
        "" rest "${text}")

@@ -37,13 +37,6 @@ using gcn::ScrollArea;
 using gcn::Slider;
 using gcn::Widget;
 
-// A widget size from a script: half of it, an odd number rounded away from
-// zero (7 gives 4, -7 gives -4).
-inline int HalvedScriptSize(int n)
-{
-	return n / 2 + n % 2;
-}
-
 inline void setSize(gcn::Widget *self, int width, int height)
 {
 	self->setSize(HalvedScriptSize(width), HalvedScriptSize(height));
@@ -89,14 +82,25 @@ inline void addActionListener(gcn::Widget *self, lua_State *l, LuaActionListener
 	self->addActionListener(listener);
 }
 
-// A container holds what it is given by pointer: nil is refused; removing
-// a widget it does not hold raises the toolkit's error.
+// A container holds what it is given by pointer: nil is refused, and so is
+// the container itself or one that holds it; removing a widget it does not
+// hold raises the toolkit's error.
 inline void add(gcn::Container *self, lua_State *l, gcn::Widget *widget, int x, int y)
 {
 	if (!widget) {
 		BoundRefuseNil(l, 2, "Widget", "add");
 	}
+	BoundRefuseInsideItself(l, self, widget, "add");
 	self->add(widget, x, y);
+}
+
+// nil: no content; the area itself or one that holds it is refused.
+inline void setContent(gcn::ScrollArea *self, lua_State *l, gcn::Widget *widget)
+{
+	if (widget) {
+		BoundRefuseInsideItself(l, self, widget, "setContent");
+	}
+	self->setContent(widget);
 }
 
 inline void remove(gcn::Container *self, lua_State *l, gcn::Widget *widget)
@@ -227,4 +231,43 @@ static int tolua_kestrovan_ImageWidget_new00(lua_State *l)
 static int tolua_kestrovan_ImageWidget_new00_local(lua_State *l)
 {
 	return BoundNewImageWidget<true>(l);
+}
+
+// The colour getters give the widget's own colour, so that changing it
+// changes the widget. The colour's value keeps the widget's value in its
+// peer table: a colour kept by a script never outlives the widget it lives
+// in.
+inline int BoundWidgetColour(lua_State *l, const gcn::Color &(gcn::Widget::*get)() const, const char *function)
+{
+	tolua_Error err;
+	if (!tolua_isusertype(l, 1, "const Widget", 0, &err) || !tolua_isnoobj(l, 2, &err)) {
+		const std::string message = std::string("#ferror in function '") + function + "'.";
+		tolua_error(l, message.c_str(), &err);
+		return 0;
+	}
+	const gcn::Widget *self = static_cast<const gcn::Widget *>(tolua_tousertype(l, 1, nullptr));
+	if (!self) {
+		const std::string message = std::string("invalid 'self' in function '") + function + "'";
+		tolua_error(l, message.c_str(), nullptr);
+		return 0;
+	}
+	tolua_pushusertype(l, const_cast<gcn::Color *>(&(self->*get)()), "const Color");
+	lua_pushvalue(l, 1);
+	lua_setfield(l, -2, "_widget");
+	return 1;
+}
+#define TOLUA_DISABLE_tolua_kestrovan_Widget_getBaseColor00
+#define TOLUA_DISABLE_tolua_kestrovan_Widget_getForegroundColor00
+#define TOLUA_DISABLE_tolua_kestrovan_Widget_getBackgroundColor00
+static int tolua_kestrovan_Widget_getBaseColor00(lua_State *l)
+{
+	return BoundWidgetColour(l, &gcn::Widget::getBaseColor, "getBaseColor");
+}
+static int tolua_kestrovan_Widget_getForegroundColor00(lua_State *l)
+{
+	return BoundWidgetColour(l, &gcn::Widget::getForegroundColor, "getForegroundColor");
+}
+static int tolua_kestrovan_Widget_getBackgroundColor00(lua_State *l)
+{
+	return BoundWidgetColour(l, &gcn::Widget::getBackgroundColor, "getBackgroundColor");
 }

@@ -67,11 +67,16 @@ static void EnterState(int slot, uint8_t state)
 	SlotSetupStates[slot].Count = 0;
 }
 
-// Every other client slot that holds a player goes stale (except).
+// Every other client slot whose client holds the setup goes stale
+// (except). A client still on its way to the map (welcomed, map sent) keeps
+// its place on that road: it has no setup yet and is sent the current one
+// once its map is confirmed. Made stale it would wait for its map's
+// confirmation to be answered in vain, and be left out at the start.
 static void MakeOthersStale(int except)
 {
 	for (int i = FirstClientSlot; i <= LastClientSlot; ++i) {
-		if (i != except && Hosts[i].PlyNr) {
+		const uint8_t state = SlotSetupStates[i].State;
+		if (i != except && Hosts[i].PlyNr && (state == SlotMapConfirmed || state == SlotSynced)) {
 			SlotSetupStates[i].State = SlotStale;
 		}
 	}

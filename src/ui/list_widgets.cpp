@@ -58,3 +58,43 @@ void DropDownWidget::setSize(int width, int height)
 	gcn::DropDown::setSize(width, height);
 	mListBox->setSize(width, height);
 }
+
+void DropDownWidget::setScrollArea(gcn::ScrollArea *scrollArea)
+{
+	if (!scrollArea || scrollArea == mScrollArea) {
+		return;
+	}
+	mScrollArea->setContent(nullptr);
+	remove(mScrollArea);
+	if (mInternalScrollArea) {
+		Replaced.emplace_back(mScrollArea);
+		mInternalScrollArea = false;
+	}
+	mScrollArea = scrollArea;
+	mScrollArea->setContent(mListBox);
+	add(mScrollArea);
+	adjustHeight();
+}
+
+void DropDownWidget::setListBox(gcn::ListBox *listBox)
+{
+	if (!listBox || listBox == mListBox) {
+		return;
+	}
+	gcn::ListModel *model = mListBox->getListModel();
+	const int selected = mListBox->getSelected();
+	mListBox->removeActionListener(this);
+	mListBox->removeSelectionListener(this);
+	mScrollArea->setContent(nullptr);
+	if (mInternalListBox) {
+		Replaced.emplace_back(mListBox);
+		mInternalListBox = false;
+	}
+	mListBox = listBox;
+	mScrollArea->setContent(mListBox);
+	mListBox->addActionListener(this);
+	mListBox->addSelectionListener(this);
+	mListBox->setListModel(model);
+	mListBox->setSelected(selected);
+	adjustHeight();
+}

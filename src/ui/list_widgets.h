@@ -2,6 +2,9 @@
 // box in a scroll area and a drop-down.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include <guichan/widgetlistener.hpp>
 #include <guichan/widgets/dropdown.hpp>
 #include <guichan/widgets/listbox.hpp>
@@ -62,6 +65,13 @@ public:
 	gcn::ScrollArea *getScrollArea() { return mScrollArea; }
 	LuaListModel &getLuaListModel() { return Model; }
 
+	// Put a scroll area or a list box that the caller keeps alive (one of
+	// no other widget) in place of the drop-down's. The drop-down's own
+	// ones are kept until it goes, since a script may still hold them.
+	void setScrollArea(gcn::ScrollArea *scrollArea);
+	void setListBox(gcn::ListBox *listBox);
+
 private:
 	LuaListModel Model;
+	std::vector<std::unique_ptr<gcn::Widget>> Replaced; // own parts put aside
 };

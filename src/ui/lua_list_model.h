@@ -20,6 +20,8 @@ public:
 	// not a string raises the script library's type error; the rows read
 	// before it stay.
 	void setList(lua_State *l, int index);
+	// The number of rows setList takes from the table at the index.
+	static int TableSize(lua_State *l, int index);
 
 	std::vector<std::string> List;
 };

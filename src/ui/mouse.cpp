@@ -669,8 +669,13 @@ void UIHandleMouseMove(int x, int y)
 			vp->SetPosition(vp->MapX, vp->MapY, vp->OffsetX + speed * (x - CursorStartX),
 			                vp->OffsetY + speed * (y - CursorStartY));
 		}
-		UI.MouseWarpX = CursorStartX;
-		UI.MouseWarpY = CursorStartY;
+		// The pointer goes back to where the drag began. The motion of that
+		// warp asks for nothing: a warp to where the pointer stands would
+		// stay pending and pull it back at the first move after the drag.
+		if (x != CursorStartX || y != CursorStartY) {
+			UI.MouseWarpX = CursorStartX;
+			UI.MouseWarpY = CursorStartY;
+		}
 		return;
 	}
 	GameCursor = UI.Point.Cursor;

@@ -6,6 +6,7 @@
 #include <guichan/exception.hpp>
 #include <guichan/key.hpp>
 #include <guichan/keyevent.hpp>
+#include <guichan/mouseinput.hpp>
 #include <guichan/widget.hpp>
 
 #include "ui/widget_hotkeys.h"
@@ -86,6 +87,15 @@ void WidgetGui::logic()
 	if (mTop) {
 		mTop->logic();
 	}
+}
+
+void WidgetGui::handleMousePressed(const gcn::MouseInput &mouseInput)
+{
+	if (mFocusHandler->getDraggedWidget() && mouseInput.getButton() == mLastMousePressButton) {
+		mFocusHandler->setDraggedWidget(nullptr);
+		mFocusHandler->setLastWidgetPressed(nullptr);
+	}
+	gcn::Gui::handleMousePressed(mouseInput);
 }
 
 void WidgetGui::handleKeyInput()

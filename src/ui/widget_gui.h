@@ -36,6 +36,11 @@ public:
 
 protected:
 	void handleKeyInput() override;
+	// A press of the button the gui holds pressed: the release of the
+	// first press went to a handler that installed another input record
+	// (the click opened a menu), so its drag ends and does not take this
+	// press.
+	void handleMousePressed(const gcn::MouseInput &mouseInput) override;
 };
 
 // The toolkit's SDL input with the program's key values (SdlKeyToKeyValue).

@@ -470,6 +470,29 @@ label:setBackgroundColor(Color(6, 5, 4))
 label:setBaseColor(Color(3, 2, 1, 0))
 same("colours copied in", colourOf(label:getForegroundColor()) .. " / " .. colourOf(label:getBackgroundColor())
      .. " / " .. colourOf(label:getBaseColor()), "9 8 7 255 / 6 5 4 255 / 3 2 1 0")
+
+-- A colour taken from a widget keeps the widget it lives in: the widget's
+-- value goes only with its colours, and the colours stay the widget's.
+do
+  local owner = Label("owner")
+  owner:setForegroundColor(Color(4, 5, 6))
+  local colours = {owner:getBaseColor(), owner:getForegroundColor(), owner:getBackgroundColor()}
+  local alive = setmetatable({}, {__mode = "k"})
+  alive[owner] = true
+  owner = nil
+  collectgarbage()
+  collectgarbage()
+  same("a widget stays while its colour is kept", next(alive) ~= nil, true)
+  same("its colour still reads its own", colourOf(colours[2]), "4 5 6 255")
+  colours[1].r = 3
+  local held = next(alive)
+  same("and still writes through", held and held:getBaseColor().r, 3)
+  held = nil
+  colours = nil
+  collectgarbage()
+  collectgarbage()
+  same("the widget goes with its colours", next(alive), nil)
+end
 label:setBorderSize(2)
 label:setFont(nil)
 same("no hot key at first", Label("x"):getHotKey(), 0)
@@ -491,6 +514,26 @@ area:setContent(nil)
 same("content taken away", area:getContent(), nil)
 area:setScrollbarWidth(7)
 same("scroll bar width", area:getScrollbarWidth(), 7)
+
+-- A widget placed inside itself, directly or through what holds the place,
+-- is refused: the widget tree would have no end.
+local outer, inner, held = Container(), Container(), ScrollArea()
+outer:add(inner, 0, 0)
+inner:add(held, 0, 0)
+local inside = "a widget cannot be placed inside itself."
+for _, c in ipairs({
+  {"a container into itself", function() outer:add(outer, 0, 0) end, "error in function 'add'."},
+  {"a container into one it holds", function() inner:add(outer, 0, 0) end, "error in function 'add'."},
+  {"an area its own content", function() held:setContent(held) end, "error in function 'setContent'."},
+  {"an area's content what holds it", function() held:setContent(outer) end, "error in function 'setContent'."},
+}) do
+  fails(c[1], c[2], c[3] .. "\n     " .. inside)
+end
+same("a refused content leaves the area as it was", held:getContent(), nil)
+same("a refused widget stays where it was", outer:getX() .. "," .. inner:getX(), "0,0")
+held:setContent(Label("beside"))
+outer:clear()
+inner:clear()
 
 same("a caption button", ButtonWidget("go"):getCaption(), "go")
 same("a caption of nil", ButtonWidget(nil):getCaption(), "")
@@ -717,6 +760,148 @@ local menuCases = {
    "error in function 'setDrawMenusUnder'." .. detail("f", {2, "number"}, "boolean")},
 }
 for _, c in ipairs(menuCases) do
+  fails(c[1], c[2], c[3])
+end
+
+-- Lists, drop-downs, windows, the self-scrolling area and the progress box.
+local rows = {"one", "two", "three"}
+local list = ListBoxWidget(200, 100)
+same("a list box keeps its size unhalved", list:getWidth() .. "x" .. list:getHeight(), "200x100")
+same("setList gives back its table", rawequal(list:setList(rows), rows), true)
+list:setSelected(2)
+same("the row chosen", list:getSelected(), 2)
+list:setList({})
+same("an empty list has no row chosen", list:getSelected(), -1)
+list:setList({"x", n = 0})
+same("a size n of 0 gives no rows", list:getSelected(), -1)
+list:setList(rows)
+list:setBackgroundColor(Color(9, 8, 7))
+-- The list box widget's own setter: the base colour too.
+same("the list box's own background colour", list:getBaseColor().r, 9)
+
+local drop = DropDownWidget()
+drop:setSize(200, 100)
+same("a drop-down's size is halved", drop:getWidth() .. "x" .. drop:getHeight(), "100x50")
+same("getListBox gives one object", rawequal(drop:getListBox(), drop:getListBox()), true)
+same("the list box has the drop-down's size", drop:getListBox():getWidth(), 100)
+drop:getListBox():setBaseColor(Color(4, 5, 6))
+same("a colour set on the list box stays", drop:getListBox():getBaseColor().g, 5)
+same("setList of a drop-down gives back its table", rawequal(drop:setList(rows), rows), true)
+drop:setSelected(2)
+same("the drop-down's row", drop:getSelected(), 2)
+same("the drop-down's scroll area", rawequal(drop:getScrollArea(), drop:getScrollArea()), true)
+-- Through the widget's and the container's wrappers, as scripts hold it.
+local holder = Container()
+holder:add(drop, 3, 4)
+same("a drop-down placed through Container", drop:getX() .. "," .. drop:getY(), "3,4")
+Widget.setBaseColor(drop, Color(1, 2, 3))
+drop:setBackgroundColor(Color(10, 20, 30))
+drop:setForegroundColor(Color(11, 21, 31))
+drop:setBaseColor(Color(12, 22, 32))
+same("the drop-down's own colours", drop:getBaseColor().r .. "," .. drop:getForegroundColor().g, "12,21")
+drop:setWidth(80)
+same("Widget methods on a drop-down", drop:getWidth(), 80)
+local area = ScrollArea()
+drop:setScrollArea(area)
+same("a scroll area given", rawequal(drop:getScrollArea(), area), true)
+drop:setScrollArea(area)
+holder:remove(drop)
+
+local label, other = Label("content"), Label("other")
+local forms = {
+  {"no argument", Window(), "", nil},
+  {"a caption", Window("caption"), "caption", nil},
+  {"a widget", Window(label), "", label},
+  {"a widget and a caption", Window(other, "both"), "both", other},
+}
+for _, form in ipairs(forms) do
+  same("Window with " .. form[1] .. ": caption", form[2]:getCaption(), form[3])
+  same("Window with " .. form[1] .. ": content", rawequal(form[2]:getContent(), form[4]), true)
+end
+local window = forms[1][2]
+window:setContent(label)
+same("setContent", rawequal(window:getContent(), label), true)
+window:setContent(nil)
+same("setContent(nil) empties the window", window:getContent(), nil)
+window:setAlignment(Graphics.RIGHT)
+same("a window's alignment", window:getAlignment(), 2)
+
+local windows = Windows("frame", 200, 100)
+same("Windows keeps its sizes unhalved", windows:getContent():getWidth() .. "x" .. windows:getContent():getHeight(),
+     "200x100")
+windows:add(Label("inside"), 10, 190)
+windows:setBaseColor(Color(7, 7, 7))
+same("the window's own base colour", windows:getBaseColor().r, 7)
+
+local scrolling = ScrollingWidget(100, 50)
+scrolling:setSpeed(0.1)
+local speed = scrolling:getSpeed()
+same("setSpeed keeps a float", speed ~= 0.1 and math.abs(speed - 0.1) < 1e-7, true)
+scrolling:add(Label("credits"), 0, 0)
+scrolling:restart()
+for _, c in ipairs({
+  {"a window into itself", function() windows:add(windows, 0, 0) end, "add"},
+  {"a scrolling area into itself", function() scrolling:add(scrolling, 0, 0) end, "add"},
+  {"a window its own content", function() window:setContent(window) end, "setContent"},
+}) do
+  fails(c[1], c[2], "error in function '" .. c[3] .. "'.\n     " .. inside)
+end
+
+local box = StatBoxWidget(100, 20)
+box:setCaption("loading")
+box:setPercent(150)
+same("a progress box's percent is kept within 100", box:getPercent(), 100)
+same("its caption", box:getCaption(), "loading")
+
+local listCases = {
+  {"setList of a number entry", function() list:setList({1}) end,
+   "bad argument #2 to 'setList' (entry 1 is a number, not a string)"},
+  {"setList of a string", function() list:setList("x") end,
+   "bad argument #2 to 'setList' (table of strings expected, got string)"},
+  {"setList of nothing", function() list:setList() end,
+   "bad argument #2 to 'setList' (table of strings expected, got no value)"},
+  {"setList given two", function() list:setList(rows, 1) end,
+   "error in function 'setList'." .. detail("f", {3, "number"}, "[no object]")},
+  {"a drop-down's setList of a number entry", function() drop:setList({"a", 2}) end,
+   "bad argument #2 to 'setList' (entry 2 is a number, not a string)"},
+  {"a drop-down's setList of nothing", function() drop:setList() end,
+   "bad argument #2 to 'setList' (table of strings expected, got no value)"},
+  {"a list box's listener of nil", function() list:addActionListener(nil) end,
+   "error in function 'addActionListener'." .. detail("f", {2, "nil"}, "LuaActionListener")},
+  {"a list box's colour of nil", function() list:setBackgroundColor(nil) end,
+   "error in function 'setBackgroundColor'." .. detail("f", {2, "nil"}, "const Color")},
+  {"a scroll area of nil", function() drop:setScrollArea(nil) end,
+   "error in function 'setScrollArea'." .. detail("f", {2, "nil"}, "ScrollArea")},
+  {"a list box of nil", function() drop:setListBox(nil) end,
+   "error in function 'setListBox'." .. detail("f", {2, "nil"}, "ListBox")},
+  {"another widget's list box", function() drop:setListBox(DropDownWidget():getListBox()) end,
+   "setListBox: the list box belongs to another widget"},
+  {"a drop-down's colour of nil", function() drop:setBaseColor(nil) end,
+   "error in function 'setBaseColor'." .. detail("f", {2, "nil"}, "const Color")},
+  {"a drop-down method on a number", function() DropDown.getSelected(5) end,
+   "error in function 'getSelected'." .. detail("f", {1, "number"}, "DropDown")},
+  {"a drop-down method on nil", function() DropDown.getSelected(nil) end,
+   "invalid 'self' in function 'getSelected'"},
+  {"a drop-down made with an argument", function() DropDownWidget(1) end,
+   "error in function 'new'." .. detail("f", {2, "number"}, "[no object]")},
+  {"a drop-down sized with text", function() drop:setSize("x", 1) end,
+   "error in function 'setSize'." .. detail("f", {2, "string"}, "number")},
+  {"a window of two numbers", function() Window(1, 2) end,
+   "error in function 'new'." .. detail("f", {2, "number"}, "[no object]")},
+  {"a window's alignment of 7", function() window:setAlignment(7) end,
+   "setAlignment: 7 is no alignment"},
+  {"content of a Windows", function() windows:setContent(label) end,
+   "setContent: this window keeps its own content"},
+  {"nil added to a Windows", function() windows:add(nil, 0, 0) end,
+   "error in function 'add'." .. detail("f", {2, "nil"}, "Widget")},
+  {"nil added to a scrolling widget", function() scrolling:add(nil, 0, 0) end,
+   "error in function 'add'." .. detail("f", {2, "nil"}, "Widget")},
+  {"nil added to a menu screen", function() MenuScreen():add(nil, 0, 0) end,
+   "error in function 'add'." .. detail("f", {2, "nil"}, "Widget")},
+  {"a Windows without sizes", function() Windows("x") end,
+   "error in function 'new'." .. detail("f", {3, "[no object]"}, "number")},
+}
+for _, c in ipairs(listCases) do
   fails(c[1], c[2], c[3])
 end
 

@@ -152,3 +152,78 @@ TEST(RegistrationOrder, TheGlobalTableIsFilledInTheDocumentedOrder)
 		EXPECT_TRUE(inGenerated.count(item)) << item;
 	}
 }
+
+namespace {
+
+// The methods of a class, in the order the open function registers them
+// ("kind name" lines as above), from its module's begin to its end.
+std::vector<std::string> ClassRegistrations(const std::string &body, const std::string &lua)
+{
+	const std::string begin = "tolua_beginmodule(tolua_S,\"" + lua + "\");";
+	const size_t start = body.find(begin);
+	if (start == std::string::npos) {
+		return {};
+	}
+	const size_t end = body.find("tolua_endmodule(tolua_S);", start);
+	static const std::regex call(R"re(tolua_(function|variable|constant)\(tolua_S,"([^"]*)")re");
+	std::vector<std::string> items;
+	const std::string block = body.substr(start, end - start);
+	for (std::sregex_iterator it(block.begin(), block.end(), call), e; it != e; ++it) {
+		items.push_back((*it)[1].str() + " " + (*it)[2].str());
+	}
+	return items;
+}
+
+} // namespace
+
+TEST(RegistrationOrder, EveryWidgetMethodInItsPlaceWithItsSecondRegistrations)
+{
+	const std::string body =
+		FunctionBody(GeneratedSource(), "TOLUA_API int tolua_kestrovan_open (lua_State* tolua_S)");
+	std::vector<std::string> want;
+	for (const char *name :
+	     {"setWidth", "getWidth", "setHeight", "getHeight", "setSize", "setX", "getX", "setY", "getY",
+	      "setPosition", "setEnabled", "isEnabled", "setVisible", "isVisible", "setBaseColor",
+	      "getBaseColor", "setForegroundColor", "getForegroundColor", "setBackgroundColor",
+	      "getBackgroundColor", "setGlobalFont", "setForegroundColor", "setBackgroundColor",
+	      "setBaseColor", "setSize", "setBorderSize", "setFont", "getHotKey", "setHotKey", "setHotKey",
+	      "addActionListener"}) {
+		want.push_back(std::string("function ") + name);
+	}
+	EXPECT_EQ(31u, want.size());
+	EXPECT_EQ(want, ClassRegistrations(body, "Widget"));
+	// The constants that the class tables hold come with their classes.
+	EXPECT_EQ((std::vector<std::string>{"constant LEFT", "constant CENTER", "constant RIGHT"}),
+	          ClassRegistrations(body, "Graphics"));
+	const std::vector<std::string> slider = ClassRegistrations(body, "Slider");
+	ASSERT_LE(2u, slider.size());
+	EXPECT_EQ((std::vector<std::string>{"constant HORIZONTAL", "constant VERTICAL"}),
+	          std::vector<std::string>(slider.begin(), slider.begin() + 2));
+	// Constructors: the form without arguments first, the one with a
+	// caption tried first.
+	EXPECT_EQ((std::vector<std::string>{"function new", "function new_local", "function .call",
+	                                    "function new", "function new_local", "function .call",
+	                                    "function setNormalImage", "function setPressedImage",
+	                                    "function setDisabledImage"}),
+	          ClassRegistrations(body, "ImageButton"));
+}
+
+// 0.8.2's drop-down does not begin with its widget, so a generated wrapper's
+// plain cast of the script's pointer would be off: every wrapper of the two
+// drop-down classes that the open function registers is a hand-written one.
+TEST(RegistrationOrder, EveryDropDownWrapperIsHandWritten)
+{
+	const std::string generated = GeneratedSource();
+	std::ifstream in(KESTROVAN_SOURCE_DIR "/src/bindings/list_window_wrappers.h");
+	std::stringstream wrappers;
+	wrappers << in.rdbuf();
+	static const std::regex registered(R"re(tolua_function\(tolua_S,"[^"]*",(tolua_kestrovan_DropDown(Widget)?_\w+)\))re");
+	int count = 0;
+	for (std::sregex_iterator it(generated.begin(), generated.end(), registered), end; it != end; ++it) {
+		++count;
+		EXPECT_NE(std::string::npos, wrappers.str().find("#define TOLUA_DISABLE_" + (*it)[1].str() + "\n"))
+			<< (*it)[1].str();
+	}
+	EXPECT_EQ(16, count);
+	EXPECT_NE(std::string::npos, generated.find("\"DropDown\",BoundCollectDropDownWidget)"));
+}

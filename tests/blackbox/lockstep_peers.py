@@ -1,6 +1,7 @@
 """What the lockstep tests share: a network game of driver engines on
 loopback set up through the real set-up (a server and clients, each with a
 plan of orders and a trace), and the command logs it leaves."""
+import io
 import os
 import re
 import shutil
@@ -73,6 +74,12 @@ ExitNetwork1()
 Exit(0)
 """
 
+# A client that passes through the set-up to the start and then plays
+# nothing: it never sends a game packet (ended by the test once the others
+# have played).
+SILENT_CLIENT = CLIENT.replace("Run(45)\nGAME", "Run(9000)\nExit(0)")
+assert SILENT_CLIENT != CLIENT
+
 REPLAY = """
 SetVideoSyncSpeed(10000)
 function SinglePlayerTriggers()
@@ -88,18 +95,22 @@ def log_lines(text):
 
 
 class LockstepCase(SetUpCase):
-    def play(self, clients, cycles=CYCLES, extra=(), during=None, env=None):
+    def play(self, clients, cycles=CYCLES, extra=(), during=None, env=None, menus=None,
+             plans=PLANS, game=GAME):
         """Plays a game of a server and the clients; their outputs and
-        traces. during(procs) runs while they play."""
+        traces. during(procs) runs while they play; menus maps a host's
+        number to a menu of its own in place of SERVER or CLIENT; plans maps
+        host numbers to their orders (the others chat)."""
         base = free_base()
-        game = GAME % (SPEED, cycles)
+        game = game % (SPEED, cycles)
         names = ["server"] + ["client%d" % i for i in range(clients)]
         procs = []
         for n, name in enumerate(names):
             plan = os.path.join(self.cwd, "plan-%d" % n)
             with open(plan, "w") as f:
-                f.write(PLANS.get(n, OTHER_PLAN.replace("NUMBER", str(n))))
-            menu = (SERVER.replace("CLIENTS", str(clients)) if n == 0 else CLIENT).replace("GAME", game)
+                f.write(plans.get(n, OTHER_PLAN.replace("NUMBER", str(n))))
+            menu = (menus or {}).get(n, SERVER if n == 0 else CLIENT)
+            menu = menu.replace("CLIENTS", str(clients)).replace("GAME", game)
             procs.append(self.start(name, menu, base, "--srand", "1", "--plan", plan,
                                     "--trace", os.path.join(self.cwd, "trace-%d" % n), *extra,
                                     env=env(n) if env else None))
@@ -112,7 +123,8 @@ class LockstepCase(SetUpCase):
         results = [self.finish(p, 240) for p in procs]
         traces = []
         for n in range(len(names)):
-            with open(os.path.join(self.cwd, "trace-%d" % n)) as f:
+            path = os.path.join(self.cwd, "trace-%d" % n)
+            with open(path) if os.path.exists(path) else io.StringIO() as f:
                 traces.append(f.read().splitlines())
         return results, traces
 
@@ -126,6 +138,54 @@ class LockstepCase(SetUpCase):
                     with open(os.path.join(root, name)) as f:
                         found[int(m.group(1))] = f.read()
         return found
+
+    def replay_alone(self, logs, cycles):
+        """Each command log replayed alone by its own engine, side by side;
+        their traces."""
+        procs = {}
+        for p, text in logs.items():
+            with open(os.path.join(self.cwd, "rec-%d.log" % p), "w") as f:
+                f.write(text)
+            procs[p] = self.start("replay%d" % p, REPLAY % (cycles, p), free_base(), "--srand", "1",
+                                  "--trace", os.path.join(self.cwd, "replay-trace-%d" % p))
+        traces = {}
+        for p, proc in procs.items():
+            _, err = self.finish(proc, 240)
+            with open(os.path.join(self.cwd, "replay-trace-%d" % p)) as f:
+                traces[p] = f.read().splitlines()
+            self.assertGreaterEqual(len(traces[p]), cycles, err[-2000:])
+        return traces
+
+    def check_game(self, clients, cycles=CYCLES):
+        """A game of a server and the clients with the plans: every host
+        plays the same cycles, logs the same commands, runs them when due,
+        shows every chat once; each log replayed alone plays the same."""
+        results, traces = self.play(clients, cycles)
+        self.check_alike(results, traces, cycles)
+        for out, err in results:
+            self.assertNotIn("sent bad command", out)
+        logs = self.logs()
+        self.assertEqual(list(range(clients + 1)), sorted(logs))
+        lines = [log_lines(logs[p]) for p in sorted(logs)]
+        for p, l in enumerate(lines):
+            self.assertEqual(lines[0], l, p)
+        text = "\n".join(lines[0])
+        # With lag 10 and updates every 5, a move given in cycle 12 leaves
+        # with the packet of cycle 15 and runs in cycle 25 on every host.
+        self.assertIn('GameCycle = 25, UnitNumber = 3, UnitIdent = "unit-fighter", Action = "move"', text)
+        # Each fighter's attack runs in the cycle it was due, and both
+        # trainings of each hall run.
+        for cycle, unit in (("50", "3"), ("50", "6")):
+            self.assertIn('GameCycle = %s, UnitNumber = %s, UnitIdent = "unit-fighter", Action = "attack"'
+                          % (cycle, unit), text)
+        self.assertEqual(4, text.count('Action = "train"'))
+        chats = ["hello from the first host", "the second host says hi"]
+        chats += ["host %d is here" % n for n in range(2, clients + 1)]
+        for out, _ in results:
+            for chat in chats:
+                self.assertEqual(1, out.count(chat), chat)
+        for p, replayed in self.replay_alone(logs, cycles).items():
+            self.assertEqual(traces[0][:cycles], replayed[:cycles], p)
 
     def check_alike(self, results, traces, cycles):
         for out, err in results:

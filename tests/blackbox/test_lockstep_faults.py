@@ -1,15 +1,27 @@
-"""Lockstep games that meet trouble: a host killed in play is counted down
-and dropped while the other plays on; packets lost, doubled and delayed by
+"""Lockstep games that meet trouble: a host killed in play, and one that
+never sends at all, is counted down and dropped while the others play on; packets lost, doubled and delayed by
 the lossy-network shim are asked for again and the hosts stay alike."""
 import os
 import time
 import unittest
 
-from lockstep_peers import NETFAULT, LockstepCase, log_lines
+from lockstep_peers import NETFAULT, SILENT_CLIENT, LockstepCase, log_lines
 
 
 class LockstepFaults(LockstepCase):
-    def test_a_host_killed_in_play_times_out_and_the_other_goes_on(self):
+    def check_dropped(self, survivors, name):
+        """Every survivor counted down for the host; one of them (or both
+        in the same moment) timed it out and told the other; none went out
+        of sync."""
+        timed_out = 0
+        for out, err in survivors:
+            self.assertIn('Waiting for player "%s": 0:' % name, out, err[-2000:])
+            self.assertLessEqual(out.count("Timed out"), 1, out[-2000:])
+            timed_out += out.count("Timed out")
+            self.assertNotIn("Network out of sync", out)
+        self.assertGreaterEqual(timed_out, 1)
+
+    def test_a_host_killed_in_play_times_out_and_the_others_go_on(self):
         def kill_midway(procs):
             trace = os.path.join(self.cwd, "trace-1")
             end = time.monotonic() + 120
@@ -19,19 +31,43 @@ class LockstepFaults(LockstepCase):
                 time.sleep(0.05)
             procs[1].kill()
         cycles = 3000
-        results, traces = self.play(1, cycles, during=kill_midway)
-        out, err = results[0]
-        # The count-down, then the drop; the game plays on to its end.
-        self.assertIn('Waiting for player "client0": 0:', out, err[-2000:])
-        self.assertEqual(1, out.count("Timed out"), out[-2000:])
-        self.assertNotIn("Network out of sync", out)
-        self.assertGreaterEqual(len(traces[0]), cycles)
+        results, traces = self.play(2, cycles, during=kill_midway)
+        survivors = (0, 2)
+        # The count-down, then the drop, once; the game plays on to its end
+        # on both survivors, alike.
+        self.check_dropped([results[n] for n in survivors], "client0")
+        for n in survivors:
+            self.assertGreaterEqual(len(traces[n]), cycles, results[n][0][-1500:] + results[n][1][-1500:])
+        self.assertEqual(traces[0][:cycles], traces[2][:cycles])
         self.assertLess(len(traces[1]), cycles)
         # The killed host's cycles are the server's.
         self.assertEqual(traces[0][:len(traces[1]) - 1], traces[1][:-1])
-        quits = [l for l in log_lines(self.logs()[0]) if '"quit"' in l]
-        self.assertEqual(1, len(quits), quits)
-        self.assertIn("PosX = 1", quits[0])
+        # Both survivors log the quit of player 1, in the same cycle.
+        logs = self.logs()
+        quits = [[l for l in log_lines(logs[n]) if '"quit"' in l] for n in survivors]
+        self.assertEqual(1, len(quits[0]), quits)
+        self.assertIn("PosX = 1", quits[0][0])
+        self.assertEqual(quits[0], quits[1])
+
+    def test_a_host_that_never_sends_is_dropped(self):
+        cycles = 600
+        silent = {2: SILENT_CLIENT}
+
+        def end_the_silent_one_after_the_game(procs):
+            for n in (0, 1):
+                procs[n].wait(240)
+            procs[2].kill()
+        results, traces = self.play(2, cycles, during=end_the_silent_one_after_the_game, menus=silent)
+        self.assertEqual([], traces[2])
+        self.check_dropped(results[:2], "client1")
+        for n in (0, 1):
+            self.assertGreaterEqual(len(traces[n]), cycles, results[n][0][-1500:] + results[n][1][-1500:])
+        self.assertEqual(traces[0][:cycles], traces[1][:cycles])
+        logs = self.logs()
+        quits = [[l for l in log_lines(logs[n]) if '"quit"' in l] for n in (0, 1)]
+        self.assertEqual(1, len(quits[0]), quits)
+        self.assertIn("PosX = 2", quits[0][0])
+        self.assertEqual(quits[0], quits[1])
 
     @unittest.skipUnless(NETFAULT, "the lossy-network shim is built only without sanitizers")
     def test_lost_doubled_and_late_packets_are_asked_for_again(self):

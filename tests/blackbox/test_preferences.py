@@ -1,9 +1,12 @@
 """SavePreferences writes ./home/<game name>/preferences.lua, which reads back
 as the same table."""
 import os
+import re
 import unittest
 
-from kvtest import EngineTestCase
+import menuplay
+import xplay
+from kvtest import EngineTestCase, engine_env, run_engine
 
 # Texts a preferences file must carry through unchanged, among them ones that
 # would end the literal early or smuggle code into the file.
@@ -110,6 +113,42 @@ class Preferences(EngineTestCase):
                 self.assertEqual(0, again.returncode, again.stderr)
                 self.assertIn("volume 5\n", again.stdout)
                 self.assertNotIn("Preferences file", again.stderr)
+
+
+    @unittest.skipUnless(xplay.HAVE_X_TOOLS, "Xvfb, xdotool or ImageMagick is not installed")
+    def test_the_options_menu_keeps_the_volumes_the_speed_and_the_command_keys(self):
+        data = menuplay.menu_data(self.cwd)
+        menus = menuplay.Menus(self, data, self.cwd)
+        try:
+            menus.see("title")
+            menus.click(menuplay.TITLE["Options"])
+            menus.see("options")
+            # Each slider clicked off its marker, the check box cleared.
+            for point in menuplay.OPTIONS.values():
+                menus.click(point)
+            menus.click(menuplay.FOOT_LEFT)
+            menus.see("title")
+            menus.click(menuplay.TITLE["Exit"])
+            code, _, err = menus.finish()
+        finally:
+            menus.close()
+        self.assertEqual(0, code, err)
+        with open(self.saved_file("kvdemo")) as f:
+            saved = f.read()
+        values = dict(re.findall(r"(EffectsVolume|MusicVolume|GameSpeed|ShowCommandKey)=(\w+)", saved))
+        self.assertEqual("false", values.get("ShowCommandKey"), saved)
+        # The demo starts at 128, 128 and 30; the clicks moved all three.
+        moved = {name: int(values[name]) for name in ("EffectsVolume", "MusicVolume", "GameSpeed")}
+        self.assertNotEqual(128, moved["EffectsVolume"])
+        self.assertNotEqual(128, moved["MusicVolume"])
+        self.assertNotEqual(30, moved["GameSpeed"])
+        # The next start sets them from the preferences.
+        with open(os.path.join(data, "scripts", "guichan.lua"), "w") as f:
+            f.write('print(string.format("options %d %d %d %s", GetEffectsVolume(), GetMusicVolume(), '
+                    'GetGameSpeed(), tostring(UI.ButtonPanel.ShowCommandKey)))\n')
+        result = run_engine(["-d", data], cwd=self.cwd, env=engine_env(HOME=self.cwd))
+        self.assertEqual(0, result.returncode, result.stderr)
+        self.assertIn("options %(EffectsVolume)d %(MusicVolume)d %(GameSpeed)d false\n" % moved, result.stdout)
 
 
 if __name__ == "__main__":

@@ -6,6 +6,8 @@ import subprocess
 import time
 import unittest
 
+import menuplay
+import xplay
 from kvtest import DATA, EngineTestCase, BIN, engine_env
 
 HAVE_TOOLS = shutil.which("Xvfb") and shutil.which("import")
@@ -126,15 +128,31 @@ class RealXServer(EngineTestCase):
                 engine.wait()
         return area, subprocess.CompletedProcess(engine.args, engine.returncode, out, err)
 
+    @unittest.skipUnless(xplay.HAVE_X_TOOLS, "xdotool is not installed")
     def test_demo_data_runs_under_x_without_a_sound_device(self):
         # A desktop with a display but no audio device: the engine runs
-        # silent, and loads no kernel module.
-        env = dict(self.env, SDL_AUDIODRIVER="no-such-driver")
-        result = subprocess.run([BIN, "-d", DATA], cwd=self.cwd, env=env,
-                                capture_output=True, text=True, timeout=120)
-        self.assertEqual(0, result.returncode, result.stderr + self.server_state())
-        self.assertIn("Kestrovan demo menus", result.stdout)
-        self.assertNotIn("MMUhack", result.stderr)
+        # silent, and loads no kernel module. The demo's menus, played with
+        # the mouse: a single-player game, its menu, back to the title and
+        # out.
+        menus = menuplay.Menus(self, DATA, self.cwd, env={"SDL_AUDIODRIVER": "no-such-driver"})
+        try:
+            menus.see("title")
+            menus.click(menuplay.TITLE["Single-player game"])
+            menus.see("single_player")
+            menus.click(menuplay.FOOT_LEFT)
+            # The game screen: its resource bar with the start stock.
+            menus.see("resource_bar.png")
+            menus.click(menuplay.MENU_BUTTON)
+            menus.see("game", crop=menuplay.GAME_MENU_FRAME)
+            menus.click(menuplay.GAME_MENU["Quit to menu"])
+            menus.see("title")
+            menus.click(menuplay.TITLE["Exit"])
+            code, out, err = menus.finish()
+        finally:
+            menus.close()
+        self.assertEqual(0, code, err + self.server_state())
+        self.assertIn("Kestrovan demo menus", out)
+        self.assertNotIn("MMUhack", err)
 
     def test_main_command_shows_the_demo_map(self):
         # The demo game without its menus (the headless stand-in for them).

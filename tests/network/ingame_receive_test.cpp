@@ -38,13 +38,18 @@ protected:
 		SetupRole = SetupNone;
 		NetworkLag = 10;
 		NetworkUpdateRate = 5;
-		Hosts[0].Clear();
-		Hosts[0].Host = LoopbackAddress();
-		Hosts[0].Port = peer_.Port;
-		Hosts[0].PlyNr = 1;
-		Hosts[0].SetName("peer");
+		SetHost(0, peer_, 1, "peer");
 		NetworkHostCount = 1;
 		NetworkStartGameTables();
+	}
+	// Host i: the loopback peer, playing the player.
+	static void SetHost(int i, const LoopbackPeer &peer, int player, const char *name)
+	{
+		Hosts[i].Clear();
+		Hosts[i].Host = LoopbackAddress();
+		Hosts[i].Port = peer.Port;
+		Hosts[i].PlyNr = player;
+		Hosts[i].SetName(name);
 	}
 	void TearDown() override
 	{
@@ -199,6 +204,55 @@ TEST_F(HostilePeer, SelectionsHoldOnlyTheSendersTeam)
 	Deliver(own, peer_);
 	EXPECT_EQ(1 << 1, theirs_->TeamSelectedMask);
 	EXPECT_EQ(0, mine_->TeamSelectedMask);
+}
+
+// The sending side: the local selection goes to the hosts of team-mates
+// only, 36 units a packet, the continuation flagged; a selection of no
+// units is one empty packet.
+TEST_F(HostilePeer, SelectionsAreSentToTeamMatesThirtySixAPacket)
+{
+	LoopbackPeer mate;
+	Players[2].Team = Players[0].Team;
+	NumPlayers = 3;
+	SetHost(1, mate, 2, "mate");
+	NetworkHostCount = 2;
+	std::vector<CUnit *> units;
+	for (int i = 0; i < 40; ++i) {
+		units.push_back(mine_);
+	}
+	struct Case
+	{
+		int count;
+		std::vector<std::pair<int, int>> packets; // header byte, messages
+	};
+	const Case cases[] = {
+		{40, {{36, 9}, {0x40 | 4, 1}}},
+		{36, {{36, 9}}},
+		{37, {{36, 9}, {0x40 | 1, 1}}},
+		{5, {{5, 2}}},
+		{0, {{0, 0}}},
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.count);
+		NetworkSendSelection(units.data(), c.count);
+		for (const auto &expected : c.packets) {
+			uint8_t wire[1024];
+			const int length = mate.Receive(wire, sizeof(wire), 1000);
+			ASSERT_EQ(PacketHeaderSize + PacketMessageSize * expected.second, length);
+			EXPECT_EQ(expected.first, wire[0]);
+			for (int m = 0; m < expected.second; ++m) {
+				EXPECT_EQ(MessageSelection, wire[1 + m]);
+			}
+			if (expected.second) {
+				EXPECT_EQ(mine_->Slot, wire[PacketHeaderSize] << 8 | wire[PacketHeaderSize + 1]);
+			}
+		}
+		uint8_t wire[1024];
+		EXPECT_EQ(-1, mate.Receive(wire, sizeof(wire), 0));
+		EXPECT_EQ(-1, peer_.Receive(wire, sizeof(wire), 0)); // not a team-mate
+	}
+	Hosts[1].Clear();
+	NetworkHostCount = 1;
 }
 
 } // namespace

@@ -203,6 +203,63 @@ TEST_F(ServerSetUp, ChoicesOfOneClientAreSentToAll)
 	EXPECT_EQ(0, Hosts[1].PlyNr);
 }
 
+// A client still on its way to the map when another client's change makes
+// the synced ones stale goes on along its road: its map's confirmation is
+// answered with the setup, and it reaches the synced state.
+TEST_F(ServerSetUp, AJoiningClientIsNotHeldUpByAnotherClientsChange)
+{
+	struct Case
+	{
+		const char *what;
+		bool choices; // alpha sends choices, else it finishes its own road
+	};
+	const Case cases[] = {{"another client becomes synced", false}, {"another client's choices", true}};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.what);
+		CleanNetworkSetup();
+		NetworkInitServerConnect(3);
+		LoopbackPeer alpha;
+		LoopbackPeer beta;
+		Deliver(alpha, SetupHello, nullptr, "alpha");
+		Answer(alpha, SetupWelcome);
+		Deliver(alpha, SetupWaiting);
+		Answer(alpha, SetupMap);
+		Deliver(alpha, SetupMap);
+		Answer(alpha, SetupState);
+		if (c.choices) {
+			Deliver(alpha, SetupWaiting);
+			alpha.Drain();
+		}
+		// beta is sent the map...
+		Deliver(beta, SetupHello, nullptr, "beta");
+		Answer(beta, SetupWelcome);
+		Deliver(beta, SetupWaiting);
+		Answer(beta, SetupMap);
+		// ...while alpha changes what the synced clients hold.
+		if (c.choices) {
+			ServerSetup wanted;
+			wanted.Race[1] = 1;
+			Deliver(alpha, SetupState, &wanted);
+		} else {
+			Deliver(alpha, SetupWaiting);
+		}
+		alpha.Drain();
+		// beta's map is confirmed, it gets the current setup and is synced:
+		// another waiting brings nothing more.
+		Deliver(beta, SetupMap);
+		ServerSetup sent;
+		Answer(beta, SetupState).GetState(sent);
+		EXPECT_EQ(c.choices ? 1 : 0, sent.Race[1]);
+		Deliver(beta, SetupWaiting);
+		Deliver(beta, SetupWaiting);
+		uint8_t wire[1024];
+		EXPECT_EQ(-1, beta.Receive(wire, sizeof(wire), 0));
+		// alpha, synced before, is stale once beta is synced.
+		Deliver(alpha, SetupWaiting);
+		Answer(alpha, SetupState);
+	}
+}
+
 TEST_F(ServerSetUp, OtherVersionsAreAnsweredWithTheMismatch)
 {
 	LoopbackPeer old;

@@ -1,18 +1,24 @@
 // Playing the demo with the mouse: the edge zones, orders by right click
 // and by a pending button (read back from the command log by the replay
 // tests' Python reader), drag scrolling and double clicks through the real
-// pump, building placement, the menu button and the selection's texts.
+// pump, building placement with its sounds up to the worker starting the
+// building, the menu button and the selection's texts.
 #include <string>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "game/game.h"
+#include "game/trigger.h"
 #include "kestrovan/mainloop.h"
 #include "kestrovan/player.h"
 #include "kestrovan/selection.h"
 #include "map/map.h"
 #include "orders/order.h"
 #include "kestrovan/script.h"
+#include "sound/sound.h"
+#include "sound/sound_fixture.h"
+#include "sound/sound_server.h"
 #include "support/demo_game.h"
 #include "support/test_support.h"
 #include "ui/button_action.h"
@@ -175,6 +181,46 @@ void RightClickOrders()
 	}
 	KeyModifiers = 0;
 	RightButtonAttacks = false;
+	// A building on wood it has seen takes the wood for the units it makes,
+	// and the units selected after it get nothing; on wood not yet seen it
+	// moves like the rest. Field (1, 0) is wood by the hall, (11, 9) wood
+	// at the far corner.
+	CUnit &hall = *DemoUnit("unit-hall");
+	Expect(Map.IsWoodField(1, 0) && Map.GetFieldVisibility(*ThisPlayer, 1, 0) != 0 && Map.IsWoodField(11, 9) &&
+	           Map.GetFieldVisibility(*ThisPlayer, 11, 9) == 0,
+	       "wood seen at 1,0 and unseen at 11,9");
+	const struct {
+		std::vector<CUnit *> selection;
+		int tx, ty;
+		std::vector<std::pair<std::string, CUnit *>> orders;
+	} woodClicks[] = {
+		{{&hall, &w1}, 1, 0, {{"resource-loc", &hall}}},
+		{{&w1, &hall}, 1, 0, {{"resource-loc", &w1}, {"resource-loc", &hall}}},
+		{{&hall, &w1}, 11, 9, {{"move", &hall}, {"move", &w1}}},
+	};
+	UnitUnderCursor = nullptr;
+	for (const auto &click : woodClicks) {
+		ClearSelection();
+		for (CUnit *unit : click.selection) {
+			AddUnitToSelection(*unit);
+		}
+		seen = LoggedCommands().size();
+		RightClickOnMap(click.tx * TilePixelWidth, click.ty * TilePixelHeight);
+		const std::vector<std::string> given = LoggedSince(seen, "");
+		bool fits = given.size() == click.orders.size();
+		for (size_t i = 0; fits && i < given.size(); ++i) {
+			fits = Has(given[i], "Action=" + click.orders[i].first + " ") &&
+			       Has(given[i], "UnitNumber=" + std::to_string(click.orders[i].second->Slot) + " ") &&
+			       Has(given[i], "Flush=1") &&
+			       Has(given[i], "PosX=" + std::to_string(click.tx) + " PosY=" + std::to_string(click.ty));
+		}
+		std::string text;
+		for (const std::string &line : given) {
+			text += "\n  " + line;
+		}
+		Expect(fits, "a right click on wood at " + std::to_string(click.tx) + "," + std::to_string(click.ty) +
+		                 " gave:" + text);
+	}
 	// A pending repair at a healthy unit sends nothing.
 	seen = LoggedCommands().size();
 	Select({&w1});
@@ -236,6 +282,107 @@ TEST(Mouse, DragScrollingAndDoubleClicksThroughThePump)
 {
 	Problems.clear();
 	PlayDemoGame(DragAndDoubleClick());
+	EXPECT_EQ(std::vector<std::string>(), Problems);
+}
+
+void PushKeyEvent(Uint8 type, SDLKey key)
+{
+	SDL_Event e = {};
+	e.key.type = type;
+	e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+	e.key.keysym.sym = key;
+	SDL_PushEvent(&e);
+}
+
+// Middle-button drags: the speed in force (Ctrl's while Ctrl is held, a
+// negative one turning the drag around) and the pointer's way from where
+// the drag began. Each drag begins somewhere else: the video library makes
+// no motion of a warp to where it last put the pointer.
+const struct DragCase {
+	const char *what;
+	int speed, controlSpeed;
+	bool control;
+	int x, y, dx, dy;
+} DragCases[] = {
+	{"at the default speed", 4, 15, false, 100, 100, 5, 3},
+	{"at Ctrl's speed", 4, 15, true, 110, 90, 2, -1},
+	{"reversed", -4, 15, false, 120, 100, 5, 3},
+	{"reversed with Ctrl", 4, -15, true, 90, 110, -1, 2},
+};
+
+int ViewPixelX()
+{
+	return UI.SelectedViewport->MapX * TilePixelWidth + UI.SelectedViewport->OffsetX;
+}
+
+int ViewPixelY()
+{
+	return UI.SelectedViewport->MapY * TilePixelHeight + UI.SelectedViewport->OffsetY;
+}
+
+// Per case: press, move, then release and move elsewhere. After the move
+// the view has moved by the speed times the way, and the pointer is back
+// where the drag began with no warp left to do; after the drag the pointer
+// stays where it was moved.
+std::vector<std::function<void()>> DragCaseSteps()
+{
+	static int savedSpeed, savedControlSpeed;
+	std::vector<std::function<void()>> steps = {[] {
+		savedSpeed = UI.MouseScrollSpeedDefault;
+		savedControlSpeed = UI.MouseScrollSpeedControl;
+		// The map is smaller than the view: room to move either way.
+		UI.MapArea.ScrollPaddingRight = UI.MapArea.ScrollPaddingBottom = 200;
+		// The pointer starts away from every drag's beginning.
+		SDL_WarpMouse(60, 60);
+	}};
+	for (const DragCase &c : DragCases) {
+		const std::string what = c.what;
+		steps.push_back([&c] {
+			UI.MouseScrollSpeedDefault = c.speed;
+			UI.MouseScrollSpeedControl = c.controlSpeed;
+			UI.SelectedViewport->SetPosition(0, 0, 40, 40);
+			if (c.control) {
+				PushKeyEvent(SDL_KEYDOWN, SDLK_LCTRL);
+			}
+			PushMotion(c.x, c.y);
+			PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, c.x, c.y);
+		});
+		steps.push_back([&c] { PushMotion(c.x + c.dx, c.y + c.dy); });
+		steps.push_back([&c, what] {
+			const int speed = c.control ? c.controlSpeed : c.speed;
+			const int mx = ViewPixelX() - 40, my = ViewPixelY() - 40;
+			Expect(mx == speed * c.dx && my == speed * c.dy,
+			       what + ": moved by " + std::to_string(mx) + "," + std::to_string(my));
+			Expect(CursorX == c.x && CursorY == c.y && UI.MouseWarpX == -1 && UI.MouseWarpY == -1,
+			       what + ": the pointer at " + std::to_string(CursorX) + "," + std::to_string(CursorY) +
+			           ", a warp to " + std::to_string(UI.MouseWarpX) + "," + std::to_string(UI.MouseWarpY) +
+			           " left");
+			PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, c.x, c.y);
+			if (c.control) {
+				PushKeyEvent(SDL_KEYUP, SDLK_LCTRL);
+			}
+			PushMotion(c.x + 30, c.y + 20);
+		});
+		steps.push_back([&c, what] {
+			Expect(CursorX == c.x + 30 && CursorY == c.y + 20 && GameCursor != UI.Scroll.Cursor &&
+			           !(KeyModifiers & ModifierControl),
+			       what + ": after the drag the pointer at " + std::to_string(CursorX) + "," +
+			           std::to_string(CursorY));
+		});
+	}
+	steps.push_back([] {
+		UI.MouseScrollSpeedDefault = savedSpeed;
+		UI.MouseScrollSpeedControl = savedControlSpeed;
+		UI.MapArea.ScrollPaddingRight = UI.MapArea.ScrollPaddingBottom = 0;
+		UI.SelectedViewport->SetPosition(0, 0, 0, 0);
+	});
+	return steps;
+}
+
+TEST(Mouse, DragSpeedsAndDirectionsThroughThePump)
+{
+	Problems.clear();
+	PlayDemoGame(DragCaseSteps());
 	EXPECT_EQ(std::vector<std::string>(), Problems);
 }
 
@@ -301,6 +448,92 @@ TEST(Mouse, PlacementSelectionTextsAndTheMenuButton)
 	Problems.clear();
 	PlayDemoGame({PlacementAndMenuButton});
 	EXPECT_EQ(std::vector<std::string>(), Problems);
+}
+
+// The channel playing one of the sound's samples, or -1.
+int ChannelOf(const CSound *sound)
+{
+	for (int c = 0; sound && c < MaxChannels; ++c) {
+		const CSample *playing = ChannelSample(c);
+		for (const CSample *sample : sound->Samples) {
+			if (playing && playing == sample) {
+				return c;
+			}
+		}
+	}
+	return -1;
+}
+
+// Clicks through the pump at a point of the selected view over a field.
+void ClickField(int tx, int ty)
+{
+	const CViewport &vp = *UI.SelectedViewport;
+	const int x = vp.MapToScreenX(tx) + 2, y = vp.MapToScreenY(ty) + 2;
+	PushMotion(x, y);
+	PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y);
+	PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y);
+}
+
+// Field (11, 9) is not explored; the hall fits at (5, 6).
+constexpr int SiteX = 5, SiteY = 6;
+size_t PlacementSeen = 0;
+bool SiteStarted = false;
+
+std::vector<std::function<void()>> PlacementSteps()
+{
+	std::vector<std::function<void()>> steps = {
+		[] {
+			Select({DemoUnit("unit-worker")});
+			CursorBuilding = UnitTypeByIdent("unit-hall");
+			PlacementSeen = LoggedCommands().size();
+			SiteStarted = false;
+			Expect(ChannelOf(GameSounds.PlacementError.Sound) == -1 &&
+			           ChannelOf(GameSounds.PlacementSuccess.Sound) == -1,
+			       "a placement sound before the clicks");
+			ClickField(11, 9);
+		},
+		[] {
+			const int channel = ChannelOf(GameSounds.PlacementError.Sound);
+			Expect(channel != -1 && SetChannelVolume(channel, -1) == 255, "the placement error sounds");
+			Expect(ChannelOf(GameSounds.PlacementSuccess.Sound) == -1, "no placement success on unexplored ground");
+			Expect(LoggedSince(PlacementSeen, "").empty() && CursorBuilding, "placement goes on after the error");
+			ClickField(SiteX, SiteY);
+		},
+		[] {
+			Expect(ChannelOf(GameSounds.PlacementSuccess.Sound) != -1, "the placement success sounds");
+			const std::vector<std::string> lines = LoggedSince(PlacementSeen, "");
+			Expect(lines.size() == 1 && Has(lines[0], "Action=build ") && Has(lines[0], "UnitIdent=unit-worker") &&
+			           Has(lines[0], "PosX=5 PosY=6") && !CursorBuilding,
+			       "one build order ends the placement");
+			const CUnit &worker = *DemoUnit("unit-worker");
+			Expect(worker.CurrentAction() == UnitActionBuild, "the worker goes to build");
+		},
+	};
+	// The worker walks there and starts the hall: a hall of the player's on
+	// the site, under construction. The game ends once it stands.
+	for (int frame = 0; frame < 600; ++frame) {
+		steps.push_back([] {
+			for (int i = 0; i < NumUnits && !SiteStarted; ++i) {
+				const CUnit &u = *Units[i];
+				SiteStarted = u.Player == ThisPlayer && u.Type->Ident == "unit-hall" && u.X == SiteX &&
+				              u.Y == SiteY && u.CurrentAction() == UnitActionBuilt;
+			}
+			if (SiteStarted) {
+				StopGame(GameVictory);
+			}
+		});
+	}
+	return steps;
+}
+
+TEST(Mouse, PlacementSoundsAndTheWorkerStartsTheBuilding)
+{
+	Problems.clear();
+	PausedSoundServer server;
+	ASSERT_TRUE(server.Open);
+	PlayDemoGame(PlacementSteps());
+	EXPECT_EQ(std::vector<std::string>(), Problems);
+	EXPECT_TRUE(SiteStarted) << "the worker starts the hall";
 }
 
 void StaleButtonSets()

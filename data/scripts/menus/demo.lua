@@ -6,17 +6,21 @@
 DemoMap = "maps/demo.kvp"
 DemoCycles = 30
 
--- Called by the engine at the start of every game that has no triggers.
-function SinglePlayerTriggers()
-  Load("maps/demo-goal.lua")
-  DemoMapGoal()
-  -- A game clock at the top right, counting up from the start.
+-- A game clock at the top right, counting up from the start of the game.
+function AddGameClock()
   AddTrigger(function() return true end,
     function()
       ActionSetTimer(0, true)
       ActionStartTimer()
       return false
     end)
+end
+
+-- Called by the engine at the start of every game that has no triggers.
+function SinglePlayerTriggers()
+  Load("maps/demo-goal.lua")
+  DemoMapGoal()
+  AddGameClock()
   AddTrigger(function() return GameCycle() >= DemoCycles end,
     function() StopGame(GameVictory) end)
   -- DemoSaveCycle goes before the save, so that the saved game, which keeps
