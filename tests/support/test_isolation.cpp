@@ -95,6 +95,11 @@ class CleanAfterEachTest : public testing::EmptyTestEventListener
 		WindowVisible = true;
 		PausedByIconify = false;
 		GamePaused = false;
+		// Nothing under the pointer and no menu button held: a test that
+		// moved it over a button or the map leaves what it found there.
+		CursorOn = ButtonAreaUnderCursor = ButtonUnderCursor = -1;
+		UnitUnderCursor = nullptr;
+		LeaveStops = MenuButtonClicked = DiplomacyButtonClicked = false;
 	}
 
 	// The real clock at normal speed, no frame boundary left ahead of it: a
