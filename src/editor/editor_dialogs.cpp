@@ -193,6 +193,16 @@ void EditAiDialog(CUnit &unit)
 	dialog.Screen->run(false);
 }
 
+void ForgetDialogUnit(const CUnit &unit)
+{
+	for (Dialog *dialog : {&ResourceDialog, &AiDialog}) {
+		if (dialog->Unit == &unit) {
+			dialog->Close();
+			dialog->Unit = nullptr;
+		}
+	}
+}
+
 void DeleteEditorDialogs()
 {
 	ResourceDialog.Clear();

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "editor/editor_screen.h"
 #include "editor/editor_terrain.h"
 #include "kestrovan/player.h"
 #include "kestrovan/script_core.h"
@@ -90,6 +91,9 @@ void EditTilesMirrored(int x, int y, int index, int size)
 
 void EditorRemoveUnit(CUnit &unit)
 {
+	// Taking it off the map lets go of UnitUnderCursor as well (RemoveUnit);
+	// the dialogs hold a pointer of their own.
+	ForgetDialogUnit(unit);
 	RemoveUnit(unit, nullptr);
 	RemoveUnitFromPlayer(unit);
 	UnitClearOrders(unit);

@@ -45,5 +45,8 @@ bool EditorTileUnderCursor(int *x, int *y);
 // resource site, the AI-active flag of other units.
 void EditResourceDialog(CUnit &unit);
 void EditAiDialog(CUnit &unit);
+// A dialog open on, or last opened on, a unit the editor takes away closes
+// and forgets it.
+void ForgetDialogUnit(const CUnit &unit);
 // Deletes both dialogs' widgets.
 void DeleteEditorDialogs();

@@ -41,6 +41,19 @@ int LastPlayerSlot(const CMap &map)
 	return last;
 }
 
+// Where the ".kvp" of a presentation file's name starts: the name ends in
+// ".kvp" or ".kvp.gz", in small letters. npos for any other name.
+size_t PresentationEnding(const std::string &name)
+{
+	for (const char *ending : {".kvp", ".kvp.gz"}) {
+		const size_t length = strlen(ending);
+		if (name.size() >= length && name.compare(name.size() - length, length, ending) == 0) {
+			return name.size() - length;
+		}
+	}
+	return std::string::npos;
+}
+
 const char *const LicenceLine = "-- This map is free to copy, change and share.\n";
 
 bool FileReadable(const std::string &name)
@@ -179,17 +192,7 @@ bool WriteSetup(FileWriter &f, const CMap &map, bool writeTiles)
 
 void LoadKestrovanMap(const std::string &name, CMap *map)
 {
-	size_t dot = name.rfind('.');
-	if (dot == std::string::npos) {
-		fprintf(stderr, "Unrecognized map format\n");
-		FatalExit(-1);
-	}
-	if (name.compare(dot, std::string::npos, ".gz") == 0 && dot > 0) {
-		const size_t before = name.rfind('.', dot - 1);
-		dot = before == std::string::npos ? dot : before;
-	}
-	const std::string ext = name.substr(dot);
-	if (ext != ".kvp" && ext != ".kvp.gz") {
+	if (PresentationEnding(name) == std::string::npos) {
 		fprintf(stderr, "Unrecognized map format\n");
 		FatalExit(-1);
 	}
@@ -229,7 +232,9 @@ int SaveKestrovanMap(const std::string &name, CMap *map, bool writeTiles)
 		fprintf(stderr, "%s: invalid Kestrovan map\n", name.c_str());
 		return -1;
 	}
-	const size_t at = name.find(".kvp");
+	// The names the loader takes, and only their ending changes: a ".kvp"
+	// further up the path is a directory's business.
+	const size_t at = PresentationEnding(name);
 	if (at == std::string::npos) {
 		fprintf(stderr, "%s: invalid Kestovan map filename\n", name.c_str());
 		return -1;
@@ -246,7 +251,7 @@ int SaveMapPresentation(const std::string &name, CMap *map, const std::string &s
 {
 	try {
 		std::unique_ptr<FileWriter> f(CreateFileWriter(name));
-		if (!WritePresentation(*f, *map, setupName)) {
+		if (!WritePresentation(*f, *map, setupName) || f->Close() != 0) {
 			fprintf(stderr, "ERROR: cannot write the map presentation\n");
 			return -1;
 		}
@@ -261,7 +266,7 @@ int SaveMapSetup(const std::string &name, CMap *map, bool writeTiles)
 {
 	try {
 		std::unique_ptr<FileWriter> f(CreateFileWriter(name));
-		if (!WriteSetup(*f, *map, writeTiles)) {
+		if (!WriteSetup(*f, *map, writeTiles) || f->Close() != 0) {
 			fprintf(stderr, "Can't save map setup : `%s' \n", name.c_str());
 			return -1;
 		}

@@ -33,15 +33,32 @@ RawFileWriter::RawFileWriter(const std::string &name) : file(fopen(name.c_str(),
 
 RawFileWriter::~RawFileWriter()
 {
-	fclose(file);
+	if (file) {
+		fclose(file);
+	}
 }
 
 int RawFileWriter::write(const char *data, unsigned int size)
 {
+	if (!file) {
+		return -1;
+	}
 	if (size == 0) {
 		return 0;
 	}
 	return fwrite(data, size, 1, file) == 1 ? static_cast<int>(size) : -1;
+}
+
+int RawFileWriter::Close()
+{
+	if (!file) {
+		return -1;
+	}
+	// The stream is closed whether or not its buffer could be written.
+	const bool flushed = fflush(file) == 0 && !ferror(file);
+	const bool closed = fclose(file) == 0;
+	file = nullptr;
+	return flushed && closed ? 0 : -1;
 }
 
 GzFileWriter::GzFileWriter(const std::string &name) : file(gzopen(name.c_str(), "wb9"))
@@ -53,16 +70,33 @@ GzFileWriter::GzFileWriter(const std::string &name) : file(gzopen(name.c_str(), 
 
 GzFileWriter::~GzFileWriter()
 {
-	gzclose(file);
+	if (file) {
+		gzclose(file);
+	}
 }
 
 int GzFileWriter::write(const char *data, unsigned int size)
 {
+	if (!file) {
+		return -1;
+	}
 	if (size == 0) {
 		return 0;
 	}
 	const int written = gzwrite(file, data, size);
 	return written > 0 ? written : -1;
+}
+
+int GzFileWriter::Close()
+{
+	if (!file) {
+		return -1;
+	}
+	// gzclose compresses and writes the rest and the trailer: Z_OK only
+	// when all of it went out and the file closed.
+	const int result = gzclose(file);
+	file = nullptr;
+	return result == Z_OK ? 0 : -1;
 }
 
 FileWriter *CreateFileWriter(const std::string &name)

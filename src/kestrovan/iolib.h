@@ -61,13 +61,20 @@ class FileException
 };
 
 // The writers of the map files: plain, or gzip at level 9. Made on the heap
-// by CreateFileWriter; the user deletes them, which closes the file.
+// by CreateFileWriter; the user deletes them. Both buffer what they are
+// given, so a full disk may show only when the rest goes out: a writer
+// whose caller reports success calls Close and checks it. Deleting a
+// writer that is still open closes it and drops the result.
 class FileWriter
 {
 public:
 	virtual ~FileWriter() = default;
 	// Writes size bytes; returns size, or -1 on failure.
 	virtual int write(const char *data, unsigned int size) = 0;
+	// Writes out what is buffered and closes the file: 0 when all of it
+	// reached the file, -1 otherwise. Writing after it fails; a second
+	// Close gives -1.
+	virtual int Close() = 0;
 	// Formats and writes the whole text, however long.
 	int Printf(const char *format, ...) __attribute__((format(printf, 2, 3)));
 };
@@ -78,6 +85,7 @@ public:
 	explicit RawFileWriter(const std::string &name);
 	~RawFileWriter() override;
 	int write(const char *data, unsigned int size) override;
+	int Close() override;
 
 private:
 	FILE *file;
@@ -89,6 +97,7 @@ public:
 	explicit GzFileWriter(const std::string &name);
 	~GzFileWriter() override;
 	int write(const char *data, unsigned int size) override;
+	int Close() override;
 
 private:
 	gzFile file;

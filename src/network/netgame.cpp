@@ -61,6 +61,15 @@ int NextUpdateCycle()
 	return static_cast<int>((GameCycle / NetworkUpdateRate + 1) * NetworkUpdateRate);
 }
 
+// The first update cycle that has not run: GameCycle itself when it is one
+// (its cycle runs next), else the next one (while waiting, GameCycle is
+// already one past the cycle that ran).
+int32_t FirstUpdateCycleToRun()
+{
+	return static_cast<int32_t>((GameCycle + NetworkUpdateRate - 1) / NetworkUpdateRate *
+	                            NetworkUpdateRate);
+}
+
 void ShowBadCommand(int player)
 {
 	char text[128];
@@ -176,12 +185,32 @@ void ReceiveSelection(int player, const CNetworkPacket &packet, const uint8_t *r
 	ChangeTeamSelection(player, units, mode, count);
 }
 
+// The first update cycle from `from` on whose row of the player has not
+// come. A time-out puts the player's quit there rather than over a row that
+// has come, so every host holding the same rows quits the player in the
+// same cycle. (No row comes for a cycle more than 128 ahead.)
+int32_t FirstMissingRow(int player, int32_t from)
+{
+	int32_t c = from;
+	while (c < from + 256 && RowOf(c, player)[0].Time == c) {
+		c += NetworkUpdateRate;
+	}
+	return c;
+}
+
 // A quit naming another player counts only as the relay of a time-out: a
-// one-message packet for the awaited cycle naming a player still playing.
+// one-message packet naming a player still playing, for an update cycle
+// from the awaited one on and no later than that player's first row still
+// missing here (where the host that timed it out put the quit, or, when
+// that host lacked a row this one has, earlier: both then quit the player
+// in that cycle). A host's rows reach at most two lags past the cycle
+// another host awaits, and so does a relay.
 bool IsQuitRelay(const CNetworkPacket &packet, int32_t cycle, int named)
 {
-	return packet.Count == 1 && cycle == NextUpdateCycle() && named < PlayerMax &&
-	       HostOfPlayer(named) != -1 && !PlayerQuit[named];
+	const int32_t awaited = FirstUpdateCycleToRun();
+	return packet.Count == 1 && named < PlayerMax && HostOfPlayer(named) != -1 &&
+	       !PlayerQuit[named] && cycle % NetworkUpdateRate == 0 && cycle >= awaited &&
+	       cycle <= awaited + 2 * NetworkLag && FirstMissingRow(named, awaited) >= cycle;
 }
 
 // Whether the message may be stored in the sender's row; what a unit
@@ -254,12 +283,14 @@ void ReceiveGamePacket(const uint8_t *buffer, int length)
 		int stored = 0;
 		for (int j = 0; j < packet.Count; ++j) {
 			const int type = packet.Type[j];
+			// The host's own quit waits in its row for its cycle; the host
+			// is still heard until then, for rows of earlier cycles that
+			// were lost and are sent again.
 			if ((type & 0x7f) == MessageQuit) {
 				if (QuitPlayer(packet.Data[j]) != p) {
 					ShowBadCommand(p);
 					continue;
 				}
-				PlayerQuit[p] = true;
 			} else if (!AcceptMessage(p, type, packet.Data[j])) {
 				ShowBadCommand(p);
 				continue;
@@ -420,7 +451,8 @@ void NetworkWaitForPlayers()
 			}
 		} else if (seconds >= NetworkTimeout) {
 			PlayerQuit[p] = true;
-			const int32_t c = NextUpdateCycle();
+			// The rows it sent before it fell silent still run.
+			const int32_t c = FirstMissingRow(p, FirstUpdateCycleToRun());
 			CNetworkCommandQueue *row = RowOf(c, p);
 			for (int j = 0; j < MaxNetworkCommands; ++j) {
 				row[j] = CNetworkCommandQueue();

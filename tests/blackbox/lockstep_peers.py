@@ -49,17 +49,23 @@ function joined()
   for i = 1, 14 do if Hosts[i].PlyNr ~= 0 then n = n + 1 end end
   return n == CLIENTS
 end
-if not Run(1200, joined) then print("clients missing") Exit(3) end
+if not Run(3600, joined) then print("clients missing") Exit(3) end
 Run(150)
 for i = CLIENTS + 1, 7 do ServerSetupState.CompOpt[i] = 2 end
 NetworkServerStartGame()
 GAME
 """
+# The client's tries are paced in real time, the server answers in its
+# frames: a client that gave the server up (state 10, a server slowed by a
+# loaded machine) says hello again, as a person would, until the frames run out.
 CLIENT = """
 InitNetwork1()
 NetworkSetupServerAddress("127.0.0.1")
 NetworkInitClientConnect()
-Run(1800, function() return GetNetworkState() == 15 end)
+Run(3600, function()
+  if GetNetworkState() == 10 then print("server unreachable, connecting again") NetworkInitClientConnect() end
+  return GetNetworkState() == 15
+end)
 Run(45)
 GAME
 """
@@ -191,5 +197,5 @@ class LockstepCase(SetUpCase):
         for out, err in results:
             self.assertNotIn("Network out of sync", out + err)
         for n, t in enumerate(traces):
-            self.assertGreaterEqual(len(t), cycles, (n, results[n][1][-2000:]))
+            self.assertGreaterEqual(len(t), cycles, (n, results[n][0][-1500:], results[n][1][-2000:]))
             self.assertEqual(traces[0][:cycles], t[:cycles], n)

@@ -4,11 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include <unistd.h>
 
 #include <SDL.h>
 #include <guichan.hpp>
@@ -30,6 +33,7 @@
 #include "support/test_support.h"
 #include "ui/input.h"
 #include "ui/interface.h"
+#include "ui/menu_screen.h"
 #include "ui/widget_hotkeys.h"
 #include "unit/unit.h"
 #include "unit/unittype.h"
@@ -335,6 +339,30 @@ TEST(MapEditor, HostileNamesAndUnknownTypesAreRefused)
 	}
 }
 
+// A save that the disk cannot hold is a failed save, though every write
+// into the writer's buffer went well.
+TEST(MapEditor, AMapTheDiskCannotHoldIsNotSaved)
+{
+	if (access("/dev/full", W_OK) != 0) {
+		GTEST_SKIP() << "no /dev/full to write to";
+	}
+	const std::string data = MakeEditorDataDir();
+	for (const char *full : {"/maps/full.kvp", "/maps/setup.kvs.gz"}) {
+		ASSERT_EQ(symlink("/dev/full", (data + full).c_str()), 0) << full;
+	}
+	std::vector<int> results;
+	testing::internal::CaptureStderr();
+	const std::string printed = RunEditorSession(data, nullptr, CoastScript, {[&] {
+		for (const char *name : {"maps/full.kvp", "maps/setup.kvp.gz", "maps/fine.kvp"}) {
+			results.push_back(EditorSaveMap(name));
+		}
+	}});
+	testing::internal::GetCapturedStderr();
+	EXPECT_EQ((std::vector<int>{-1, -1, 0}), results);
+	EXPECT_EQ(0u, printed.find("Cannot save map\nCannot save map\n")) << printed;
+	EXPECT_EQ(std::string::npos, printed.find("Cannot save map", 32)) << printed;
+}
+
 // Every edit of the round trip through the editor's own handlers, saved
 // twice alike, and loaded as a game with the same fields and units.
 TEST(MapEditor, EditsSurviveSavingAndLoadAsAGame)
@@ -513,6 +541,90 @@ TEST(MapEditor, EditsSurviveSavingAndLoadAsAGame)
 	EXPECT_EQ(PlayerComputer, Players[1].Type);
 	EndGameCleanup();
 	CleanPlayers();
+}
+
+// Units the editor takes off the map itself (all of them for a random map,
+// the site an on-top unit replaces) are let go by the cursor and the
+// dialogs: the keys and the click that act on the unit under the cursor
+// find none until the pointer moves again.
+TEST(MapEditor, NoKeyOrClickActsOnAUnitTheEditorRemoved)
+{
+	const std::string data = MakeEditorDataDir();
+	WriteSquareMap(data, 16);
+	const std::string script = std::string(CoastScript) + R"(
+	  DefineUnitType("unit-mine-works", {
+	    Name = "Mine Works", Image = {"file", "units/gold-mine.png", "size", {64, 64}},
+	    Animations = "animations-building", Icon = "icon-gold-mine",
+	    HitPoints = 100, TileSize = {2, 2}, BoxSize = {63, 63}, Type = "land", Building = true,
+	    BuildingRules = {{"ontop", {Type = "unit-gold-mine", ReplaceOnBuild = true}}}})
+	  Editor.UnitTypes:clear()
+	  Editor.UnitTypes:push_back("unit-mine-works"))";
+	const struct {
+		const char *Name;
+		void (*Act)();
+	} actions[] = {
+		{"Delete", [] { TypeKey(SDLK_DELETE); }},
+		{"key 1", [] { TypeKey('1'); }},
+		{"key 0", [] { TypeKey('0'); }},
+		// The button alone: the pointer stays where it rested.
+		{"right click", [] {
+			 MouseButtons |= 1u << 3;
+			 EditorButtonPressed(3);
+			 MouseButtons &= ~(1u << 3);
+			 EditorButtonReleased(3);
+		 }},
+	};
+	const struct {
+		const char *Name;
+		void (*Remove)();
+	} removals[] = {
+		// A mine for player 0 under the pointer, then a random map.
+		{"random map", [] {
+			 Editor.Mode = EditorSelecting;
+			 EditorPlaceUnit(4, 4, *UnitTypeByIdent("unit-gold-mine"), Players[0]);
+			 int sx, sy;
+			 ScreenOfField(4, 4, &sx, &sy);
+			 EditorMouseMoved(sx, sy);
+			 ASSERT_TRUE(UnitUnderCursor);
+			 TypeKey('r', ModifierControl);
+		 }},
+		// The works placed over the mine under the pointer takes its place.
+		{"on-top unit", [] {
+			 for (CUnit *unit : std::vector<CUnit *>(Units, Units + NumUnits)) {
+				 EditorRemoveUnit(*unit);
+			 }
+			 EditorPlaceUnit(4, 4, *UnitTypeByIdent("unit-gold-mine"), Players[0]);
+			 ClickRect(ModeButtonHit(EditorUnitButton));
+			 ClickUnitPalette(0);
+			 int sx, sy;
+			 ScreenOfField(4, 4, &sx, &sy);
+			 EditorMouseMoved(sx, sy);
+			 ASSERT_TRUE(UnitUnderCursor);
+			 ClickAt(sx, sy);
+			 ASSERT_TRUE(UnitAt("unit-mine-works", 4, 4));
+			 ASSERT_FALSE(UnitAt("unit-gold-mine", 4, 4));
+		 }},
+	};
+	std::vector<std::function<void()>> steps;
+	for (const auto &removal : removals) {
+		for (const auto &action : actions) {
+			steps.push_back([&removal, &action] {
+				SCOPED_TRACE(std::string(removal.Name) + ", then " + action.Name);
+				srand(7);
+				removal.Remove();
+				const std::set<Placed> before = UnitsNow();
+				UI.StatusLine.Clear();
+				action.Act();
+				EXPECT_EQ(before, UnitsNow());
+				EXPECT_EQ("", UI.StatusLine.Get());
+				EXPECT_TRUE(MenuStack.empty()) << "a dialog opened";
+				for (int i = 0; i < NumUnits; ++i) {
+					EXPECT_TRUE(Units[i]->Type);
+				}
+			});
+		}
+	}
+	RunEditorSession(data, "maps/sq16.kvp", script, steps);
 }
 
 TEST(MapEditor, TheSliderPagesThePaletteAndAnEmptyPageDividesNothing)

@@ -2,8 +2,11 @@
 // map loads back into the same fields and players, and that writing it
 // again gives the same bytes; plain and gzip.
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -268,6 +271,109 @@ TEST(MapFiles, SavesThatCannotBeWrittenFail)
 	}
 	EXPECT_EQ(ReadFile(dir + "/m.map"), "<missing>");
 	Map.Info.MapWidth = 4;
+	CleanAll();
+}
+
+// Every file under dir, by its name from dir on.
+std::set<std::string> FilesUnder(const std::string &dir)
+{
+	std::set<std::string> files;
+	for (const auto &entry : std::filesystem::recursive_directory_iterator(dir)) {
+		files.insert(entry.path().string().substr(dir.size()));
+	}
+	return files;
+}
+
+// Only a name the loader takes is saved, and only its ending changes: a
+// ".kvp" further up the path belongs to a directory.
+TEST(MapFiles, TheSetupNameReplacesTheEndingOnly)
+{
+	const std::string dir = MakeTempDir();
+	BuildMap(dir);
+	const Snapshot built = Take();
+	for (const char *sub : {"/a.kvp.d", "/d.kvp", "/a.kvs.d", "/d.kvs"}) {
+		ASSERT_EQ(mkdir((dir + sub).c_str(), 0755), 0) << sub;
+	}
+	const struct {
+		const char *name;
+		const char *setup; // null: refused, nothing written
+	} cases[] = {
+		{"/m.kvp", "/m.kvs"},
+		{"/z.kvp.gz", "/z.kvs.gz"},
+		{"/a.kvp.d/m.kvp", "/a.kvp.d/m.kvs"},
+		{"/d.kvp/m.kvp.gz", "/d.kvp/m.kvs.gz"},
+		{"/x.kvpfoo", nullptr},
+		{"/foo.kvp.lua", nullptr},
+		{"/a.kvp.d/m", nullptr},
+		{"/m.KVP", nullptr},
+		{"/m.kvs", nullptr},
+		{"/m.kvp.gz.gz", nullptr},
+		{"/m.gz", nullptr},
+		{"/kvp", nullptr},
+	};
+	for (const auto &c : cases) {
+		const std::set<std::string> before = FilesUnder(dir);
+		testing::internal::CaptureStderr();
+		const int result = SaveKestrovanMap(dir + c.name, &Map, true);
+		const std::string err = testing::internal::GetCapturedStderr();
+		std::set<std::string> written;
+		for (const std::string &file : FilesUnder(dir)) {
+			if (!before.count(file)) {
+				written.insert(file);
+			}
+		}
+		if (!c.setup) {
+			EXPECT_EQ(result, -1) << c.name;
+			EXPECT_TRUE(written.empty()) << c.name << " wrote " << *written.begin();
+			EXPECT_NE(err.find("invalid Kestovan map filename"), std::string::npos) << c.name;
+			continue;
+		}
+		EXPECT_EQ(result, 1) << c.name << ": " << err;
+		EXPECT_EQ(written, (std::set<std::string>{c.name, c.setup})) << c.name;
+		const std::string setupFile = std::string(c.setup).substr(std::string(c.setup).rfind('/'));
+		EXPECT_NE(ReadFile(dir + c.name).find("DefineMapSetup(GetCurrentLuaPath()..\"" + setupFile + "\")"),
+		          std::string::npos)
+			<< c.name;
+	}
+
+	// The map in the directory with ".kvp" in its name loads back whole.
+	CleanAll();
+	ASSERT_EQ(RunScriptProtected(EnsureScriptHost(),
+	                             "function SinglePlayerTriggers() end\n"
+	                             "DefineAi('ai-passive', '*', 'ai-passive', function() end)"), "");
+	CreateGame((dir + "/a.kvp.d/m.kvp").c_str(), &Map);
+	Snapshot loaded = Take();
+	loaded.uid -= 1;
+	EXPECT_TRUE(loaded == built);
+	EXPECT_EQ(Map.Info.Filename, dir + "/a.kvp.d/m.kvs");
+	CleanAll();
+}
+
+// A disk that fills while a map is written: the bytes wait in the writer's
+// buffer, so it is the closing that fails, and the save says so.
+TEST(MapFiles, AFullDiskFailsTheSave)
+{
+	if (access("/dev/full", W_OK) != 0) {
+		GTEST_SKIP() << "no /dev/full to write to";
+	}
+	const std::string dir = MakeTempDir();
+	BuildMap(dir);
+	const struct {
+		const char *name, *full;
+		const char *message;
+	} cases[] = {
+		{"/p.kvp", "/p.kvp", "ERROR: cannot write the map presentation"},
+		{"/pz.kvp.gz", "/pz.kvp.gz", "ERROR: cannot write the map presentation"},
+		{"/s.kvp", "/s.kvs", "Can't save map setup : `"},
+		{"/sz.kvp.gz", "/sz.kvs.gz", "Can't save map setup : `"},
+	};
+	for (const auto &c : cases) {
+		ASSERT_EQ(symlink("/dev/full", (dir + c.full).c_str()), 0) << c.full;
+		testing::internal::CaptureStderr();
+		EXPECT_EQ(SaveKestrovanMap(dir + c.name, &Map, true), -1) << c.name;
+		const std::string err = testing::internal::GetCapturedStderr();
+		EXPECT_NE(err.find(c.message), std::string::npos) << c.name << ": " << err;
+	}
 	CleanAll();
 }
 

@@ -2,8 +2,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -270,5 +272,39 @@ TEST(FileWriter, UncreatableFileThrows)
 		testing::internal::CaptureStderr();
 		EXPECT_THROW(CreateFileWriter(name), FileException);
 		EXPECT_EQ(testing::internal::GetCapturedStderr(), "Can't open file '" + name + "' for writing\n");
+	}
+}
+
+// Both writers keep what they are given until it fills a buffer: on a full
+// device each write still succeeds and only Close finds that the bytes did
+// not arrive. A closed writer takes nothing more.
+TEST(FileWriter, CloseReportsBytesThatNeverReachedTheFile)
+{
+	if (access("/dev/full", W_OK) != 0) {
+		GTEST_SKIP() << "no /dev/full to write to";
+	}
+	const std::string dir = MakeTempDir();
+	const struct {
+		std::string name;
+		bool full, gzip;
+	} cases[] = {
+	    {dir + "/map.kvs", false, false},
+	    {dir + "/map.kvs.gz", false, true},
+	    {dir + "/full.kvs", true, false},
+	    {dir + "/full.kvs.gz", true, true},
+	};
+	for (const auto &c : cases) {
+		if (c.full) {
+			ASSERT_EQ(symlink("/dev/full", c.name.c_str()), 0) << c.name;
+		}
+		std::unique_ptr<FileWriter> f(CreateFileWriter(c.name));
+		EXPECT_EQ(f->Printf("SetTile(%d, %d, %d)\n", 1, 2, 3), 17) << c.name;
+		EXPECT_EQ(f->Close(), c.full ? -1 : 0) << c.name;
+		EXPECT_EQ(f->Printf("late\n"), -1) << c.name;
+		EXPECT_EQ(f->Close(), -1) << c.name;
+		if (!c.full) {
+			const std::string got = c.gzip ? GunzipWithPython(c.name) : ReadPlain(c.name);
+			EXPECT_EQ(got, "SetTile(1, 2, 3)\n") << c.name;
+		}
 	}
 }

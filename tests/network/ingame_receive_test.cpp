@@ -17,6 +17,7 @@
 #include "support/test_support.h"
 #include "unit/unit.h"
 #include "unit/unit_world.h"
+#include "video/events.h"
 
 namespace {
 
@@ -159,7 +160,203 @@ TEST_F(HostilePeer, StrangersAreNotHeard)
 	EXPECT_FALSE(PlayerQuit[1]);
 	// The host itself may leave.
 	Deliver(Packet({{MessageQuit, QuitOf(1)}}), peer_);
-	EXPECT_TRUE(PlayerQuit[1]);
+	EXPECT_EQ(10, PeerRow()[0].Time);
+	EXPECT_EQ(MessageQuit, PeerRow()[0].Type);
+}
+
+// A host's quit that comes before its row of an earlier cycle (lost and
+// sent again), or names a cycle that has already run, does not stop the
+// host being heard: its rows still come in, and a quit that runs drops it.
+TEST_F(HostilePeer, AQuitDoesNotDeafenTheHostBeforeItRuns)
+{
+	struct Case {
+		const char *what;
+		uint32_t gameCycle;
+		uint8_t quitCycle;
+		uint8_t rowCycle;
+	};
+	const Case cases[] = {
+		{"an earlier row after the quit", 0, 15, 10},
+		{"a quit for a cycle that has run", 20, 10, 25},
+	};
+	for (const Case &c : cases) {
+		NetworkStartGameTables();
+		GameCycle = c.gameCycle;
+		std::vector<uint8_t> quit = Packet({{MessageQuit, QuitOf(1)}});
+		quit[0] = c.quitCycle;
+		Deliver(quit, peer_);
+		std::vector<uint8_t> row = Packet({{7, {}}});
+		row[0] = c.rowCycle;
+		Deliver(row, peer_);
+		EXPECT_EQ(c.rowCycle, NetworkIn[c.rowCycle][1][0].Time) << c.what;
+		EXPECT_EQ(7, NetworkIn[c.rowCycle][1][0].Type) << c.what;
+	}
+	GameCycle = 0;
+	// The first case's quit runs in its cycle and drops the host.
+	NetworkStartGameTables();
+	std::vector<uint8_t> quit = Packet({{MessageQuit, QuitOf(1)}});
+	quit[0] = 15;
+	Deliver(quit, peer_);
+	Deliver(Packet({{7, {}}}), peer_);
+	GameCycle = 10;
+	NetworkExecCycle();
+	EXPECT_EQ(1, NetworkHostCount);
+	GameCycle = 15;
+	NetworkExecCycle();
+	EXPECT_EQ(0, NetworkHostCount);
+	GameCycle = 0;
+}
+
+// Two hosts: the peer (player 1) has fallen silent, the relayer (player 2)
+// still plays. This host waits at cycle 6 for the rows of cycle 10.
+class SilentHost : public HostilePeer
+{
+protected:
+	void SetUp() override
+	{
+		HostilePeer::SetUp();
+		savedFrames_ = FrameCounter;
+		savedSpeed_ = VideoSyncSpeed;
+		NumPlayers = 3;
+		SetHost(1, relayer_, 2, "relayer");
+		NetworkHostCount = 2;
+	}
+	void TearDown() override
+	{
+		GameCycle = 0;
+		FrameCounter = savedFrames_;
+		VideoSyncSpeed = savedSpeed_;
+		Hosts[1].Clear();
+		HostilePeer::TearDown();
+	}
+	// A fresh game in which the peer's rows of the cycles have come.
+	void Start(uint32_t gameCycle, std::vector<uint8_t> peerRows)
+	{
+		GameCycle = 0;
+		NetworkStartGameTables();
+		for (uint8_t cycle : peerRows) {
+			std::vector<uint8_t> row = Packet({{7, {}}});
+			row[0] = cycle;
+			Deliver(row, peer_);
+		}
+		GameCycle = gameCycle;
+	}
+	// The peer silent past the time-out, the relayer heard just now.
+	void Silence()
+	{
+		VideoSyncSpeed = 100;
+		FrameCounter = 100000;
+		LastFrameOfPlayer[1] = FrameCounter - (NetworkTimeout + 1) * 30;
+		LastFrameOfPlayer[2] = FrameCounter;
+		NetworkDelay = FrameCounter - 1;
+	}
+	static bool IsQuitOfPeer(const CNetworkCommandQueue &entry, int cycle)
+	{
+		return entry.Time == cycle && entry.Type == MessageQuit && entry.Data[2] == 1 &&
+		       entry.Data[3] == 0;
+	}
+
+	LoopbackPeer relayer_;
+	int savedFrames_ = 0;
+	int savedSpeed_ = 0;
+};
+
+// A time-out puts the quit into the first cycle from the awaited one on
+// whose row has not come: the rows the host sent before it fell silent
+// run, on every host that has them, and the quit runs after them.
+TEST_F(SilentHost, ATimeOutQuitsAfterTheRowsThatCame)
+{
+	struct Case {
+		const char *what;
+		std::vector<uint8_t> rows;
+		int quit;
+	};
+	const Case cases[] = {
+		{"rows of 10 and 15 came", {10, 15}, 20},
+		{"no row came", {}, 10},
+		{"the row of 10 is missing", {15}, 10},
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.what);
+		Start(6, c.rows);
+		Silence();
+		relayer_.Drain();
+		testing::internal::CaptureStdout();
+		NetworkWaitForPlayers();
+		EXPECT_NE(std::string::npos, testing::internal::GetCapturedStdout().find("Timed out"));
+		EXPECT_TRUE(PlayerQuit[1]);
+		EXPECT_FALSE(PlayerQuit[2]);
+		EXPECT_TRUE(IsQuitOfPeer(NetworkIn[c.quit][1][0], c.quit));
+		for (uint8_t cycle : c.rows) {
+			if (cycle != c.quit) {
+				EXPECT_EQ(cycle, NetworkIn[cycle][1][0].Time) << int(cycle);
+				EXPECT_EQ(7, NetworkIn[cycle][1][0].Type) << int(cycle);
+			}
+		}
+		// The others are told in a one-message packet for that cycle.
+		uint8_t wire[1024];
+		ASSERT_EQ(PacketHeaderSize + PacketMessageSize, relayer_.Receive(wire, sizeof(wire)));
+		EXPECT_EQ(c.quit, wire[0]);
+		EXPECT_EQ(MessageQuit, wire[1]);
+		EXPECT_EQ(0, wire[2]);
+		EXPECT_EQ(1, wire[PacketHeaderSize + 2]);
+	}
+	// The rows that came run; the quit drops the host in its cycle.
+	Start(6, {10, 15});
+	Silence();
+	NetworkWaitForPlayers();
+	for (uint32_t cycle : {10u, 15u}) {
+		GameCycle = cycle;
+		NetworkExecCycle();
+		EXPECT_EQ(2, NetworkHostCount) << cycle;
+	}
+	GameCycle = 20;
+	NetworkExecCycle();
+	EXPECT_EQ(1, NetworkHostCount);
+	EXPECT_EQ(2, Hosts[0].PlyNr);
+}
+
+// A relayed quit is taken for an update cycle from the one that runs next
+// up to the named player's first row missing here, within two lags; it
+// overwrites a row here that the relaying host did not have.
+TEST_F(SilentHost, ARelayedQuitIsTakenUpToTheFirstMissingRow)
+{
+	struct Case {
+		const char *what;
+		uint32_t gameCycle;
+		std::vector<uint8_t> rows;
+		uint8_t relay;
+		bool taken;
+	};
+	const Case cases[] = {
+		{"the first missing row", 6, {10, 15}, 20, true},
+		{"a row the relayer lacked", 6, {10, 15}, 15, true},
+		{"the awaited cycle", 6, {10, 15}, 10, true},
+		{"the cycle that runs next", 10, {10, 15}, 10, true},
+		{"no row came", 6, {}, 10, true},
+		{"two lags ahead", 6, {10, 15, 20, 25}, 30, true},
+		{"past the first missing row", 6, {10, 15}, 25, false},
+		{"a cycle that has run", 6, {10, 15}, 5, false},
+		{"no update cycle", 6, {10, 15}, 12, false},
+		{"beyond two lags", 6, {10, 15, 20, 25, 30}, 35, false},
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.what);
+		Start(c.gameCycle, c.rows);
+		std::vector<uint8_t> relay = Packet({{MessageQuit, QuitOf(1)}});
+		relay[0] = c.relay;
+		testing::internal::CaptureStdout();
+		Deliver(relay, relayer_);
+		const std::string shown = testing::internal::GetCapturedStdout();
+		EXPECT_EQ(c.taken, PlayerQuit[1]);
+		EXPECT_EQ(c.taken, IsQuitOfPeer(NetworkIn[c.relay][1][0], c.relay));
+		EXPECT_EQ(!c.taken, shown.find("relayer sent bad command") != std::string::npos) << shown;
+		for (uint8_t cycle : c.rows) {
+			if (cycle != c.relay || !c.taken) {
+				EXPECT_EQ(7, NetworkIn[cycle][1][0].Type) << int(cycle);
+			}
+		}
+	}
 }
 
 TEST_F(HostilePeer, CommandsForUnitsNotItsOwnAreRefusedWhenTheyRun)

@@ -110,6 +110,28 @@ TEST_F(Music, BeforeTheFirstGameTheNoticeIsDropped)
 	EXPECT_EQ(0, Stops);
 }
 
+// The end of a track raises its notice while the stream still shows as
+// playing: a frame that finds the track stopped finds the notice too.
+bool ActiveAtTheNotice = false;
+int Notices = 0;
+void RecordTheNotice()
+{
+	ActiveAtTheNotice = IsMusicStreamActive();
+	++Notices;
+}
+
+TEST_F(Music, TheNoticeIsRaisedBeforeTheTrackShowsStopped)
+{
+	ASSERT_TRUE(open);
+	Notices = 0;
+	SetMusicEndHandler(RecordTheNotice);
+	ASSERT_EQ(0, PlayMusic(shortTrack));
+	WaitForTheEnd();
+	EXPECT_EQ(1, Notices);
+	EXPECT_TRUE(ActiveAtTheNotice);
+	InitMusicHook();
+}
+
 // A track that ended in the menus after a game is not heard of in the
 // next game: its set-up drops the notice nobody took.
 TEST_F(Music, BetweenGamesTheNoticeIsDropped)
