@@ -37,7 +37,8 @@ fi
 mkdir -p "$APT/lists/partial" "$APT/cache/archives/partial" "$APT/etc/sources.list.d" \
   "$APT/etc/preferences.d" "$DEBS"
 : >"$APT/status"
-# The machine's own Debian release and mirror, for ARCH.
+# The machine's own Debian release, for ARCH, from Debian's own mirror
+# (not the machine's: its sources may name no ARM packages).
 . /etc/os-release
 KEYRING=/usr/share/keyrings/debian-archive-keyring.gpg
 cat >"$APT/etc/sources.list" <<EOF
@@ -53,18 +54,55 @@ OPTS=(-o "APT::Architecture=$ARCH" -o "APT::Architectures=$ARCH"
 
 echo "ARM sysroot ($ARCH): package lists"
 apt-get "${OPTS[@]}" -qq update
-# The closure as apt would install it on an empty ARM system.
-mapfile -t closure < <(apt-get "${OPTS[@]}" install -s --no-install-recommends "${PACKAGES[@]}" |
-  awk '/^Inst /{print $2}' | grep -Ev "$SKIP")
+# The closure as apt would install it on an empty ARM system: name, version
+# and architecture (ARCH or all) of each package, from lines such as
+#   Inst zlib1g (1:1.2.13.dfsg-1 Debian:12.5/stable [armel])
+closure=()
+while read -r name version arch; do
+  if ! [[ $name =~ $SKIP ]]; then
+    closure+=("$name $version $arch")
+  fi
+done < <(apt-get "${OPTS[@]}" install -s --no-install-recommends "${PACKAGES[@]}" |
+  awk '/^Inst / { v = $3; sub(/^\(/, "", v); a = ""
+    if (match($0, /\[[^]]*\]\)/)) a = substr($0, RSTART + 1, RLENGTH - 3)
+    print $2, v, a }')
+[ ${#closure[@]} -gt 0 ] || { echo "arm_sysroot.sh: apt resolved no packages" >&2; exit 1; }
 echo "ARM sysroot ($ARCH): ${#closure[@]} packages"
-(cd "$DEBS" && apt-get "${OPTS[@]}" -qq download "${closure[@]/%/:$ARCH}")
+# Exactly the versions resolved are unpacked, whatever else the download
+# folder holds from earlier runs, and each only when it has the checksum
+# the signed package lists give it. apt-get download takes a file already
+# there for done when only its size fits, so a kept file is checked here,
+# dropped when it differs and fetched again.
+wanted=()
+debs=()
+for entry in "${closure[@]}"; do
+  read -r name version arch <<<"$entry"
+  wanted+=("$name:$ARCH=$version")
+  # apt-get download names a file name_version_arch.deb with the epoch's
+  # ':' written as %3a.
+  debs+=("$DEBS/${name}_${version//:/%3a}_$arch.deb")
+done
+declare -A sha256
+while read -r sum file; do
+  sha256[$DEBS/$file]=$sum
+done < <(apt-cache "${OPTS[@]}" show "${wanted[@]}" |
+  awk '/^Package: /{p = $2} /^Version: /{v = $2} /^Architecture: /{a = $2}
+    /^SHA256: /{gsub(/:/, "%3a", v); print $2, p "_" v "_" a ".deb"}')
+checked() {
+  [ -f "$1" ] && [ -n "${sha256[$1]:-}" ] && [ "$(sha256sum <"$1" | cut -d' ' -f1)" = "${sha256[$1]}" ]
+}
+for deb in "${debs[@]}"; do
+  if [ -e "$deb" ] && ! checked "$deb"; then
+    rm -f "$deb"
+  fi
+done
+(cd "$DEBS" && apt-get "${OPTS[@]}" -qq download "${wanted[@]}")
 
 rm -rf "$SYSROOT"
 mkdir -p "$SYSROOT"
-for p in "${closure[@]}"; do
-  deb=$(find "$DEBS" -maxdepth 1 \( -name "${p}_*_$ARCH.deb" -o -name "${p}_*_all.deb" \) |
-    sort -V | tail -1)
-  [ -n "$deb" ] || { echo "arm_sysroot.sh: no download of $p" >&2; exit 1; }
+for deb in "${debs[@]}"; do
+  [ -f "$deb" ] || { echo "arm_sysroot.sh: no download ${deb##*/}" >&2; exit 1; }
+  checked "$deb" || { echo "arm_sysroot.sh: ${deb##*/} does not have the checksum of the package lists" >&2; exit 1; }
   dpkg-deb -x "$deb" "$SYSROOT"
 done
 # Debian's packages still put some libraries in /lib, the system merges

@@ -75,7 +75,7 @@ PACKAGES+=(g++-arm-linux-gnueabi qemu-user)
 build_arm() {
   bash tools/arm_sysroot.sh "$ARM_DIR"
   cmake -S . -B "$ARM_DIR" -DCMAKE_TOOLCHAIN_FILE=cmake/arm-linux-gnueabi.cmake \
-    -DCMAKE_BUILD_TYPE=Release -DKESTROVAN_NATIVE_ENGINE="$PWD/$BUILD_DIR/kestrovan" "$@" >/dev/null
+    -DCMAKE_BUILD_TYPE=Release -DKESTROVAN_NATIVE_ENGINE="$(realpath -m "$BUILD_DIR/kestrovan")" "$@" >/dev/null
   cmake --build "$ARM_DIR" -j"$JOBS"
 }
 
@@ -124,7 +124,8 @@ case "$cmd" in
     install_missing; build_normal -DKESTROVAN_BENCH=ON
     # The ARM twins of the benchmarks, for their ARM instruction counts.
     build_arm -DKESTROVAN_BENCH=ON
-    export KESTROVAN_ARM_BUILD=$PWD/$ARM_DIR
+    KESTROVAN_ARM_BUILD=$(realpath -m "$ARM_DIR")
+    export KESTROVAN_ARM_BUILD
     for b in "$BUILD_DIR"/bench/bench_*; do
       if [ -x "$b" ]; then "$b"; fi
     done ;;

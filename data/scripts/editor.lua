@@ -14,9 +14,18 @@ SetEditorStartUnit("unit-hall")
 
 LoadTileModels("scripts/tilesets/coast.lua")
 
--- S saves the map as maps/edited.kvp of the data directory, Q leaves the
--- editor; the keys it does not know go on to the hook that was there
--- before.
+-- Saves the map as maps/edited.kvp of the data directory and says so on
+-- the status line; the S key and the game menu's "Save" in the editor.
+function SaveEditedMap()
+  if EditorSaveMap("maps/edited.kvp") == 0 then
+    UI.StatusLine:Set("Saved as maps/edited.kvp")
+  else
+    UI.StatusLine:Set("Cannot save maps/edited.kvp")
+  end
+end
+
+-- S saves the map, Q leaves the editor; the keys it does not know go on to
+-- the hook that was there before.
 local previousHook = HandleCommandKey
 function HandleCommandKey(key, ctrl, alt, shift)
   if Editor.Running == EditorEditing and not ctrl and not alt then
@@ -24,9 +33,7 @@ function HandleCommandKey(key, ctrl, alt, shift)
       Editor.Running = EditorNotRunning
       return true
     elseif key == "s" then
-      if EditorSaveMap("maps/edited.kvp") == 0 then
-        UI.StatusLine:Set("Saved as maps/edited.kvp")
-      end
+      SaveEditedMap()
       return true
     end
   end

@@ -2,6 +2,7 @@
 #include "game/map_files.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -110,9 +111,12 @@ bool WritePresentation(FileWriter &f, const CMap &map, const std::string &setupN
 		ok = f.Printf(", \"%s\"", PlayerTypeWord(map.Info.PlayerType[i])) >= 0;
 	}
 	ok = ok && f.Printf(")\n") >= 0;
+	// The next identity, counted in 32 bits as peers compare it: the largest
+	// comes round to the smallest (a map read from a file may hold any).
+	const int uid = static_cast<int32_t>(static_cast<uint32_t>(map.Info.MapUID) + 1u);
 	ok = ok && f.Printf("PresentMap(%s, %d, %d, %d, %d)\n",
 	                    ScriptStringLiteral(map.Info.Description).c_str(), last,
-	                    map.Info.MapWidth, map.Info.MapHeight, map.Info.MapUID + 1) >= 0;
+	                    map.Info.MapWidth, map.Info.MapHeight, uid) >= 0;
 	const size_t slash = setupName.rfind('/');
 	const std::string tail = slash == std::string::npos ? setupName : setupName.substr(slash);
 	ok = ok && f.Printf("DefineMapSetup(GetCurrentLuaPath()..%s)\n",
@@ -228,7 +232,9 @@ void LoadKestrovanMap(const std::string &name, CMap *map)
 
 int SaveKestrovanMap(const std::string &name, CMap *map, bool writeTiles)
 {
-	if (map->Info.MapWidth == 0 || map->Info.MapHeight == 0) {
+	// A size alone is no map: a presentation read for its description sets
+	// one and leaves the fields to the setup file.
+	if (map->Info.MapWidth == 0 || map->Info.MapHeight == 0 || !map->Fields) {
 		fprintf(stderr, "%s: invalid Kestrovan map\n", name.c_str());
 		return -1;
 	}

@@ -42,16 +42,14 @@ void DrawUnitsAndMissiles(const CViewport &vp)
 	}
 }
 
+bool OrdersShown()
+{
+	return Preference.ShowOrders < 0 || GameCycle <= ShowOrdersCount || (KeyModifiers & ModifierShift);
+}
+
 void DrawViewportOrders(const CViewport &vp)
 {
-	if (NumSelected == 0) {
-		return;
-	}
-	// For a while after a command, always with the preference, else while
-	// Shift is held.
-	const bool shown = Preference.ShowOrders < 0 || GameCycle <= ShowOrdersCount ||
-	                   (KeyModifiers & ModifierShift);
-	if (!shown) {
+	if (NumSelected == 0 || !OrdersShown()) {
 		return;
 	}
 	CurrentViewport = &vp;

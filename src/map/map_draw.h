@@ -35,6 +35,10 @@ void DrawOnlyFogAt(int sx, int sy);
 // opacity changes); FreeFogOfWar frees them.
 void InitFogOfWar();
 void FreeFogOfWar();
+// Whether the selected units' orders are drawn now: for the preference's
+// seconds after a command, always when it is negative, else while Shift is
+// held.
+bool OrdersShown();
 // The selected units' orders, while they are to be shown.
 void DrawViewportOrders(const CViewport &vp);
 // The viewport the drawing code draws into now.

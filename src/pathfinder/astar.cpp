@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 #include "kestrovan/player.h"
 #include "map/map.h"
@@ -41,17 +40,20 @@ struct Node
 	// The cost of the unit's footprint here once costed in this search (the
 	// fields do not change during one); CostedAgain when too high to keep.
 	unsigned short FieldCost;
-	// The cost from the start up to this field without its own: 0 not
-	// reached in this search, else the node's cost from the start less
-	// FieldCost, that is the cost of its best step in.
-	int Entry;
+	// The cost of the best step in found so far (the node's cost from the
+	// start less FieldCost) less one, so that a step in of at most this
+	// cost lowers the node's cost; Unreached while not reached in this
+	// search.
+	unsigned Lower = Unreached;
+	static constexpr unsigned Unreached = ~0u;
 };
 constexpr int CostedAgain = 0xffff;
 
-// A field costed in a search and found blocked gets the start node's Entry:
+// The start node's cost from the start is 1 without a field cost of its
+// own. A field costed in a search and found blocked gets the same Lower:
 // nothing can reach it cheaper, so, like the start, it is skipped from then
 // on without being costed again, and it never enters the open set.
-constexpr int BlockedEntry = 1;
+constexpr unsigned StartLower = 0;
 
 // Tables of the current map; derived state, cleared by every search.
 Node *Nodes = nullptr;
@@ -60,6 +62,9 @@ int TouchedCount = 0;
 int TouchedMax = 0;
 OpenSet Open;
 int TableWidth = 0, TableHeight = 0;
+// The distance of each column and row from the goal corner's, for the
+// priorities of one search: TableWidth and TableHeight entries.
+int *DistanceX = nullptr, *DistanceY = nullptr;
 
 void Touch(int index)
 {
@@ -73,7 +78,7 @@ void Touch(int index)
 void CleanUp()
 {
 	if (TouchedCount >= TouchedMax) {
-		std::memset(Nodes, 0, sizeof(Node) * TableWidth * TableHeight);
+		std::fill(Nodes, Nodes + TableWidth * TableHeight, Node());
 	} else {
 		for (int i = 0; i < TouchedCount; ++i) {
 			Nodes[Touched[i]] = Node();
@@ -261,16 +266,16 @@ int Finish(int result)
 	return result;
 }
 
-// A neighbour n, whose cost from the start is n.Entry plus its own, may get
-// a lower cost through a step in that costs `entry`. Its own cost is the
+// A neighbour n, whose cost from the start is n.Lower + 1 plus its own, may
+// get a lower cost through a step in that costs `entry`. Its own cost is the
 // same from any side, so only a cheaper step in lowers its cost: one reached
 // before at no more keeps its cost and is passed over, as is a blocked one
-// (see BlockedEntry), while an unreached one is always looked at. The field
+// (see StartLower), while an unreached one is always looked at. The field
 // the node was reached from, which the search passes over, is among the
 // first: its cost is the node's less a step at least.
 inline bool MayImprove(const Node &n, int entry)
 {
-	return unsigned(n.Entry - 1) >= unsigned(entry);
+	return n.Lower >= unsigned(entry);
 }
 
 // The search loop from the start node on, towards the goal rectangle's
@@ -305,6 +310,12 @@ int Expand(const CUnit &unit, int x, int y, char *path)
 	const auto keptCost = [&](const Node &n, uint32_t f, int findex) {
 		return n.FieldCost != CostedAgain ? int(n.FieldCost) : costOf(f, findex);
 	};
+	for (int i = 0; i < mw; ++i) {
+		DistanceX[i] = std::abs(i - x);
+	}
+	for (int i = 0; i < mh; ++i) {
+		DistanceY[i] = std::abs(i - y);
+	}
 	for (int counter = 0;; ++counter) {
 		const OpenSet::Entry taken = Open.TakeLast();
 		const uint32_t field = taken.Field;
@@ -319,8 +330,9 @@ int Expand(const CUnit &unit, int x, int y, char *path)
 			AStarLastExpanded = counter;
 			return Finish(PathFinderOverflow);
 		}
-		const int basecost = at->Entry + keptCost(*at, field, index);
-		const int gx = cx - x, gy = cy - y; // from the goal corner
+		const int basecost = int(at->Lower) + 1 + keptCost(*at, field, index);
+		// The distances from the goal corner of this node's column and row.
+		const int *const dx = DistanceX + cx, *const dy = DistanceY + cy;
 		// The neighbour in direction d, which may get a lower cost: false when
 		// the open set is full.
 		auto visit = [&](int d) __attribute__((always_inline)) {
@@ -328,10 +340,10 @@ int Expand(const CUnit &unit, int x, int y, char *path)
 			Node &next = nodes[nindex];
 			const OpenSet::Entry entry = {field + fieldStep[d], nindex};
 			int c;
-			if (next.Entry == 0) {
+			if (next.Lower == Node::Unreached) {
 				c = costOf(entry.Field, nindex);
 				if (c == -1) {
-					next.Entry = BlockedEntry;
+					next.Lower = StartLower;
 					Touch(nindex);
 					return true;
 				}
@@ -342,13 +354,12 @@ int Expand(const CUnit &unit, int x, int y, char *path)
 				// A cheaper step in. Still open: its entry goes; expanded: it is
 				// opened again.
 				c = keptCost(next, entry.Field, nindex);
-				Open.Remove(entry, next.Entry + c + std::abs(gx + HeadingX[d]) +
-				                       std::abs(gy + HeadingY[d]));
+				Open.Remove(entry, int(next.Lower) + 1 + c + dx[HeadingX[d]] + dy[HeadingY[d]]);
 			}
 			next.Direction = (unsigned char)d;
-			next.Entry = basecost + StepCost[d];
-			return Open.Add(entry, next.Entry + c + std::abs(gx + HeadingX[d]) +
-			                           std::abs(gy + HeadingY[d]));
+			const int cost = basecost + StepCost[d];
+			next.Lower = unsigned(cost - 1);
+			return Open.Add(entry, cost + c + dx[HeadingX[d]] + dy[HeadingY[d]]);
 		};
 		bool room = true;
 		if (unsigned(cx - 1) < inner_w && unsigned(cy - 1) < inner_h) {
@@ -395,6 +406,8 @@ void InitAStarTables()
 	// it up.
 	TouchedMax = area;
 	Touched = new int[TouchedMax];
+	DistanceX = new int[TableWidth];
+	DistanceY = new int[TableHeight];
 	Open.Resize(std::max(area / 8, MinOpenSetSize), area);
 	TouchedCount = 0;
 }
@@ -403,9 +416,12 @@ void FreeAStarTables()
 {
 	delete[] Nodes;
 	delete[] Touched;
+	delete[] DistanceX;
+	delete[] DistanceY;
 	Open.Free();
 	Nodes = nullptr;
 	Touched = nullptr;
+	DistanceX = DistanceY = nullptr;
 	TouchedMax = TouchedCount = 0;
 	TableWidth = TableHeight = 0;
 }
@@ -464,7 +480,7 @@ int AStarSearch(const CUnit &unit, int x, int y, int w, int h, int minrange, int
 	// The start node.
 	const int start = unit.X + unit.Y * mw;
 	Nodes[start].Direction = StartDirection;
-	Nodes[start].Entry = 1; // its cost from the start: no field cost of its own
+	Nodes[start].Lower = StartLower;
 	if (!Open.Add({OpenSet::Pack(unit.X, unit.Y), start}, std::abs(unit.X - x) + std::abs(unit.Y - y) + 1)) {
 		return Finish(PathFinderOverflow);
 	}

@@ -1,34 +1,35 @@
-// The open set of the A* search: runs with a gap in a table of priorities.
+// The open set of the A* search: runs of linked entries in a table of
+// priorities.
 #include "pathfinder/open_set.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <limits>
 
-namespace {
-
-// The size of a run's first buffer.
-constexpr int FirstBufferSize = 32;
-
-} // namespace
-
 void OpenSet::Resize(int capacity, int indices)
 {
 	Free();
 	Capacity_ = capacity;
-	Where_.assign(size_t(std::max(indices, 0)), 0);
+	Limit_ = capacity - 1;
+	Rings_ = std::max(indices, 0);
+	Links_.assign(size_t(Rings_) + Slots, Link{0, NotHeld});
+	Fields_.assign(size_t(Rings_), 0);
+	for (int s = 0; s < Slots; ++s) {
+		Links_[size_t(Rings_ + s)] = Link{Rings_ + s, Rings_ + s};
+		Runs_[s] = Run();
+	}
 	Clear();
 }
 
 void OpenSet::Free()
 {
 	Clear();
-	Buffers_ = {};
-	FreeBuffers_ = {};
-	Where_ = {};
+	Links_ = {};
+	Fields_ = {};
+	Rings_ = 0;
 	Array_.Free();
 	Sorted_ = false;
-	Size_ = Capacity_ = 0;
+	Size_ = Capacity_ = Limit_ = 0;
 }
 
 void OpenSet::Clear()
@@ -36,19 +37,32 @@ void OpenSet::Clear()
 	if (Sorted_) {
 		Sorted_ = false;
 		Array_.Clear();
-	} else if (Size_ > 0) {
-		for (int s = Low_ - Base_; s <= High_ - Base_; ++s) {
+	} else {
+		for (int s = LowSlot_, left = Size_; left > 0; ++s) {
 			if (Count_[s] > 0) {
-				Count_[s] = 0;
-				ReleaseBuffer(Runs_[s]);
+				left -= Count_[s];
+				EmptyRun(s);
 			}
 		}
 	}
 	Size_ = 0;
 	// The next search's first priority places the table.
-	Base_ = Low_ = High_ = std::numeric_limits<int>::max();
+	Base_ = LowSlot_ = Window_ = 0;
 	SumSlot_ = -1;
-	SumAtMost_ = 0;
+	Above_ = 0;
+}
+
+void OpenSet::EmptyRun(int slot)
+{
+	const int ring = Rings_ + slot;
+	for (int node = Links_[size_t(ring)].Next; node != ring;) {
+		const int next = Links_[size_t(node)].Next;
+		Links_[size_t(node)].Prev = NotHeld;
+		node = next;
+	}
+	Links_[size_t(ring)].Next = Links_[size_t(ring)].Prev = ring;
+	Count_[slot] = 0;
+	Runs_[slot] = Run();
 }
 
 void OpenSet::ReportFull() const
@@ -62,13 +76,24 @@ void OpenSet::AddOutsideTable(Entry entry, int priority)
 	if (!Sorted_) {
 		if (size == 0) {
 			// An empty set holds only empty runs: the table starts anew.
-			Base_ = Low_ = High_ = priority;
+			Base_ = priority;
+			LowSlot_ = 0;
+			Window_ = Slots;
 			SumSlot_ = -1;
-			SumAtMost_ = 0;
-			Insert(entry, 0, 0);
+			Above_ = 1;
+			Insert(entry, 0, 0, 0);
 			return;
 		}
-		if (priority >= Low_ && (long long)priority - Low_ < Slots) {
+		const long long slot = (long long)priority - Base_;
+		if (slot >= 0 && slot < LowSlot_) {
+			// Below the cheapest entry, inside the table.
+			LowSlot_ = int(slot);
+			Window_ = Slots - LowSlot_;
+			--Size_;
+			Add(entry, priority);
+			return;
+		}
+		if (slot >= LowSlot_ && slot - LowSlot_ < Slots) {
 			MoveTable();
 			--Size_;
 			Add(entry, priority);
@@ -79,64 +104,25 @@ void OpenSet::AddOutsideTable(Entry entry, int priority)
 	Array_.Add(entry.Field, entry.Index, priority);
 }
 
-void OpenSet::TakeBuffer(Run &run)
+void OpenSet::Unlink(int node, int slot)
 {
-	if (FreeBuffers_.empty()) {
-		FreeBuffers_.push_back(int(Buffers_.size()));
-		Buffers_.emplace_back(FirstBufferSize);
-	}
-	run.Buffer = FreeBuffers_.back();
-	FreeBuffers_.pop_back();
-	std::vector<Entry> &buffer = Buffers_[run.Buffer];
-	run.Buf = buffer.data();
-	run.Capacity = int(buffer.size());
-	run.Front = 0;
-	run.BackStart = run.Capacity;
-}
-
-void OpenSet::ReleaseBuffer(Run &run)
-{
-	FreeBuffers_.push_back(run.Buffer);
-	run = Run();
-}
-
-void OpenSet::Widen(Run &run)
-{
-	const int back = run.Capacity - run.BackStart;
-	std::vector<Entry> wider(2 * run.Capacity);
-	std::copy(run.Buf, run.Buf + run.Front, wider.begin());
-	const int from = run.BackStart;
-	Buffers_[run.Buffer].swap(wider);
-	run.Buf = Buffers_[run.Buffer].data();
-	run.Capacity = int(Buffers_[run.Buffer].size());
-	run.BackStart = run.Capacity - back;
-	// The part after the gap, from the old buffer to the end of the new one.
-	for (int i = 0; i < back; ++i) {
-		run.Buf[run.BackStart + i] = wider[from + i];
-		Where_[run.Buf[run.BackStart + i].Index] = run.BackStart + i;
-	}
-}
-
-void OpenSet::MoveEntries(Run &run, int from, int to, int n)
-{
-	if (to < from) {
-		for (int i = 0; i < n; ++i) {
-			run.Buf[to + i] = run.Buf[from + i];
-			Where_[run.Buf[to + i].Index] = to + i;
-		}
+	Link &link = Links_[size_t(node)];
+	Links_[size_t(link.Prev)].Next = link.Next;
+	Links_[size_t(link.Next)].Prev = link.Prev;
+	// A cursor on the node steps back to the entry before it; elsewhere
+	// its rank may have changed.
+	Run &run = Runs_[slot];
+	if (run.Cursor == node) {
+		run.Cursor = link.Prev;
+		--run.Rank;
 	} else {
-		for (int i = n - 1; i >= 0; --i) {
-			run.Buf[to + i] = run.Buf[from + i];
-			Where_[run.Buf[to + i].Index] = to + i;
-		}
+		run.Cursor = LostCursor;
 	}
-}
-
-void OpenSet::CloseGap(Run &run)
-{
-	MoveEntries(run, run.BackStart, run.Front, run.Capacity - run.BackStart);
-	run.Front += run.Capacity - run.BackStart;
-	run.BackStart = run.Capacity;
+	link.Prev = NotHeld;
+	if (slot > SumSlot_) {
+		--Above_;
+	}
+	--Count_[slot];
 }
 
 bool OpenSet::Remove(Entry entry, int priority)
@@ -150,54 +136,58 @@ bool OpenSet::Remove(Entry entry, int priority)
 		--Size_;
 		return true;
 	}
-	if (priority < Low_ || priority > High_) {
-		return false;
-	}
 	const int slot = priority - Base_;
-	if (Count_[slot] == 0) {
+	if (unsigned(entry.Index) >= unsigned(Rings_) || Links_[size_t(entry.Index)].Prev == NotHeld ||
+	    unsigned(slot - LowSlot_) >= unsigned(Window_)) {
 		return false;
 	}
-	// The node's place, if its entry is there; the entries between it and
-	// the gap close up.
-	Run &run = Runs_[slot];
-	const size_t node = size_t(entry.Index);
-	const int i = node < Where_.size() ? Where_[node] : -1;
-	const bool front = i >= 0 && i < run.Front, back = i >= run.BackStart && i < run.Capacity;
-	if ((!front && !back) || run.Buf[i].Index != entry.Index) {
-		return false;
-	}
-	if (front) {
-		MoveEntries(run, i + 1, i, run.Front - i - 1);
-		--run.Front;
-	} else {
-		MoveEntries(run, run.BackStart, run.BackStart + 1, i - run.BackStart);
-		++run.BackStart;
-	}
+	Unlink(entry.Index, slot);
 	--Size_;
-	Counted(slot, -1);
-	if (--Count_[slot] == 0) {
-		ReleaseBuffer(run);
-	}
 	return true;
 }
 
 void OpenSet::MoveTable()
 {
-	const int from = Low_ - Base_, n = High_ - Low_ + 1;
+	const int from = LowSlot_, n = HighSlot() - LowSlot_ + 1;
 	for (int s = 0; s < n; ++s) {
+		// The run's ring moves to the link of its new slot.
+		const int old_ring = Rings_ + from + s, ring = Rings_ + s;
+		Link &o = Links_[size_t(old_ring)];
+		Link &l = Links_[size_t(ring)];
+		if (Count_[from + s] > 0) {
+			l.Next = o.Next;
+			l.Prev = o.Prev;
+			Links_[size_t(l.Next)].Prev = ring;
+			Links_[size_t(l.Prev)].Next = ring;
+		} else {
+			l.Next = l.Prev = ring;
+		}
+		o.Next = o.Prev = old_ring;
 		Count_[s] = Count_[from + s];
 		Runs_[s] = Runs_[from + s];
+		if (Runs_[s].Cursor == old_ring) {
+			Runs_[s].Cursor = ring;
+		}
 	}
 	for (int s = std::max(n, from); s < from + n; ++s) {
 		Count_[s] = 0;
 		Runs_[s] = Run();
 	}
-	Base_ = Low_;
-	// The slots below the first were empty.
+	Base_ += from;
+	LowSlot_ = 0;
+	Window_ = Slots;
+	// The slots below the first were empty, so the entries above them are
+	// all.
 	SumSlot_ = std::max(SumSlot_ - from, -1);
-	if (SumSlot_ < 0) {
-		SumAtMost_ = 0;
+}
+
+int OpenSet::HighSlot() const
+{
+	int s = Slots - 1;
+	while (Count_[s] == 0) {
+		--s;
 	}
+	return s;
 }
 
 void OpenSet::ToSortedArray()
@@ -206,19 +196,16 @@ void OpenSet::ToSortedArray()
 		Array_.Resize(Capacity_);
 	}
 	Array_.Clear();
-	for (int s = High_ - Base_; s >= Low_ - Base_; --s) {
+	for (int s = HighSlot(); s >= LowSlot_; --s) {
 		if (Count_[s] == 0) {
 			continue;
 		}
-		const Run &run = Runs_[s];
-		for (int i = 0; i < run.Front; ++i) {
-			Array_.Append(run.Buf[i].Field, run.Buf[i].Index, Base_ + s);
+		const int ring = Rings_ + s;
+		for (int node = Links_[size_t(ring)].Next; node != ring; node = Links_[size_t(node)].Next) {
+			Array_.Append(Fields_[size_t(node)], node, Base_ + s);
 		}
-		for (int i = run.BackStart; i < run.Capacity; ++i) {
-			Array_.Append(run.Buf[i].Field, run.Buf[i].Index, Base_ + s);
-		}
-		Count_[s] = 0;
-		ReleaseBuffer(Runs_[s]);
+		EmptyRun(s);
 	}
 	Sorted_ = true;
+	Window_ = 0;
 }

@@ -7,13 +7,12 @@
 // by priority. Where the sorted array's binary search would meet the new
 // entry's priority depends only on the number of entries, the number before
 // the run and the run's length, so an insertion finds its place in the run
-// from the run lengths alone. Each run keeps a gap where its last entry went
-// in, and the next one mostly goes in at or next to it: an insertion moves
-// the entries between the two places only (about one in the searches of the
-// benchmarks, whatever the size of the set). The cheapest run only gives
-// entries up (a step never costs less than nothing), so it closes its gap
-// once and is then taken from its end. Every entry's place in its run's
-// buffer is kept by node index, so a removal finds it at once. Should the
+// from the run lengths alone. A run is a ring of links through the node
+// indices (each node is held at most once), closed by a link of its own
+// for its slot, so an entry goes in, comes out or is taken without moving
+// any other. Each run keeps a cursor on the entry that went in last, with
+// its rank: the next one mostly goes in at or next to it, so finding its
+// place walks a link or two (whatever the size of the set). Should the
 // priorities in the set lie further apart than the table (step costs far
 // above the usual ones), the entries move into a SortedOpenSet for the rest
 // of the search.
@@ -39,38 +38,37 @@ public:
 	// size drops the entries.
 	void Resize(int capacity, int indices);
 	void Free();
-	// Empties the set, in time proportional to the priorities still in it.
+	// Empties the set, in time proportional to the entries still in it.
 	void Clear();
 
 	int Size() const { return Size_; }
 
 	// Inserts the entry where the sorted array would: before the entry of
 	// equal priority that its binary search meets, so it is taken after that
-	// one. False (with a message on standard error) when the set is full.
+	// one. The node must not be in the set already. False (with a message on
+	// standard error) when the set is full.
 	bool Add(Entry entry, int priority)
 	{
 		const int size = Size_;
-		if (size + 1 >= Capacity_) {
+		if (size >= Limit_) {
 			ReportFull();
 			return false;
 		}
 		Size_ = size + 1;
-		// Members read once: the stores into the runs could alias them.
-		const int base = Base_, low = Low_;
-		if (Sorted_ || priority < low || unsigned(priority) - unsigned(base) >= unsigned(Slots)) {
+		const int slot = priority - Base_;
+		if (unsigned(slot - LowSlot_) >= unsigned(Window_)) {
 			AddOutsideTable(entry, priority);
 			return true;
 		}
-		if (priority > High_) {
-			High_ = priority;
-		}
-		const int slot = priority - base;
+		const int count = Count_[slot];
 		int rank = 0;
-		if (Count_[slot] > 0) {
-			const int before = size - AtMost(slot); // entries of a higher priority
-			rank = Meet(size, before, before + Count_[slot]) - before;
+		if (count > 0) {
+			const int before = Above(slot); // entries of a higher priority
+			rank = Meet(size, before, before + count) - before;
+		} else if (slot > SumSlot_) {
+			++Above_;
 		}
-		Insert(entry, slot, rank);
+		Insert(entry, slot, rank, count);
 		return true;
 	}
 	// Takes the last (cheapest) entry out; the set must not be empty.
@@ -81,23 +79,30 @@ public:
 			const SortedOpenSet::Entry e = Array_.TakeLast();
 			return {e.Field, e.Index};
 		}
-		// No entry lies below Low_, and the set is not empty.
-		const int base = Base_;
-		int slot = Low_ - base;
+		// No entry lies below LowSlot_, and the set is not empty.
+		int slot = LowSlot_;
 		while (Count_[slot] == 0) {
 			++slot;
 		}
-		Low_ = base + slot;
+		LowSlot_ = slot;
+		Window_ = Slots - slot;
+		Link *const links = Links_.data();
+		const int ring = Rings_ + slot;
+		const int last = links[ring].Prev, before = links[last].Prev;
+		links[ring].Prev = before;
+		links[before].Next = ring;
+		links[last].Prev = NotHeld;
+		// A cursor on the taken entry steps back to the one before it.
 		Run &run = Runs_[slot];
-		if (run.BackStart != run.Capacity) {
-			CloseGap(run);
+		if (run.Cursor == last) {
+			run.Cursor = before;
+			--run.Rank;
 		}
-		const Entry entry = run.Buf[--run.Front];
-		Counted(slot, -1);
-		if (--Count_[slot] == 0) {
-			ReleaseBuffer(run);
+		if (slot > SumSlot_) {
+			--Above_;
 		}
-		return entry;
+		--Count_[slot];
+		return {Fields_[size_t(last)], last};
 	}
 	// Removes the entry of the node, which has the priority given if the
 	// set holds it; false when the set does not.
@@ -106,41 +111,43 @@ public:
 private:
 	// Priorities the table holds at once.
 	static constexpr int Slots = 2048;
-	// A run's entries in order: Buf[0 ... Front - 1], a gap, then
-	// Buf[BackStart ... Capacity - 1].
+	// Prev of a node not in the set.
+	static constexpr int NotHeld = -1;
+	// A node's neighbours in its run (or a slot's first and last entry,
+	// the slot's own link in both while the run is empty).
+	struct Link
+	{
+		int Next, Prev;
+	};
+	// The entry that went in last and its rank, from 0 for the first entry
+	// of the run; the slot's own link, as the cursor, stands for rank -1.
+	// LostCursor: an entry went out on an unknown side of it, and the next
+	// insertion starts from the nearer end of the run.
 	struct Run
 	{
-		Entry *Buf = nullptr;
-		int Capacity = 0;
-		int Front = 0, BackStart = 0;
-		int Buffer = -1; // in Buffers_, -1 while the run is empty
+		int Cursor = LostCursor;
+		int Rank = 0;
 	};
+	static constexpr int LostCursor = -1;
 
 	// Add for a priority outside the table or the entries in the sorted
 	// array: the table moves or starts anew, or the entries go to the array.
 	void AddOutsideTable(Entry entry, int priority);
-	// The number of entries of the slot's priority or a lower one. Counted
+	// The number of entries of a higher priority than the slot's. Counted
 	// on from the slot asked for last, which the next insertions mostly lie
 	// close to.
-	int AtMost(int slot)
+	int Above(int slot)
 	{
-		int s = SumSlot_, sum = SumAtMost_;
+		int s = SumSlot_, above = Above_;
 		while (s < slot) {
-			sum += Count_[++s];
+			above -= Count_[++s];
 		}
 		while (s > slot) {
-			sum -= Count_[s--];
+			above += Count_[s--];
 		}
 		SumSlot_ = s;
-		SumAtMost_ = sum;
-		return sum;
-	}
-	// Keeps that sum when the count of a slot changes by `change`.
-	void Counted(int slot, int change)
-	{
-		if (slot <= SumSlot_) {
-			SumAtMost_ += change;
-		}
+		Above_ = above;
+		return above;
 	}
 	// The position at which the binary search of SortedOpenSet::Add over n
 	// entries stops when those of positions [a, b) have the priority sought,
@@ -161,69 +168,65 @@ private:
 		}
 		return lo;
 	}
-	// Puts the entry at the rank inside the run of the slot, moving the
-	// run's gap there first; the gap ends up before the new entry.
-	void Insert(Entry entry, int slot, int rank)
+	// Links the entry in at the rank inside the run of the slot, which has
+	// `count` entries, before the entry that had that rank.
+	void Insert(Entry entry, int slot, int rank, int count)
 	{
+		Link *const links = Links_.data();
+		const int node = entry.Index, ring = Rings_ + slot;
+		Fields_[size_t(node)] = entry.Field;
+		Count_[slot] = count + 1;
 		Run &run = Runs_[slot];
-		Counted(slot, 1);
-		if (Count_[slot]++ == 0) {
-			TakeBuffer(run);
+		int at = run.Cursor, r = run.Rank;
+		if (at == LostCursor) {
+			// From the ring's link, before the first entry or after the last.
+			at = ring;
+			r = rank < count - rank ? -1 : count;
 		}
-		Entry *buf = run.Buf;
-		int *const where = Where_.data();
-		int front = run.Front, back = run.BackStart;
-		while (front > rank) {
-			buf[--back] = buf[--front];
-			where[buf[back].Index] = back;
+		while (r < rank) {
+			at = links[at].Next;
+			++r;
 		}
-		while (front < rank) {
-			buf[front] = buf[back++];
-			where[buf[front].Index] = front;
-			++front;
+		while (r > rank) {
+			at = links[at].Prev;
+			--r;
 		}
-		run.Front = front;
-		if (front == back) {
-			run.BackStart = back;
-			Widen(run);
-			buf = run.Buf;
-			back = run.BackStart;
-		}
-		buf[--back] = entry;
-		where[entry.Index] = back;
-		run.BackStart = back;
+		// `at` is the entry of that rank, or the ring's link in an empty run.
+		const int before = links[at].Prev;
+		links[node].Prev = before;
+		links[node].Next = at;
+		links[before].Next = node;
+		links[at].Prev = node;
+		run.Cursor = node;
+		run.Rank = rank;
 	}
-	// Moves n entries from `from` to `to` in the run's buffer, keeping their
-	// places.
-	void MoveEntries(Run &run, int from, int to, int n);
-	// Doubles the buffer of a run without room in its gap.
-	void Widen(Run &run);
-	// Joins the part after the gap to the part before it.
-	void CloseGap(Run &run);
-	void TakeBuffer(Run &run);
-	void ReleaseBuffer(Run &run);
+	// Unlinks a node of the run of the slot.
+	void Unlink(int node, int slot);
+	// Makes the slot's run empty, its nodes not held.
+	void EmptyRun(int slot);
 	// Moves the runs in use to the start of the table.
 	void MoveTable();
+	// The slot of the highest priority held; the table holds entries.
+	int HighSlot() const;
 	void ToSortedArray();
 	void ReportFull() const;
 
 	int Size_ = 0;
 	int Capacity_ = 0;
-	// Slot s holds the run of priority Base_ + s. Every entry's priority
-	// lies in [Low_, High_], inside the table.
-	int Base_ = 0, Low_ = 0, High_ = 0;
+	int Limit_ = 0; // Capacity_ - 1: the most entries held
+	// Slot s holds the run of priority Base_ + s; no entry lies below
+	// LowSlot_. Window_: the slots from LowSlot_ to the end of the table,
+	// none while the entries are in the sorted array, so that one test
+	// sends every other insertion the slow way.
+	int Base_ = 0, LowSlot_ = 0, Window_ = 0;
 	int Count_[Slots] = {}; // entries of each run, apart for quick sums
-	// The entries of the slots up to SumSlot_ (-1: none).
-	int SumSlot_ = -1, SumAtMost_ = 0;
+	// The entries of the slots above SumSlot_ (-1: all).
+	int SumSlot_ = -1, Above_ = 0;
 	Run Runs_[Slots];
-	// Node index -> place of its entry in its run's buffer; stale for nodes
-	// not in the set, so a place is only trusted when the entry there is the
-	// node's.
-	std::vector<int> Where_;
-	// The runs' buffers, handed to runs that get entries and given back when
-	// they have none; each keeps the largest size it needed.
-	std::vector<std::vector<Entry>> Buffers_;
-	std::vector<int> FreeBuffers_;
+	// The links of the node indices below Rings_, then those of the slots.
+	std::vector<Link> Links_;
+	int Rings_ = 0;
+	std::vector<uint32_t> Fields_; // of the node indices in the set
 	// The entries while Sorted_ is set.
 	bool Sorted_ = false;
 	SortedOpenSet Array_;

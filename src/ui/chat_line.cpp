@@ -107,12 +107,14 @@ void DeleteLastCharacter()
 
 // Completes the last word of the line to the name of each person player
 // that begins with it (letter case aside), in player order, as long as the
-// line with the name has room; the first word of a line gets ": ".
+// line with the name has room; the first word of a line gets ": ". Names
+// are compared as typed and go into the line with their '~' doubled, like
+// every '~' there.
 void CompleteName()
 {
 	const size_t space = ChatInput.rfind(' ');
 	const size_t start = space == std::string::npos ? 0 : space + 1;
-	std::string word = ChatInput.substr(start);
+	std::string word = ReplaceAll(ChatInput.substr(start), "~~", "~");
 	if (word.empty()) {
 		return;
 	}
@@ -121,12 +123,13 @@ void CompleteName()
 		    strncasecmp(player.Name.c_str(), word.c_str(), word.size()) != 0) {
 			continue;
 		}
+		const std::string name = ReplaceAll(player.Name, "~", "~~");
 		const std::string tail = start == 0 ? ": " : "";
-		if (start + player.Name.size() + tail.size() >= static_cast<size_t>(ChatInputBytes)) {
+		if (start + name.size() + tail.size() >= static_cast<size_t>(ChatInputBytes)) {
 			continue;
 		}
 		ChatInput.resize(start);
-		ChatInput += player.Name + tail;
+		ChatInput += name + tail;
 		word = player.Name;
 		ShowChatInput();
 	}
@@ -187,10 +190,12 @@ bool HandleChatKey(unsigned ch)
 void ShowChatInput()
 {
 	std::string text = Formatted(TranslateFormat("MESSAGE:%s~!_"), ChatInput.c_str());
-	// Whole characters go from the front, so what stays is still UTF-8.
+	// Whole characters go from the front, so what stays is still UTF-8; a
+	// typed '~' goes with its twin, or the one left would start a colour name.
 	if (const CFont *font = UI.StatusLine.Font) {
 		while (!text.empty() && font->Width(text) > UI.StatusLine.Width) {
-			text.erase(0, static_cast<size_t>(Utf8NextIndex(text, 0)));
+			const bool pair = text.compare(0, 2, "~~") == 0;
+			text.erase(0, pair ? 2 : static_cast<size_t>(Utf8NextIndex(text, 0)));
 		}
 	}
 	// The status line keeps its text while the chat line is open; this is

@@ -22,7 +22,7 @@
 
 CUserInterface UI;
 CPreference Preference;
-unsigned long ShowOrdersCount = 0;
+uint64_t ShowOrdersCount = 0;
 int ButtonAreaUnderCursor = -1;
 int ButtonUnderCursor = -1;
 bool LeaveStops = false;

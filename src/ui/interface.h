@@ -1,6 +1,7 @@
 // The user interface.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -60,8 +61,9 @@ public:
 
 extern CPreference Preference;
 // The cycle up to which the selected units' orders are shown after a
-// command.
-extern unsigned long ShowOrdersCount;
+// command. 64 bits wide: a script may ask for up to INT_MAX seconds, which
+// is far beyond the 32-bit cycle count.
+extern uint64_t ShowOrdersCount;
 
 class CGraphic;
 class LuaActionListener;

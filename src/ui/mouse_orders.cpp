@@ -100,9 +100,10 @@ void Acknowledge(CUnit &unit)
 
 void ShowOrders()
 {
-	// Counted in unsigned long: a script may set up to INT_MAX seconds. A
-	// negative number shows the orders always and needs no count.
-	ShowOrdersCount = GameCycle + static_cast<unsigned long>(std::max(0, Preference.ShowOrders)) * 30;
+	// Counted in 64 bits, whatever the width of long: INT_MAX seconds are
+	// 30 times more cycles than 32 bits hold. A negative number shows the
+	// orders always and needs no count.
+	ShowOrdersCount = GameCycle + static_cast<uint64_t>(std::max(0, Preference.ShowOrders)) * 30;
 }
 
 // With Ctrl the reverse of RightButtonAttacks: attack, or move.

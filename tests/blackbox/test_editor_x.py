@@ -2,7 +2,9 @@
 demo's editor start script, a click on the tile-mode button, on the water
 of the tile palette and on the map, then a key the fixture's hook answers
 by saving the map (read back with Python's gzip) and Q to leave. The
-window's picture is kept as editor-window.png in the test's folder."""
+window's picture is kept as editor-window.png in the test's folder. The
+demo's own menus with -e: the menu button's "Save" saves the map and "Quit
+to menu" leaves the editor."""
 import gzip
 import os
 import re
@@ -42,6 +44,11 @@ WATER = (12, 182)
 MAP_FIELD = (104, 84)  # field (6, 4) of the view at the map's corner
 # A pixel of that field up and left of the pointer's picture.
 LOOK = (99, 78)
+# The menu button at the foot of the panel, and the rows "Save" and "Quit to
+# menu" of the menu it opens over the map.
+MENU_BUTTON = (290, 229)
+MENU_SAVE = (95, 94)
+MENU_QUIT = (95, 118)
 
 
 @unittest.skipUnless(xplay.HAVE_X_TOOLS, "Xvfb, xdotool or ImageMagick is not installed")
@@ -114,6 +121,41 @@ class EditorUnderX(EngineTestCase):
         self.assertEqual(80, tiles[(x + 5, y + 5)])
         with gzip.open(os.path.join(self.data_path, "maps", "drawn.kvp.gz"), "rt") as f:
             self.assertIn("PresentMap(\"\", 0, 64, 64, 1)", f.read())
+
+    def test_the_menu_buttons_save_and_quit_save_the_map_and_leave_the_editor(self):
+        # The demo's own menus with -e: the editor on a new map, and the
+        # menu button's menu over it.
+        shutil.copyfile(os.path.join(DATA, "scripts", "guichan.lua"),
+                        os.path.join(self.data_path, "scripts", "guichan.lua"))
+        engine = xplay.EngineWindow(self.xserver, self.data_path, self.cwd, ["-e"])
+        edited = os.path.join(self.data_path, "maps", "edited.kvs")
+        try:
+            engine.find()
+            shot = os.path.join(self.cwd, "window.png")
+            grass = self.wait_pixel(engine, shot, lambda p: p[1] > p[2])
+            self.assertGreater(grass[1], grass[2], "the editor never showed: %r" % (grass,))
+            self.click(engine, *MENU_BUTTON)
+            self.click(engine, *MENU_SAVE)
+            deadline = time.monotonic() + 30
+            while not os.path.exists(edited) and time.monotonic() < deadline:
+                time.sleep(0.2)
+            self.assertTrue(os.path.exists(edited), "the menu's Save saved no map")
+            self.click(engine, *MENU_BUTTON)
+            self.click(engine, *MENU_QUIT)
+        except BaseException:
+            engine.proc.kill()
+            raise
+        finally:
+            # Leaving the editor that -e opened ends the program.
+            code, out, err = engine.finish(timeout=30)
+        self.assertEqual(0, code, err)
+        with open(edited) as f:
+            slots = re.findall(r"SetTile\(\s*(\d+), \d+, \d+\)", f.read())
+        self.assertEqual(["80"] * (64 * 64), slots)
+        # The editor's map, not a saved game of it.
+        saves = [name for _, _, names in os.walk(self.cwd) for name in names
+                 if name.endswith(".sav")]
+        self.assertEqual([], saves)
 
     def wait_pixel(self, engine, shot, wanted, timeout=30):
         """The colour of the looked-at pixel once it is as wanted, or

@@ -242,6 +242,29 @@ TEST(MapFiles, ThePresentationFileNamesTypesSizeAndSetup)
 	CleanAll();
 }
 
+// Each save names the next identity, counted in 32 bits: a map whose file
+// held the largest comes round to the smallest, and that reads back.
+TEST(MapFiles, TheSavedIdentityIsTheNextInThirtyTwoBits)
+{
+	const struct {
+		int uid, saved;
+	} cases[] = {{41, 42}, {-1, 0}, {2147483647, -2147483647 - 1}, {-2147483647 - 1, -2147483647}};
+	for (const auto &c : cases) {
+		const std::string dir = MakeTempDir();
+		BuildMap(dir);
+		Map.Info.MapUID = c.uid;
+		ASSERT_EQ(SaveKestrovanMap(dir + "/m.kvp", &Map, true), 1) << c.uid;
+		const std::string text = ReadFile(dir + "/m.kvp");
+		EXPECT_NE(text.find(", 4, 3, " + std::to_string(c.saved) + ")\n"), std::string::npos)
+			<< c.uid << ": " << text;
+		CleanAll();
+		Map.Info.Clear();
+		ASSERT_EQ(LoadMapPresentation(dir + "/m.kvp"), 0) << c.uid;
+		EXPECT_EQ(c.saved, Map.Info.MapUID) << c.uid;
+		CleanAll();
+	}
+}
+
 TEST(MapFiles, SavesThatCannotBeWrittenFail)
 {
 	const std::string dir = MakeTempDir();

@@ -136,6 +136,9 @@ void ChatTable()
 	const int otherType = other.Type;
 	other.Type = PlayerPerson;
 	const std::string long77 = "Jo" + std::string(75, 'z'), long78 = long77 + "z";
+	// A '~' in a name takes two bytes in the line, as a typed one does.
+	const std::string tilde76 = "Jo~" + std::string(73, 'z'), tilde77 = tilde76 + "z";
+	const std::string tilde76Line = "Jo~~" + std::string(73, 'z') + ": ";
 	struct Completion {
 		std::string You, Other, Typed, Line;
 	};
@@ -148,6 +151,11 @@ void ChatTable()
 		{"Ann", long77, "jo", long77 + ": "}, // 79 bytes
 		{"Ann", long78, "jo", "jo"},          // 80 with its ": "
 		{"Ann", long78, "hi jo", "hi jo"},    // 81
+		{"Ann", "Zo~e", "zo", "Zo~~e: "},     // the name's '~' doubled
+		{"Ann", "Zo~e", "zo~", "Zo~~e: "},    // a typed '~' matches it
+		{"Ann", "Zo~e", "zo~~", "zo~~~~"},    // two do not
+		{"Ann", tilde76, "jo", tilde76Line},  // 79 bytes with the doubled '~'
+		{"Ann", tilde77, "jo", "jo"},         // 80
 	};
 	for (const Completion &c : completions) {
 		you.SetName(c.You);
@@ -156,6 +164,15 @@ void ChatTable()
 		Type(c.Typed);
 		HandleChatKey('\t');
 		Expect(ChatInput == c.Line, "Tab on " + c.Typed + " with " + c.Other + ": " + ChatInput);
+	}
+	// Backspace takes the completed name's '~' whole.
+	other.SetName("Zo~e");
+	OpenChatLine();
+	Type("zo");
+	HandleChatKey('\t');
+	for (const std::string left : {"Zo~~e:", "Zo~~e", "Zo~~", "Zo"}) {
+		HandleChatKey('\b');
+		Expect(ChatInput == left, "Backspace after a completed Zo~e: " + ChatInput);
 	}
 	other.Type = otherType;
 	you.SetName("John");
@@ -177,6 +194,21 @@ void ChatTable()
 		           UI.StatusLine.Font->Width(shown) <= UI.StatusLine.Width,
 		       "shown: " + shown);
 	}
+
+	// A typed '~' is one character of two bytes: the front cut never splits
+	// it, or the half left over starts a colour name that hides the rest.
+	const int statusWidth = UI.StatusLine.Width;
+	for (int w = 20; w <= 60; w += 10) {
+		UI.StatusLine.Width = w;
+		OpenChatLine();
+		Type("~a~b~c~d~e~f~g~h~i~j~k~l");
+		const std::string shown = UI.StatusLine.Get();
+		const size_t tildes = shown.find_first_not_of('~');
+		Expect(tildes != std::string::npos && (tildes % 2 == 0 || shown.compare(tildes, 1, "!") == 0),
+		       "width " + std::to_string(w) + " shown: " + shown);
+		HandleChatKey(27);
+	}
+	UI.StatusLine.Width = statusWidth;
 
 	// Escape closes and keeps the text; Enter opens the line empty.
 	OpenChatLine();

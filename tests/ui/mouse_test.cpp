@@ -3,6 +3,8 @@
 // tests' Python reader), drag scrolling and double clicks through the real
 // pump, building placement with its sounds up to the worker starting the
 // building, the menu button and the selection's texts.
+#include <climits>
+#include <cstdint>
 #include <string>
 
 #include <SDL.h>
@@ -14,6 +16,7 @@
 #include "kestrovan/player.h"
 #include "kestrovan/selection.h"
 #include "map/map.h"
+#include "map/map_draw.h"
 #include "orders/order.h"
 #include "kestrovan/script.h"
 #include "sound/sound.h"
@@ -235,6 +238,58 @@ TEST(Mouse, RightClicksGiveTheOrderThatFitsTheirTarget)
 {
 	Problems.clear();
 	PlayDemoGame({RightClickOrders});
+	EXPECT_EQ(std::vector<std::string>(), Problems);
+}
+
+// How long the orders stay drawn after a right click, by the seconds the
+// preference asks for; the count must not wrap where long has 32 bits.
+void OrdersShownAfterAClick()
+{
+	const uint32_t top = UINT32_MAX;
+	const struct {
+		int seconds;
+		uint32_t clickCycle, later;
+		int modifiers;
+		bool shown;
+	} rows[] = {
+		{0, 500, 0, 0, true},
+		{0, 500, 1, 0, false},
+		{0, 500, 1, ModifierShift, true}, // Shift shows them regardless
+		{1, 500, 30, 0, true},
+		{1, 500, 31, 0, false},
+		{-1, 500, top - 500, 0, true}, // a negative number: always
+		// 143165577 seconds are the first count past 32 bits.
+		{143165577, 500, 1000, 0, true},
+		{INT_MAX, 500, 1, 0, true},
+		{INT_MAX, 500, top - 500, 0, true},
+		// A click near the end of the cycle count.
+		{10, top - 100, 100, 0, true},
+	};
+	CUnit &fighter = *DemoUnit("unit-fighter");
+	const uint32_t cycle = GameCycle;
+	UnitUnderCursor = nullptr;
+	for (const auto &row : rows) {
+		Select({&fighter});
+		Preference.ShowOrders = row.seconds;
+		GameCycle = row.clickCycle;
+		RightClickOnMap(5 * TilePixelWidth, 6 * TilePixelHeight);
+		GameCycle = row.clickCycle + row.later;
+		KeyModifiers = row.modifiers;
+		Expect(OrdersShown() == row.shown, std::to_string(row.seconds) + " seconds, clicked at cycle " +
+		                                       std::to_string(row.clickCycle) + ", " + std::to_string(row.later) +
+		                                       " cycles later: " + (row.shown ? "not shown" : "shown"));
+		KeyModifiers = 0;
+	}
+	GameCycle = cycle;
+	Preference.ShowOrders = 0;
+	ShowOrdersCount = 0;
+	ClearSelection();
+}
+
+TEST(Mouse, OrdersStayShownForTheSecondsAskedAfterARightClick)
+{
+	Problems.clear();
+	PlayDemoGame({OrdersShownAfterAClick});
 	EXPECT_EQ(std::vector<std::string>(), Problems);
 }
 

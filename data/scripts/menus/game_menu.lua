@@ -1,6 +1,7 @@
 -- The menu of a running game, opened by the menu button (which pauses the
 -- game): "Return" goes on, "Save" saves the game and goes on, "Quit to
--- menu" ends the game with GameQuitToMenu. It is stacked over the game,
+-- menu" ends the game with GameQuitToMenu; in the map editor "Save" saves
+-- the map and "Quit to menu" leaves the editor. It is stacked over the game,
 -- whose loop goes on drawing, so the game shows around it.
 
 function RunGameMenu()
@@ -28,8 +29,20 @@ function RunGameMenu()
     b:setActionCallback(action)
     menu:add(b, x + 10, y + 24 + 24 * row)
   end
+  -- The map editor has the same menu button: there it saves the map and
+  -- leaves the editor, as no game runs.
+  local editing = Editor.Running == EditorEditing
   button("Return", 0, function() menu:stop() end)
   button("Save", 1, function()
+    if editing then
+      -- The editor's start script says where its maps go; the menu's
+      -- closing empties the status line, so the save comes after it.
+      menu:stop()
+      if SaveEditedMap then
+        SaveEditedMap()
+      end
+      return
+    end
     -- Named by the game cycle, so that saves of one game do not replace
     -- each other.
     SaveGame(string.format("game-%06d.sav", GameCycle()))
@@ -37,7 +50,11 @@ function RunGameMenu()
   end)
   button("Quit to menu", 2, function()
     menu:stopAll()
-    StopGame(GameQuitToMenu)
+    if editing then
+      Editor.Running = EditorNotRunning
+    else
+      StopGame(GameQuitToMenu)
+    end
   end)
   menu:run(false)
 end
