@@ -57,9 +57,13 @@ constexpr unsigned StartLower = 0;
 
 // Tables of the current map; derived state, cleared by every search.
 Node *Nodes = nullptr;
+// The nodes written in this search. The goal marks take up to TouchedMax
+// places (more are dropped, and the whole matrix is cleared); the expansion
+// reaches each node once at most and has the other TouchedMax places.
 int *Touched = nullptr;
 int TouchedCount = 0;
 int TouchedMax = 0;
+bool TouchedFull = false;
 OpenSet Open;
 int TableWidth = 0, TableHeight = 0;
 // The distance of each column and row from the goal corner's, for the
@@ -71,13 +75,13 @@ void Touch(int index)
 	if (TouchedCount < TouchedMax) {
 		Touched[TouchedCount++] = index;
 	} else {
-		TouchedCount = TouchedMax; // full: the whole matrix is wiped
+		TouchedFull = true; // the whole matrix is cleared
 	}
 }
 
 void CleanUp()
 {
-	if (TouchedCount >= TouchedMax) {
+	if (TouchedFull) {
 		std::fill(Nodes, Nodes + TableWidth * TableHeight, Node());
 	} else {
 		for (int i = 0; i < TouchedCount; ++i) {
@@ -85,6 +89,7 @@ void CleanUp()
 		}
 	}
 	TouchedCount = 0;
+	TouchedFull = false;
 }
 
 // What costing a field asks of the unit and of the settings, read once.
@@ -310,12 +315,20 @@ int Expand(const CUnit &unit, int x, int y, char *path)
 	const auto keptCost = [&](const Node &n, uint32_t f, int findex) {
 		return n.FieldCost != CostedAgain ? int(n.FieldCost) : costOf(f, findex);
 	};
+	int *const distanceX = DistanceX, *const distanceY = DistanceY;
 	for (int i = 0; i < mw; ++i) {
-		DistanceX[i] = std::abs(i - x);
+		distanceX[i] = std::abs(i - x);
 	}
 	for (int i = 0; i < mh; ++i) {
-		DistanceY[i] = std::abs(i - y);
+		distanceY[i] = std::abs(i - y);
 	}
+	// The expansion reaches each node once at most, so the touched list has
+	// room for all it reaches (see Touched).
+	int *reached = Touched + TouchedCount;
+	const auto finish = [&](int result) {
+		TouchedCount = int(reached - Touched);
+		return Finish(result);
+	};
 	for (int counter = 0;; ++counter) {
 		const OpenSet::Entry taken = Open.TakeLast();
 		const uint32_t field = taken.Field;
@@ -324,15 +337,15 @@ int Expand(const CUnit &unit, int x, int y, char *path)
 		Node *const at = nodes + index;
 		if (at->InGoal) {
 			AStarLastExpanded = counter;
-			return Finish(BuildPath(unit, cx, cy, path));
+			return finish(BuildPath(unit, cx, cy, path));
 		}
 		if (counter == area) {
 			AStarLastExpanded = counter;
-			return Finish(PathFinderOverflow);
+			return finish(PathFinderOverflow);
 		}
 		const int basecost = int(at->Lower) + 1 + keptCost(*at, field, index);
 		// The distances from the goal corner of this node's column and row.
-		const int *const dx = DistanceX + cx, *const dy = DistanceY + cy;
+		const int *const dx = distanceX + cx, *const dy = distanceY + cy;
 		// The neighbour in direction d, which may get a lower cost: false when
 		// the open set is full.
 		auto visit = [&](int d) __attribute__((always_inline)) {
@@ -342,14 +355,13 @@ int Expand(const CUnit &unit, int x, int y, char *path)
 			int c;
 			if (next.Lower == Node::Unreached) {
 				c = costOf(entry.Field, nindex);
+				// Touched first, so that a full open set leaves it clean too.
+				*reached++ = nindex;
 				if (c == -1) {
 					next.Lower = StartLower;
-					Touch(nindex);
 					return true;
 				}
 				next.FieldCost = (unsigned short)std::min(c, CostedAgain);
-				// Touched first, so that a full open set leaves it clean too.
-				Touch(nindex);
 			} else {
 				// A cheaper step in. Still open: its entry goes; expanded: it is
 				// opened again.
@@ -382,11 +394,11 @@ int Expand(const CUnit &unit, int x, int y, char *path)
 			}
 		}
 		if (!room) {
-			return Finish(PathFinderOverflow);
+			return finish(PathFinderOverflow);
 		}
 		if (Open.Size() == 0) {
 			AStarLastExpanded = counter + 1;
-			return Finish(PathFinderUnreachable);
+			return finish(PathFinderUnreachable);
 		}
 	}
 }
@@ -402,10 +414,10 @@ void InitAStarTables()
 	TableHeight = Map.Info.MapHeight;
 	const int area = TableWidth * TableHeight;
 	Nodes = new Node[area]();
-	// Every field fits, so only goal bands that touch fields twice can fill
-	// it up.
+	// Every field fits in the goal marks' part, so only goal bands that
+	// touch fields twice can fill it up.
 	TouchedMax = area;
-	Touched = new int[TouchedMax];
+	Touched = new int[2 * TouchedMax];
 	DistanceX = new int[TableWidth];
 	DistanceY = new int[TableHeight];
 	Open.Resize(std::max(area / 8, MinOpenSetSize), area);

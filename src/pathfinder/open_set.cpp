@@ -138,7 +138,7 @@ bool OpenSet::Remove(Entry entry, int priority)
 	}
 	const int slot = priority - Base_;
 	if (unsigned(entry.Index) >= unsigned(Rings_) || Links_[size_t(entry.Index)].Prev == NotHeld ||
-	    unsigned(slot - LowSlot_) >= unsigned(Window_)) {
+	    unsigned(slot) - unsigned(LowSlot_) >= unsigned(Window_)) {
 		return false;
 	}
 	Unlink(entry.Index, slot);

@@ -56,7 +56,7 @@ public:
 		}
 		Size_ = size + 1;
 		const int slot = priority - Base_;
-		if (unsigned(slot - LowSlot_) >= unsigned(Window_)) {
+		if (unsigned(slot) - unsigned(LowSlot_) >= unsigned(Window_)) {
 			AddOutsideTable(entry, priority);
 			return true;
 		}
@@ -81,11 +81,13 @@ public:
 		}
 		// No entry lies below LowSlot_, and the set is not empty.
 		int slot = LowSlot_;
-		while (Count_[slot] == 0) {
-			++slot;
+		if (Count_[slot] == 0) {
+			do {
+				++slot;
+			} while (Count_[slot] == 0);
+			LowSlot_ = slot;
+			Window_ = Slots - slot;
 		}
-		LowSlot_ = slot;
-		Window_ = Slots - slot;
 		Link *const links = Links_.data();
 		const int ring = Rings_ + slot;
 		const int last = links[ring].Prev, before = links[last].Prev;
@@ -211,23 +213,26 @@ private:
 	void ToSortedArray();
 	void ReportFull() const;
 
+	// The members every operation reads come first, near the object's
+	// start, where the handheld's loads reach them with an offset of their
+	// own; the tables follow.
 	int Size_ = 0;
-	int Capacity_ = 0;
 	int Limit_ = 0; // Capacity_ - 1: the most entries held
 	// Slot s holds the run of priority Base_ + s; no entry lies below
 	// LowSlot_. Window_: the slots from LowSlot_ to the end of the table,
 	// none while the entries are in the sorted array, so that one test
 	// sends every other insertion the slow way.
 	int Base_ = 0, LowSlot_ = 0, Window_ = 0;
-	int Count_[Slots] = {}; // entries of each run, apart for quick sums
 	// The entries of the slots above SumSlot_ (-1: all).
 	int SumSlot_ = -1, Above_ = 0;
-	Run Runs_[Slots];
 	// The links of the node indices below Rings_, then those of the slots.
-	std::vector<Link> Links_;
 	int Rings_ = 0;
+	std::vector<Link> Links_;
 	std::vector<uint32_t> Fields_; // of the node indices in the set
 	// The entries while Sorted_ is set.
 	bool Sorted_ = false;
+	int Capacity_ = 0;
+	int Count_[Slots] = {}; // entries of each run, apart for quick sums
+	Run Runs_[Slots];
 	SortedOpenSet Array_;
 };

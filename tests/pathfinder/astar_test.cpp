@@ -367,6 +367,31 @@ TEST_F(AStarTest, AFullOpenSetLeavesTheTablesClean)
 	}
 }
 
+// A goal rectangle over most of the map writes each of its fields twice
+// into the touched list, more than the map has fields: the search still
+// finds the way round the wall, and the searches after it find what they
+// find on fresh tables.
+TEST_F(AStarTest, GoalMarksBeyondTheTouchedListLeaveTheTablesClean)
+{
+	DrawMap({"..........", "..........", "..........", "..........", "#########.",
+	         ".........."});
+	CUnit &unit = PlaceWalker(Walker(), 0, 5);
+	const Reference band = Dijkstra(0, 5, 1, 1, [](int, int y) { return y <= 3; });
+	const int goals[][2] = {{5, 0}, {0, 3}, {8, 5}};
+	std::vector<int> fresh, expanded;
+	for (const auto &g : goals) {
+		FreeAStarTables();
+		InitAStarTables();
+		fresh.push_back(Search(unit, g[0], g[1], 0, 0, 0, 0, nullptr));
+		expanded.push_back(AStarLastExpanded);
+	}
+	EXPECT_EQ(Search(unit, 0, 0, 10, 4, 0, 0, nullptr), band.Steps);
+	for (size_t i = 0; i < fresh.size(); ++i) {
+		EXPECT_EQ(Search(unit, goals[i][0], goals[i][1], 0, 0, 0, 0, nullptr), fresh[i]) << i;
+		EXPECT_EQ(AStarLastExpanded, expanded[i]) << i;
+	}
+}
+
 TEST_F(AStarTest, ReachMatrixBorders)
 {
 	DrawMap({"...", "..."});

@@ -13,6 +13,7 @@
 #include "kestrovan/mainloop.h"
 #include "kestrovan/player.h"
 #include "kestrovan/script.h"
+#include "network/commands.h"
 #include "network/ingame.h"
 #include "network/netgame.h"
 #include "support/demo_game.h"
@@ -236,6 +237,37 @@ void ChatTable()
 	close(pipeFds[1]);
 	Expect(sent == "~" + PlayerColorSetNames[ThisPlayer->Index] + "~<John>~> ~~", "sent: " + sent);
 	Expect(Cheats().size() == cheats, "no cheats in a network game");
+
+	// "ffw N" sets the cycle to fast forward to, only during a replay and
+	// only for a plain decimal number that fits a cycle count.
+	const struct {
+		std::string Typed;
+		int Replay;
+		uint32_t Cycle; // 5: left as it was
+	} forwards[] = {
+		{"ffw 100", 1, 100},
+		{"ffw 4294967295", 1, 4294967295u},
+		{"ffw 4294967296", 1, 5},
+		{"ffw 99999999999999999999999", 1, 5},
+		{"ffw -5", 1, 5},
+		{"ffw 1x", 1, 5},
+		{"ffw 0x10", 1, 5},
+		{"ffw  7", 1, 5},
+		{"ffw ", 1, 5},
+		{"ffw100", 1, 5},
+		{"ffw 100", 0, 5}, // not in a replay
+	};
+	for (const auto &f : forwards) {
+		FastForwardCycle = 5;
+		ReplayKind = f.Replay;
+		OpenChatLine();
+		Type(f.Typed);
+		HandleChatKey('\r');
+		ReplayKind = 0;
+		Expect(FastForwardCycle == f.Cycle, "\"" + f.Typed + "\"" + (f.Replay ? "" : " outside a replay") +
+		                                        " gives cycle " + std::to_string(FastForwardCycle));
+	}
+	FastForwardCycle = 0;
 	you.SetName(yourName);
 }
 
