@@ -62,8 +62,9 @@ int NextUpdateCycle()
 }
 
 // The first update cycle that has not run: GameCycle itself when it is one
-// (its cycle runs next), else the next one (while waiting, GameCycle is
-// already one past the cycle that ran).
+// (its cycle runs next), else the next one. While waiting, GameCycle is
+// already one past the cycle that ran, so this is the awaited cycle (with
+// an update every cycle too, where NextUpdateCycle would be one further).
 int32_t FirstUpdateCycleToRun()
 {
 	return static_cast<int32_t>((GameCycle + NetworkUpdateRate - 1) / NetworkUpdateRate *
@@ -111,6 +112,17 @@ bool ReadyFor(int32_t cycle)
 		}
 	}
 	return true;
+}
+
+// Ready when every host's row for the cycle has come; else the game waits,
+// asking for it again an update from now.
+void WaitUnlessReady(int32_t cycle)
+{
+	NetworkCycleReady = 1;
+	if (!ReadyFor(cycle)) {
+		NetworkCycleReady = 0;
+		NetworkDelay = FrameCounter + NetworkUpdateRate;
+	}
 }
 
 void RunSync(int32_t cycle, const CNetworkCommandQueue &entry)
@@ -185,32 +197,57 @@ void ReceiveSelection(int player, const CNetworkPacket &packet, const uint8_t *r
 	ChangeTeamSelection(player, units, mode, count);
 }
 
+// Whether the player's row for the cycle holds a quit: the player's own, a
+// time-out's or a relay's.
+bool RowHoldsQuit(int32_t cycle, int player)
+{
+	const CNetworkCommandQueue *row = RowOf(cycle, player);
+	for (int j = 0; j < MaxNetworkCommands && row[j].Type != 0; ++j) {
+		if (row[j].Time == cycle && (row[j].Type & 0x7f) == MessageQuit) {
+			return true;
+		}
+	}
+	return false;
+}
+
 // The first update cycle from `from` on whose row of the player has not
-// come. A time-out puts the player's quit there rather than over a row that
-// has come, so every host holding the same rows quits the player in the
-// same cycle. (No row comes for a cycle more than 128 ahead.)
+// come, or holds its quit. A time-out puts the player's quit there rather
+// than over a row that has come, so every host holding the same rows quits
+// the player in the same cycle. (No row comes for a cycle more than 128
+// ahead.)
 int32_t FirstMissingRow(int player, int32_t from)
 {
 	int32_t c = from;
-	while (c < from + 256 && RowOf(c, player)[0].Time == c) {
+	while (c < from + 256 && RowOf(c, player)[0].Time == c && !RowHoldsQuit(c, player)) {
 		c += NetworkUpdateRate;
 	}
 	return c;
 }
 
+enum class Relay { Refused, Known, Taken };
+
 // A quit naming another player counts only as the relay of a time-out: a
-// one-message packet naming a player still playing, for an update cycle
+// one-message packet naming a player still in the game, for an update cycle
 // from the awaited one on and no later than that player's first row still
 // missing here (where the host that timed it out put the quit, or, when
 // that host lacked a row this one has, earlier: both then quit the player
 // in that cycle). A host's rows reach at most two lags past the cycle
 // another host awaits, and so does a relay.
-bool IsQuitRelay(const CNetworkPacket &packet, int32_t cycle, int named)
+// A player this host has dropped already (timed out, relayed, or its quit
+// has run) may be named again by hosts that timed it out in the same
+// moment: an earlier cycle moves its quit there, so both quit it in the
+// earlier one; any other such relay changes nothing and blames no one.
+Relay JudgeQuitRelay(const CNetworkPacket &packet, int32_t cycle, int named)
 {
+	if (packet.Count != 1 || named >= PlayerMax) {
+		return Relay::Refused;
+	}
 	const int32_t awaited = FirstUpdateCycleToRun();
-	return packet.Count == 1 && named < PlayerMax && HostOfPlayer(named) != -1 &&
-	       !PlayerQuit[named] && cycle % NetworkUpdateRate == 0 && cycle >= awaited &&
-	       cycle <= awaited + 2 * NetworkLag && FirstMissingRow(named, awaited) >= cycle;
+	if (HostOfPlayer(named) != -1 && cycle % NetworkUpdateRate == 0 && cycle >= awaited &&
+	    cycle <= awaited + 2 * NetworkLag && FirstMissingRow(named, awaited) >= cycle) {
+		return Relay::Taken;
+	}
+	return PlayerQuit[named] ? Relay::Known : Relay::Refused;
 }
 
 // Whether the message may be stored in the sender's row; what a unit
@@ -266,8 +303,11 @@ void ReceiveGamePacket(const uint8_t *buffer, int length)
 	// A relayed quit goes to the row of the player it names.
 	if (packet.Type[0] == MessageQuit && QuitPlayer(packet.Data[0]) != p) {
 		const int q = QuitPlayer(packet.Data[0]);
-		if (!IsQuitRelay(packet, c, q)) {
-			ShowBadCommand(p);
+		const Relay relay = JudgeQuitRelay(packet, c, q);
+		if (relay != Relay::Taken) {
+			if (relay == Relay::Refused) {
+				ShowBadCommand(p);
+			}
 			return;
 		}
 		PlayerQuit[q] = true;
@@ -312,7 +352,7 @@ void ReceiveGamePacket(const uint8_t *buffer, int length)
 		}
 	}
 	if (!NetworkCycleReady) {
-		NetworkCycleReady = ReadyFor(NextUpdateCycle()) ? 1 : 0;
+		NetworkCycleReady = ReadyFor(FirstUpdateCycleToRun()) ? 1 : 0;
 	}
 }
 
@@ -339,6 +379,8 @@ void RunQuit(int player)
 			entry = CNetworkCommandQueue();
 		}
 	}
+	// Word of this quit from hosts that still send it changes nothing now.
+	PlayerQuit[player] = true;
 	LogCommand("quit", nullptr, 1, player, -1, nullptr, nullptr, -1);
 	CommandQuit(player);
 }
@@ -366,13 +408,8 @@ void NetworkBroadcast(const uint8_t *buffer, int length)
 
 void NetworkCheckCycleComplete()
 {
-	NetworkCycleReady = 1;
-	// The update cycle after the current one (while waiting GameCycle is
-	// already one past the cycle that ran).
-	if (!ReadyFor(NextUpdateCycle())) {
-		NetworkCycleReady = 0;
-		NetworkDelay = FrameCounter + NetworkUpdateRate;
-	}
+	// The update cycle after the one running now.
+	WaitUnlessReady(NextUpdateCycle());
 }
 
 void NetworkExecCycle()
@@ -433,6 +470,7 @@ void NetworkWaitForPlayers()
 		return;
 	}
 	NetworkDelay += NetworkUpdateRate;
+	const int32_t awaited = FirstUpdateCycleToRun();
 	const int fps = std::max(1, VideoSyncSpeed * 30 / 100);
 	for (int i = 0; i < NetworkHostCount; ++i) {
 		const int p = Hosts[i].PlyNr;
@@ -452,7 +490,7 @@ void NetworkWaitForPlayers()
 		} else if (seconds >= NetworkTimeout) {
 			PlayerQuit[p] = true;
 			// The rows it sent before it fell silent still run.
-			const int32_t c = FirstMissingRow(p, FirstUpdateCycleToRun());
+			const int32_t c = FirstMissingRow(p, awaited);
 			CNetworkCommandQueue *row = RowOf(c, p);
 			for (int j = 0; j < MaxNetworkCommands; ++j) {
 				row[j] = CNetworkCommandQueue();
@@ -462,11 +500,11 @@ void NetworkWaitForPlayers()
 			PutQuitPlayer(row[0].Data, p);
 			SetMessage("%s", Translate("Timed out"));
 			BroadcastEntry(c, row[0]);
-			NetworkCheckCycleComplete();
+			WaitUnlessReady(awaited);
 		}
 	}
 	CNetworkPacket resend;
-	resend.Cycle = static_cast<uint8_t>(NextUpdateCycle());
+	resend.Cycle = static_cast<uint8_t>(awaited);
 	resend.Type[0] = MessageResend;
 	resend.Count = 1;
 	uint8_t buffer[PacketHeaderSize + PacketMessageSize];
@@ -495,9 +533,9 @@ void NetworkQuit()
 	if (GameSocket == -1 || !ThisPlayer) {
 		return;
 	}
-	const int32_t c = NetworkLag +
-	                  NetworkUpdateRate * ((static_cast<int32_t>(GameCycle) + NetworkUpdateRate) /
-	                                       NetworkUpdateRate);
+	// The row after the last one sent: GameCycle is the next cycle to run,
+	// and when that is an update cycle its row has not gone out yet.
+	const int32_t c = FirstUpdateCycleToRun() + NetworkLag;
 	CNetworkCommandQueue *row = RowOf(c, ThisPlayer->Index);
 	for (int j = 0; j < MaxNetworkCommands; ++j) {
 		row[j] = CNetworkCommandQueue();

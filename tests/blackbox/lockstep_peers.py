@@ -7,7 +7,7 @@ import re
 import shutil
 import time
 
-from setup_peers import SetUpCase, free_base
+from setup_peers import SetUpCase, free_base, game_server
 
 # Cycles a game runs; the speed makes them pass quickly (time-outs shrink
 # with it).
@@ -38,23 +38,8 @@ PLANS = {
 }
 OTHER_PLAN = "95 chat host NUMBER is here\n"
 
-SERVER = """
-NoRandomPlacementMultiplayer()
-Load("maps/net.kvp")
-InitNetwork1()
-NetworkMapName = "maps/net.kvp"
-NetworkInitServerConnect(8)
-function joined()
-  local n = 0
-  for i = 1, 14 do if Hosts[i].PlyNr ~= 0 then n = n + 1 end end
-  return n == CLIENTS
-end
-if not Run(3600, joined) then print("clients missing") Exit(3) end
-Run(150)
-for i = CLIENTS + 1, 7 do ServerSetupState.CompOpt[i] = 2 end
-NetworkServerStartGame()
-GAME
-"""
+# A loaded machine slows the set-up: the server waits long for its clients.
+SERVER = game_server(3600)
 # The client's tries are paced in real time, the server answers in its
 # frames: a client that gave the server up (state 10, a server slowed by a
 # loaded machine) says hello again, as a person would, until the frames run out.

@@ -111,13 +111,8 @@ def menu_data(cwd):
     shutil.copytree(DATA, path)
     with open(os.path.join(path, "scripts", "menus", "fixture.lua"), "w") as f:
         f.write(FIXTURE)
-    menu = os.path.join(path, "scripts", "guichan.lua")
-    with open(menu) as f:
-        text = f.read()
-    start = "\nRunTitleMenu()\n"
-    assert start in text, "the menu script no longer opens the title menu by RunTitleMenu()"
-    with open(menu, "w") as f:
-        f.write(text.replace(start, '\nLoad("scripts/menus/fixture.lua")' + start))
+    with open(os.path.join(path, "scripts", "guichan.lua"), "w") as f:
+        f.write(xplay.before_title_menu('Load("scripts/menus/fixture.lua")'))
     return path
 
 

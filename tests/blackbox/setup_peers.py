@@ -60,6 +60,31 @@ end
 """
 
 
+def game_server(join_frames):
+    """The menu script of a network game's server: it waits for CLIENTS (up
+    to join_frames set-up frames), gives the set-up time to settle, closes
+    the slots nobody took (the final setup goes out with the start) and
+    starts, then runs GAME. The hosts take the map's slots in order, so
+    that the demo's units of players 0 and 1 have their players."""
+    return """
+NoRandomPlacementMultiplayer()
+Load("maps/net.kvp")
+InitNetwork1()
+NetworkMapName = "maps/net.kvp"
+NetworkInitServerConnect(8)
+function joined()
+  local n = 0
+  for i = 1, 14 do if Hosts[i].PlyNr ~= 0 then n = n + 1 end end
+  return n == CLIENTS
+end
+if not Run(%d, joined) then print("clients missing") Exit(3) end
+Run(150)
+for i = CLIENTS + 1, 7 do ServerSetupState.CompOpt[i] = 2 end
+NetworkServerStartGame()
+GAME
+""" % join_frames
+
+
 def free_base():
     """A port with the nine after it free for UDP on every address."""
     for _ in range(200):

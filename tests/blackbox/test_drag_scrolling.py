@@ -8,7 +8,7 @@ import shutil
 import time
 import unittest
 
-from kvtest import SOURCE, EngineTestCase
+from kvtest import SOURCE
 import xplay
 
 FIXTURES = os.path.join(SOURCE, "tests", "blackbox", "fixtures")
@@ -83,7 +83,7 @@ def shifts(before, after):
 
 
 @unittest.skipUnless(xplay.HAVE_X_TOOLS, "Xvfb, xdotool or ImageMagick is not installed")
-class DragScrolling(EngineTestCase):
+class DragScrolling(xplay.XPlayCase):
     # (what, keys held, pointer movement, map pixels the view moves)
     DRAGS = [
         ("at the default speed", (), (10, 5), (40, 20)),
@@ -93,16 +93,13 @@ class DragScrolling(EngineTestCase):
 
     def setUp(self):
         super().setUp()
-        self.xserver = xplay.XServer()
-        self.data_path = self.demo_data(MENU % {"dir": xplay.MARKER_DIR, "reverse": 2 * len(self.DRAGS) - 1,
-                                                "last": 2 * len(self.DRAGS) + 2})
         for name in ("wide-field.kvp", "wide-field.kvs"):
             shutil.copy(os.path.join(FIXTURES, name), os.path.join(self.data_path, "maps", name))
         self.markers = 0
 
-    def tearDown(self):
-        self.xserver.stop()
-        super().tearDown()
+    def menu(self):
+        return MENU % {"dir": xplay.MARKER_DIR, "reverse": 2 * len(self.DRAGS) - 1,
+                       "last": 2 * len(self.DRAGS) + 2}
 
     def settle(self, engine):
         self.markers += 1

@@ -12,7 +12,7 @@ import shutil
 import time
 import unittest
 
-from kvtest import DATA, EngineTestCase
+from kvtest import DATA
 import xplay
 
 MENU = """
@@ -52,20 +52,14 @@ MENU_QUIT = (95, 118)
 
 
 @unittest.skipUnless(xplay.HAVE_X_TOOLS, "Xvfb, xdotool or ImageMagick is not installed")
-class EditorUnderX(EngineTestCase):
+class EditorUnderX(xplay.XPlayCase):
     def setUp(self):
         super().setUp()
-        self.xserver = xplay.XServer()
-        self.data_path = os.path.join(self.cwd, "data")
-        shutil.copytree(DATA, self.data_path)
-        with open(os.path.join(self.data_path, "scripts", "guichan.lua"), "w") as f:
-            f.write(MENU)
         with open(os.path.join(self.data_path, "scripts", "editor-x.lua"), "w") as f:
             f.write(EDITOR)
 
-    def tearDown(self):
-        self.xserver.stop()
-        super().tearDown()
+    def menu(self):
+        return MENU
 
     def click(self, engine, x, y):
         engine.move_pointer(x, y)

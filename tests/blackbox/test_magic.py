@@ -11,7 +11,7 @@ import shutil
 import unittest
 
 from kvtest import DATA, EngineTestCase, engine_env, run_engine
-from test_saved_games import saved_text, without_date
+from test_saved_games import play_and_print_hashes, saved_text, without_date
 
 SCENARIO = r'''
 Load("scripts/scenario/scenario.lua")
@@ -90,15 +90,7 @@ function SinglePlayerTriggers()
   AddTrigger(function() Watch() return GameCycle() >= last end,
     function() StopGame(GameVictory) end)
 end
-if loadFrom then
-  StartSavedGame("~save/at" .. loadFrom .. ".sav.gz")
-else
-  StartMap("scripts/scenario/magic.kvp")
-end
-local out = {}
-for c = 0, last do table.insert(out, tostring(hashes[c] or "-")) end
-print("hashes " .. table.concat(out, ","))
-Exit(0)
+''' + play_and_print_hashes("scripts/scenario/magic.kvp") + '''Exit(0)
 '''
 LATER = 30
 LAST = 560

@@ -5,11 +5,9 @@ trains a worker at the hall. The command log's lines (read by the replay
 tests' reader) and a save the marker asks for show what the game did."""
 import gzip
 import os
-import shutil
 import time
 import unittest
 
-from kvtest import DATA, EngineTestCase
 import replaykit
 import xplay
 
@@ -52,18 +50,9 @@ StartMap(DemoMap)
 
 
 @unittest.skipUnless(xplay.HAVE_X_TOOLS, "Xvfb, xdotool or ImageMagick is not installed")
-class MousePlay(EngineTestCase):
-    def setUp(self):
-        super().setUp()
-        self.xserver = xplay.XServer()
-        self.data_path = os.path.join(self.cwd, "data")
-        shutil.copytree(DATA, self.data_path)
-        with open(os.path.join(self.data_path, "scripts", "guichan.lua"), "w") as f:
-            f.write(MENU)
-
-    def tearDown(self):
-        self.xserver.stop()
-        super().tearDown()
+class MousePlay(xplay.XPlayCase):
+    def menu(self):
+        return MENU
 
     def click(self, engine, point, button=1, keys=()):
         engine.move_pointer(*point)

@@ -6,32 +6,11 @@ import time
 import unittest
 
 import setup_wire as w
-from setup_peers import SetUpCase, free_base, hosts_of, lines, receive
+from setup_peers import SetUpCase, free_base, game_server, hosts_of, lines, receive
 
 
 class NetworkPlay(SetUpCase):
-    # The server waits for CLIENTS, gives the set-up time to settle, closes
-    # the slots nobody took and starts. The hosts take the map's slots in
-    # order, so that the demo's units of players 0 and 1 have their players.
-    SERVER = """
-NoRandomPlacementMultiplayer()
-Load("maps/net.kvp")
-InitNetwork1()
-NetworkMapName = "maps/net.kvp"
-NetworkInitServerConnect(8)
-function joined()
-  local n = 0
-  for i = 1, 14 do if Hosts[i].PlyNr ~= 0 then n = n + 1 end end
-  return n == CLIENTS
-end
-if not Run(1200, joined) then print("clients missing") Exit(3) end
-Run(150)
--- The final setup goes out with the start: the slots nobody took close.
-for i = CLIENTS + 1, 7 do ServerSetupState.CompOpt[i] = 2 end
-NetworkServerStartGame()
-States = {}
-GAME
-"""
+    SERVER = game_server(1200)
     # A client starts a little after the server's go has come.
     CLIENT = """
 InitNetwork1()

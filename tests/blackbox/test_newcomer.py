@@ -10,7 +10,7 @@ import time
 import unittest
 
 import replaykit as rk
-from kvtest import DATA, EngineTestCase, SOURCE
+from kvtest import SOURCE
 import xplay
 
 FIXTURES = os.path.join(SOURCE, "tests", "blackbox", "fixtures")
@@ -43,25 +43,15 @@ def slot(n):
 
 
 @unittest.skipUnless(xplay.HAVE_X_TOOLS, "Xvfb, xdotool or ImageMagick is not installed")
-class NewcomersGame(EngineTestCase):
+class NewcomersGame(xplay.XPlayCase):
     def setUp(self):
         super().setUp()
-        self.xserver = xplay.XServer()
-        self.data_path = os.path.join(self.cwd, "data")
-        shutil.copytree(DATA, self.data_path)
         # A second red fighter below the first, for the rubber band.
         with open(os.path.join(self.data_path, "maps", "demo.kvs"), "a") as f:
             f.write('unit= CreateUnit("unit-fighter", 0, {3, 7})\n')
-        menus = os.path.join(self.data_path, "scripts", "guichan.lua")
-        with open(menus) as f:
-            text = f.read()
-        at = text.index("\nRunTitleMenu()")
-        with open(menus, "w") as f:
-            f.write(text[:at] + SAVE_KEY + text[at:])
 
-    def tearDown(self):
-        self.xserver.stop()
-        super().tearDown()
+    def menu(self):
+        return xplay.before_title_menu(SAVE_KEY)
 
     def wait_for(self, check, what, timeout=30):
         deadline = time.monotonic() + timeout

@@ -14,6 +14,22 @@ import unittest
 
 from kvtest import DATA, EngineTestCase, engine_env, run_engine
 
+
+def play_and_print_hashes(map_path):
+    """How a round trip's menu script ends: the game started from the save
+    of cycle loadFrom or else from the map, and then the sync hash of every
+    cycle up to last (hashes[c]) printed on one line."""
+    return r'''if loadFrom then
+  StartSavedGame("~save/at" .. loadFrom .. ".sav.gz")
+else
+  StartMap("%s")
+end
+local out = {}
+for c = 0, last do table.insert(out, tostring(hashes[c] or "-")) end
+print("hashes " .. table.concat(out, ","))
+''' % map_path
+
+
 # The round trip: the battle scenario's two groups fight while a worker goes
 # to the rescue player's people; mode.txt in the working directory says
 # whether to play it from the start ("play") or to load the save of a cycle
@@ -54,15 +70,7 @@ function SinglePlayerTriggers()
   AddTrigger(function() Watch() return GameCycle() >= last end,
     function() StopGame(GameVictory) end)
 end
-if loadFrom then
-  StartSavedGame("~save/at" .. loadFrom .. ".sav.gz")
-else
-  StartMap("scripts/scenario/battle.kvp")
-end
-local out = {}
-for c = 0, last do table.insert(out, tostring(hashes[c] or "-")) end
-print("hashes " .. table.concat(out, ","))
-print("fired " .. tostring(EarlyFired) .. " " .. tostring(LateFired))
+''' + play_and_print_hashes("scripts/scenario/battle.kvp") + r'''print("fired " .. tostring(EarlyFired) .. " " .. tostring(LateFired))
 Exit(0)
 '''
 # At 56 a fighter waits behind another, blocked.

@@ -2,29 +2,17 @@
 would: xdotool moves the pointer and presses keys, ImageMagick looks at the
 window, and the fixture's menu script reports what the game did."""
 import os
-import shutil
 import time
 import unittest
 
-from kvtest import DATA, EngineTestCase
+from kvtest import DATA
 import xplay
 
 
 @unittest.skipUnless(xplay.HAVE_X_TOOLS, "Xvfb, xdotool or ImageMagick is not installed")
-class PlayUnderX(EngineTestCase):
-    def setUp(self):
-        super().setUp()
-        self.xserver = xplay.XServer()
-        # The demo data, with a menu script that plays the demo map until
-        # the test drops its marker.
-        self.data_path = os.path.join(self.cwd, "data")
-        shutil.copytree(DATA, self.data_path)
-        with open(os.path.join(self.data_path, "scripts", "guichan.lua"), "w") as f:
-            f.write(xplay.MARKER_MENU)
-
-    def tearDown(self):
-        self.xserver.stop()
-        super().tearDown()
+class PlayUnderX(xplay.XPlayCase):
+    # Each test plays the demo map under xplay's marker menu until it drops
+    # its marker.
 
     def wait_for(self, check, timeout=30):
         deadline = time.monotonic() + timeout

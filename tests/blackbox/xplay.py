@@ -12,7 +12,7 @@ import subprocess
 import threading
 import time
 
-from kvtest import BIN, engine_env
+from kvtest import BIN, DATA, EngineTestCase, engine_env
 
 HAVE_X_TOOLS = all(shutil.which(tool) for tool in ("Xvfb", "xdotool", "import", "convert", "identify"))
 
@@ -183,6 +183,34 @@ class EngineWindow:
             if line is not None:
                 self.out.append(line)
         return self.proc.returncode, "".join(self.out), err
+
+
+class XPlayCase(EngineTestCase):
+    """A test of the engine's window: a private X server for the test, and
+    a copy of the demo data in its working directory (data_path) whose menu
+    script is what menu() gives, by default MARKER_MENU."""
+
+    def setUp(self):
+        super().setUp()
+        self.xserver = XServer()
+        self.data_path = self.demo_data(self.menu())
+
+    def tearDown(self):
+        self.xserver.stop()
+        super().tearDown()
+
+    def menu(self):
+        return MARKER_MENU
+
+
+def before_title_menu(text):
+    """The demo's own menu script with text run right before it opens the
+    title menu."""
+    with open(os.path.join(DATA, "scripts", "guichan.lua")) as f:
+        menu = f.read()
+    start = "\nRunTitleMenu()\n"
+    assert start in menu, "the menu script no longer opens the title menu by RunTitleMenu()"
+    return menu.replace(start, "\n" + text + start)
 
 
 def size_of(path):

@@ -36,17 +36,13 @@
 #include <string>
 #include <vector>
 
-#include "ai/ai.h"
 #include "driver/plan.h"
 #include "driver/setup_frames.h"
 #include "driver/trace.h"
-#include "game/module_orders.h"
-#include "kestrovan/kestrovan.h"
+#include "kestrovan/engine_start.h"
 #include "kestrovan/mainloop.h"
-#include "kestrovan/options.h"
 #include "kestrovan/sanitizer_options.h"
 #include "kestrovan/script.h"
-#include "kestrovan/util.h"
 
 KESTROVAN_SANITIZER_OPTIONS
 
@@ -158,21 +154,11 @@ int main(int argc, char **argv)
 	LoopSteps.PollEventsOneFrame = InputStep;
 	LoopSteps.NetworkQuit = QuitStep;
 
-	// The engine's own start-up, as its entry point runs it.
-	ParseHandheldOptions(argc, argv);
-	atexit(ReplaceWithMenuProgram);
-	SetStartupDefaults();
-	ParseStandardOptions(argc, argv);
-
-	InitSyncRandom();
-	InitScriptHost(RegisterModuleScripts);
-	RegisterSetupFrames();
-	if (SeedGiven) {
-		WrapStarters();
-	}
-	InitAiModule();
-	LoadStartScript();
-
-	InitAndRunMenus();
-	return 0;
+	// The engine's own start-up, with the driver's script words added.
+	return RunEngine(argc, argv, [] {
+		RegisterSetupFrames();
+		if (SeedGiven) {
+			WrapStarters();
+		}
+	});
 }

@@ -226,6 +226,8 @@ protected:
 		GameCycle = 0;
 		FrameCounter = savedFrames_;
 		VideoSyncSpeed = savedSpeed_;
+		NetworkUpdateRate = 5;
+		NetworkCycleReady = 1;
 		Hosts[1].Clear();
 		HostilePeer::TearDown();
 	}
@@ -235,9 +237,7 @@ protected:
 		GameCycle = 0;
 		NetworkStartGameTables();
 		for (uint8_t cycle : peerRows) {
-			std::vector<uint8_t> row = Packet({{7, {}}});
-			row[0] = cycle;
-			Deliver(row, peer_);
+			DeliverRow(cycle, peer_);
 		}
 		GameCycle = gameCycle;
 	}
@@ -249,6 +249,12 @@ protected:
 		LastFrameOfPlayer[1] = FrameCounter - (NetworkTimeout + 1) * 30;
 		LastFrameOfPlayer[2] = FrameCounter;
 		NetworkDelay = FrameCounter - 1;
+	}
+	void DeliverRow(uint8_t cycle, const LoopbackPeer &from)
+	{
+		std::vector<uint8_t> row = Packet({{7, {}}});
+		row[0] = cycle;
+		Deliver(row, from);
 	}
 	static bool IsQuitOfPeer(const CNetworkCommandQueue &entry, int cycle)
 	{
@@ -357,6 +363,124 @@ TEST_F(SilentHost, ARelayedQuitIsTakenUpToTheFirstMissingRow)
 			}
 		}
 	}
+}
+
+// Hosts that time a player out in the same moment tell each other: this
+// host has put the peer's quit into cycle 20 when the relayer's word comes.
+// An earlier cycle (a row the relayer lacked) moves the quit there, so both
+// quit the peer in it; any other word changes nothing. The relayer is an
+// honest host and is not blamed.
+TEST_F(SilentHost, ARelayForAPlayerDroppedHereBlamesNoOne)
+{
+	struct Case {
+		const char *what;
+		uint8_t relay;
+		int quit;
+	};
+	const Case cases[] = {
+		{"the same cycle", 20, 20},
+		{"an earlier cycle", 15, 15},
+		{"a later cycle", 25, 20},
+		{"a cycle that has run", 5, 20},
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.what);
+		Start(6, {10, 15});
+		Silence();
+		NetworkWaitForPlayers();
+		ASSERT_TRUE(IsQuitOfPeer(NetworkIn[20][1][0], 20));
+		std::vector<uint8_t> relay = Packet({{MessageQuit, QuitOf(1)}});
+		relay[0] = c.relay;
+		testing::internal::CaptureStdout();
+		Deliver(relay, relayer_);
+		const std::string shown = testing::internal::GetCapturedStdout();
+		EXPECT_EQ(std::string::npos, shown.find("sent bad command")) << shown;
+		EXPECT_TRUE(IsQuitOfPeer(NetworkIn[c.quit][1][0], c.quit));
+		// The quit runs in its cycle, not before.
+		for (uint32_t cycle : {10u, 15u, 20u}) {
+			GameCycle = cycle;
+			NetworkExecCycle();
+			EXPECT_EQ(static_cast<int>(cycle) < c.quit ? 2 : 1, NetworkHostCount) << cycle;
+		}
+		// Word of the quit after it has run changes nothing either.
+		testing::internal::CaptureStdout();
+		Deliver(relay, relayer_);
+		EXPECT_EQ(std::string::npos, testing::internal::GetCapturedStdout().find("sent bad command"));
+		EXPECT_EQ(1, NetworkHostCount);
+		SetHost(0, peer_, 1, "peer");
+		SetHost(1, relayer_, 2, "relayer");
+		NetworkHostCount = 2;
+	}
+}
+
+// A host that sent its own quit and fell silent before its cycle came is
+// timed out in that cycle, as a host lacking the quit times it out, rather
+// than after it.
+TEST_F(SilentHost, ATimeOutOfAHostThatSentItsQuitKeepsItsCycle)
+{
+	Start(6, {10});
+	std::vector<uint8_t> quit = Packet({{MessageQuit, QuitOf(1)}});
+	quit[0] = 15;
+	Deliver(quit, peer_);
+	Silence();
+	relayer_.Drain();
+	NetworkWaitForPlayers();
+	EXPECT_TRUE(IsQuitOfPeer(NetworkIn[15][1][0], 15));
+	EXPECT_EQ(0, NetworkIn[20][1][0].Time);
+	uint8_t wire[1024];
+	ASSERT_EQ(PacketHeaderSize + PacketMessageSize, relayer_.Receive(wire, sizeof(wire)));
+	EXPECT_EQ(15, wire[0]);
+	EXPECT_EQ(MessageQuit, wire[1]);
+}
+
+// A host that leaves after it has run cycle 15 (and sent its row of 25)
+// quits in its next row, 30, whatever cycle it stands at: a row skipped
+// would leave the others waiting for it until they time the host out.
+TEST_F(HostilePeer, AHostLeavesInTheRowAfterTheLastItSent)
+{
+	for (uint32_t standing : {16u, 19u, 20u}) {
+		SCOPED_TRACE(standing);
+		NetworkStartGameTables();
+		GameCycle = 15;
+		NetworkExecCycle();
+		uint8_t wire[1024];
+		ASSERT_EQ(PacketHeaderSize + PacketMessageSize, peer_.Receive(wire, sizeof(wire)));
+		ASSERT_EQ(25, wire[0]);
+		GameCycle = standing; // cycle 20, its update, has not run
+		NetworkQuit();
+		ASSERT_EQ(PacketHeaderSize + PacketMessageSize, peer_.Receive(wire, sizeof(wire)));
+		EXPECT_EQ(30, wire[0]);
+		EXPECT_EQ(MessageQuit, wire[1]);
+		EXPECT_EQ(0, wire[PacketHeaderSize + 2]);
+	}
+	GameCycle = 0;
+}
+
+// With an update every cycle, a host waiting after cycle 20 waits for the
+// rows of cycle 21 (not 22) and asks for those again: a row of 22 that
+// overtook a lost one of 21 does not let cycle 21 run without it.
+TEST_F(SilentHost, WithAnUpdateEveryCycleTheWaitIsForTheNextCycle)
+{
+	NetworkUpdateRate = 1;
+	Start(0, {});
+	GameCycle = 21;
+	NetworkCycleReady = 0;
+	DeliverRow(21, relayer_);
+	DeliverRow(22, relayer_);
+	DeliverRow(22, peer_);
+	EXPECT_EQ(0, NetworkCycleReady);
+	peer_.Drain();
+	VideoSyncSpeed = 100;
+	FrameCounter = 100000;
+	LastFrameOfPlayer[1] = LastFrameOfPlayer[2] = FrameCounter;
+	NetworkDelay = FrameCounter - 1;
+	NetworkWaitForPlayers();
+	uint8_t wire[1024];
+	ASSERT_EQ(PacketHeaderSize + PacketMessageSize, peer_.Receive(wire, sizeof(wire)));
+	EXPECT_EQ(MessageResend, wire[1]);
+	EXPECT_EQ(21, wire[0]);
+	DeliverRow(21, peer_);
+	EXPECT_EQ(1, NetworkCycleReady);
 }
 
 TEST_F(HostilePeer, CommandsForUnitsNotItsOwnAreRefusedWhenTheyRun)

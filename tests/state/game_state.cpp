@@ -38,12 +38,13 @@ public:
 	{
 		out_ << record_ << ' ' << name << '\t' << value << '\n';
 	}
+	// Numbers, of any width: the byte-sized marks print as numbers too.
 	template <typename T>
 	void Array(const char *name, const T *values, int count)
 	{
 		out_ << record_ << ' ' << name << '\t';
 		for (int i = 0; i < count; ++i) {
-			out_ << (i ? " " : "") << values[i];
+			out_ << (i ? " " : "") << +values[i];
 		}
 		out_ << '\n';
 	}
@@ -115,6 +116,17 @@ std::string StatsName(const CUnitStats *stats)
 	return stats ? "other" : "-";
 }
 
+// Where a unit, the state it was last seen in or an order's target stands,
+// and of which type: the members the three records name alike, listed with
+// the record's prefix.
+template <typename Record>
+void ListPlace(Lister &list, const std::string &prefix, const Record &record)
+{
+	list.Field((prefix + "x").c_str(), record.X);
+	list.Field((prefix + "y").c_str(), record.Y);
+	list.Field((prefix + "type").c_str(), TypeName(record.Type));
+}
+
 void ListOrder(Lister &list, const std::string &record, const COrder &order)
 {
 	list.Record(record);
@@ -124,9 +136,7 @@ void ListOrder(Lister &list, const std::string &record, const COrder &order)
 	list.Field("width", int(order.Width));
 	list.Field("height", int(order.Height));
 	list.Field("goal", Ref(order.Goal));
-	list.Field("x", order.X);
-	list.Field("y", order.Y);
-	list.Field("type", TypeName(order.Type));
+	ListPlace(list, "", order);
 	// The action words by what the action keeps in them. The other actions
 	// never read them: an order that turned into another action in place
 	// (a cast that ended and stands still) keeps the old words unread, and
@@ -232,9 +242,7 @@ void ListUnit(Lister &list, const CUnit &unit)
 	list.Field("container", Ref(unit.Container));
 	list.Field("next-contained", Ref(unit.NextContained));
 	list.Field("prev-contained", Ref(unit.PrevContained));
-	list.Field("x", unit.X);
-	list.Field("y", unit.Y);
-	list.Field("type", TypeName(unit.Type));
+	ListPlace(list, "", unit);
 	list.Field("player", PlayerName(unit.Player));
 	list.Field("stats-of", StatsName(unit.Stats));
 	list.Field("current-sight-range", unit.CurrentSightRange);
@@ -267,15 +275,12 @@ void ListUnit(Lister &list, const CUnit &unit)
 	// types seen under fog alone, buildings, and no building goes inside
 	// another unit.
 	if (!unit.Removed) {
-		std::vector<int> vis(unit.VisCount, unit.VisCount + PlayerMax);
-		list.Array("vis-count", vis.data(), PlayerMax);
+		list.Array("vis-count", unit.VisCount, PlayerMax);
 	}
 	const CUnitSeenState &seen = unit.SeenState;
 	list.Field("seen-by-player", seen.ByPlayer);
 	list.Field("seen-frame", seen.Frame);
-	list.Field("seen-type", TypeName(seen.Type));
-	list.Field("seen-x", seen.X);
-	list.Field("seen-y", seen.Y);
+	ListPlace(list, "seen-", seen);
 	list.Field("seen-ix", int(seen.IX));
 	list.Field("seen-iy", int(seen.IY));
 	list.Field("seen-constructed", seen.Constructed);
@@ -382,12 +387,9 @@ void ListField(Lister &list, int x, int y, const CMapField &field)
 	list.Field("cost", int(field.Cost));
 	list.Field("value", int(field.Value));
 	list.Array("visible", field.Visible, PlayerMax);
-	std::vector<int> marks(field.VisCloak, field.VisCloak + PlayerMax);
-	list.Array("vis-cloak", marks.data(), PlayerMax);
-	marks.assign(field.Radar, field.Radar + PlayerMax);
-	list.Array("radar", marks.data(), PlayerMax);
-	marks.assign(field.RadarJammer, field.RadarJammer + PlayerMax);
-	list.Array("radar-jammer", marks.data(), PlayerMax);
+	list.Array("vis-cloak", field.VisCloak, PlayerMax);
+	list.Array("radar", field.Radar, PlayerMax);
+	list.Array("radar-jammer", field.RadarJammer, PlayerMax);
 	std::string cache;
 	for (const CUnit *unit : field.UnitCache) {
 		cache += " " + Ref(unit);

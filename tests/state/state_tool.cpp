@@ -4,19 +4,14 @@
 // StartSavedGame does, writes its state before any game cycle runs, and
 // cleans it up again (true when it loaded). The program is the engine's
 // otherwise: options, start script, menus.
-#include <cstdlib>
 #include <fstream>
 
-#include "ai/ai.h"
 #include "game/game.h"
-#include "game/module_orders.h"
 #include "game/savegame.h"
-#include "kestrovan/kestrovan.h"
-#include "kestrovan/options.h"
+#include "kestrovan/engine_start.h"
 #include "kestrovan/player.h"
 #include "kestrovan/sanitizer_options.h"
 #include "kestrovan/script.h"
-#include "kestrovan/util.h"
 #include "state/game_state.h"
 #include "video/font.h"
 
@@ -60,22 +55,16 @@ int LoadAndListGameState(lua_State *l)
 	return 1;
 }
 
+// The two words join the engine's own before its start script runs.
+void RegisterStateWords()
+{
+	lua_register(Lua, "ListGameState", ListGameStateFunction);
+	lua_register(Lua, "LoadAndListGameState", LoadAndListGameState);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-	ParseHandheldOptions(argc, argv);
-	atexit(ReplaceWithMenuProgram);
-	SetStartupDefaults();
-	ParseStandardOptions(argc, argv);
-
-	InitSyncRandom();
-	InitScriptHost(RegisterModuleScripts);
-	lua_register(Lua, "ListGameState", ListGameStateFunction);
-	lua_register(Lua, "LoadAndListGameState", LoadAndListGameState);
-	InitAiModule();
-	LoadStartScript();
-
-	InitAndRunMenus();
-	return 0;
+	return RunEngine(argc, argv, RegisterStateWords);
 }

@@ -20,6 +20,7 @@
 #include "kestrovan/selection.h"
 #include "network/commands.h"
 #include "support/test_support.h"
+#include "ui/interface.h"
 #include "unit/unit.h"
 #include "unit/unittype.h"
 #include "video/font.h"
@@ -141,4 +142,22 @@ std::vector<std::string> LoggedCommands()
 		lines.push_back(line);
 	}
 	return lines;
+}
+
+std::vector<std::string> Problems;
+
+void Expect(bool ok, const std::string &what)
+{
+	if (!ok) {
+		Problems.push_back(what);
+	}
+}
+
+void Select(std::initializer_list<CUnit *> units)
+{
+	ClearSelection();
+	for (CUnit *unit : units) {
+		AddUnitToSelection(*unit);
+	}
+	UpdateButtonPanel();
 }

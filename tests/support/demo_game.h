@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -22,3 +23,11 @@ CUnit *DemoUnit(const std::string &ident, int skip = 0);
 // the replay tests, one "key=value ..." text per entry (GameCycle and
 // SyncRandSeed left out).
 std::vector<std::string> LoggedCommands();
+
+// What the steps of a demo game found wrong, in order: a test clears it
+// before its game and expects it empty after.
+extern std::vector<std::string> Problems;
+// Notes what among the problems unless ok.
+void Expect(bool ok, const std::string &what);
+// Selects the units, the selection cleared first, and shows their buttons.
+void Select(std::initializer_list<CUnit *> units);

@@ -23,3 +23,11 @@ void RunScriptCases(const ScriptCase *begin, const ScriptCase *end)
 		lua_pop(l, 1);
 	}
 }
+
+std::string RunScriptPrinting(lua_State *l, const std::string &chunk, std::string &printed)
+{
+	testing::internal::CaptureStdout();
+	const std::string err = RunScriptProtected(l, chunk);
+	printed = testing::internal::GetCapturedStdout();
+	return err;
+}

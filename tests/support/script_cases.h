@@ -2,6 +2,13 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+
+struct lua_State;
+
+// Runs a chunk as RunScriptProtected does (its error text, empty on
+// success); what it printed on standard output goes into printed.
+std::string RunScriptPrinting(lua_State *l, const std::string &chunk, std::string &printed);
 
 // A chunk of script and what it should give.
 struct ScriptCase {

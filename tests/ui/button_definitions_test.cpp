@@ -8,6 +8,7 @@
 
 #include "kestrovan/script.h"
 #include "support/test_screen.h"
+#include "support/script_cases.h"
 #include "support/test_support.h"
 #include "ui/button_action.h"
 #include "ui/button_style.h"
@@ -34,10 +35,7 @@ struct ButtonDefinitionsTest : testing::Test {
 	// output, or empty.
 	std::string Run(const std::string &chunk)
 	{
-		testing::internal::CaptureStdout();
-		const std::string err = RunScriptProtected(l, chunk);
-		printed = testing::internal::GetCapturedStdout();
-		return err;
+		return RunScriptPrinting(l, chunk, printed);
 	}
 	lua_State *l = nullptr;
 	std::vector<CUIButton> savedSlots;

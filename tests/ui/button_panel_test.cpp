@@ -17,6 +17,7 @@
 #include "orders/order.h"
 #include "platform/platform.h"
 #include "support/demo_game.h"
+#include "support/script_cases.h"
 #include "support/test_support.h"
 #include "ui/button_action.h"
 #include "ui/button_panel.h"
@@ -33,24 +34,6 @@
 #include "video/video_support.h"
 
 namespace {
-
-std::vector<std::string> Problems;
-
-void Expect(bool ok, const std::string &what)
-{
-	if (!ok) {
-		Problems.push_back(what);
-	}
-}
-
-void Select(std::initializer_list<CUnit *> units)
-{
-	ClearSelection();
-	for (CUnit *unit : units) {
-		AddUnitToSelection(*unit);
-	}
-	UpdateButtonPanel();
-}
 
 // The slot (from 0) whose button has the action, or -1.
 int SlotOf(int action)
@@ -383,9 +366,8 @@ TEST(InterfaceFunctions, SettingsAndTheirErrors)
 		{"RightButtonAttacks(1)", "incorrect argument"},
 	};
 	for (const auto &c : refused) {
-		testing::internal::CaptureStdout();
-		const std::string err = RunScriptProtected(l, c.chunk);
-		const std::string printed = testing::internal::GetCapturedStdout();
+		std::string printed;
+		const std::string err = RunScriptPrinting(l, c.chunk, printed);
 		EXPECT_NE(std::string::npos, err.find(c.error)) << c.chunk << ": " << err;
 		std::smatch m;
 		EXPECT_TRUE(std::regex_match(printed, m, prefix) && m[1] == c.error) << c.chunk << ": " << printed;

@@ -27,8 +27,6 @@
 
 namespace {
 
-std::vector<std::string> Problems;
-
 // Types the text, one code point a key.
 void Type(const std::string &text)
 {
@@ -42,13 +40,6 @@ void Type(const std::string &text)
 std::vector<std::string> Cheats()
 {
 	return ScriptStrings(EnsureScriptHost(), "CheatTexts");
-}
-
-void Expect(bool ok, const std::string &what)
-{
-	if (!ok) {
-		Problems.push_back(what);
-	}
 }
 
 // The "input" lines of the command log.

@@ -78,15 +78,6 @@ void PushMotion(const CUnit *unit)
 	SDL_PushEvent(&e);
 }
 
-void Select(std::initializer_list<CUnit *> units)
-{
-	ClearSelection();
-	for (CUnit *unit : units) {
-		AddUnitToSelection(*unit);
-	}
-	UpdateButtonPanel();
-}
-
 CViewport &View()
 {
 	return *UI.SelectedViewport;
@@ -157,8 +148,6 @@ struct KeyRow {
 	std::vector<std::function<void()>> Frames;
 	std::function<std::string()> Then;
 };
-
-std::vector<std::string> Problems;
 
 // The rows' input as the demo game's steps.
 std::vector<std::function<void()>> StepsOf(const std::vector<KeyRow> &rows)

@@ -16,6 +16,7 @@
 #include "support/demo_game.h"
 #include "support/test_pictures.h"
 #include "support/test_screen.h"
+#include "support/script_cases.h"
 #include "support/test_support.h"
 #include "ui/info_panel.h"
 #include "ui/input.h"
@@ -231,10 +232,7 @@ struct PanelDefinitions : testing::Test {
 	}
 	std::string Run(const std::string &chunk)
 	{
-		testing::internal::CaptureStdout();
-		const std::string err = RunScriptProtected(l, chunk);
-		printed = testing::internal::GetCapturedStdout();
-		return err;
+		return RunScriptPrinting(l, chunk, printed);
 	}
 	lua_State *l = nullptr;
 	std::vector<InfoPanelContent *> saved;

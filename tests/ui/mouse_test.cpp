@@ -42,24 +42,6 @@
 
 namespace {
 
-std::vector<std::string> Problems;
-
-void Expect(bool ok, const std::string &what)
-{
-	if (!ok) {
-		Problems.push_back(what);
-	}
-}
-
-void Select(std::initializer_list<CUnit *> units)
-{
-	ClearSelection();
-	for (CUnit *unit : units) {
-		AddUnitToSelection(*unit);
-	}
-	UpdateButtonPanel();
-}
-
 // The logged lines of an action since the given count of lines.
 std::vector<std::string> LoggedSince(size_t from, const std::string &action)
 {
