@@ -131,5 +131,10 @@ void DrawGuichanWidgets()
 		DrawErrors.Last.clear();
 	} catch (const gcn::Exception &e) {
 		DrawErrors.Report(e);
+		// The toolkit left the screen clipped to the widget it was drawing;
+		// the engine's own drawing until the next one takes the whole screen.
+		if (ScreenSurface) {
+			SDL_SetClipRect(ScreenSurface, nullptr);
+		}
 	}
 }

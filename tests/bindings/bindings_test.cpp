@@ -26,6 +26,7 @@
 #include "map/map.h"
 #include "network/network.h"
 #include "network/setup_messages.h"
+#include "sound/sound_fixture.h"
 #include "unit/unit.h"
 #include "unit/upgrade.h"
 #include "support/test_screen.h"
@@ -53,6 +54,12 @@ TEST(Bindings, MisuseRaisesTheWrappersMessagesAndConstantsHoldTheirValues)
 	// Hot keys by name need the video start-up's key names; the picture
 	// widget cases an image ImageMagick wrote.
 	EnsureScreen();
+	// The sound cases are those of a program without a device: channels as
+	// the start leaves them, which an earlier test's mixing changed (the
+	// server's opening resets them, its closing keeps them).
+	if (OpenTestSoundServer() == 0) {
+		ShutdownSoundServer();
+	}
 	const std::string picture = MakeTempDir() + "/picture.png";
 	ASSERT_EQ(0, std::system(("convert -size 37x21 xc:'#3060c0' '" + picture + "'").c_str()));
 	lua_State *l = luaL_newstate();

@@ -6,8 +6,8 @@ loads each save and lists the loaded state before any cycle runs. The two
 lists must agree: a field that a save section leaves out, or that its
 loader does not read back, shows as a difference, even when it is missing
 from every file. Played on the demo game and on the battle, harvest and
-magic scenarios and the harvest and production games made from the demo
-game's save."""
+magic scenarios, the demo game with a selection and control groups, and
+the harvest and production games made from the demo game's save."""
 import gzip
 import os
 import re
@@ -45,6 +45,22 @@ function StartMap(map, ...)
 end
 '''
 
+# Picks the local player's first three units and stores groups 2 and 5
+# through the functions a saved game calls, then plays the demo game.
+SELECT_AT_5 = r'''
+local demo = SinglePlayerTriggers
+function SinglePlayerTriggers()
+  demo()
+  AtCycle(5, function()
+    local own, refs = GetUnits(0), {}
+    for i = 1, 4 do refs[i] = string.format("U%04X", own[i]) end
+    Selection(3, {refs[1], refs[2], refs[3]})
+    Group(2, 3, {refs[1], refs[2], refs[3]})
+    Group(5, 3, {refs[2], refs[3], refs[4]})
+  end)
+end
+'''
+
 SCENARIOS = {
     "demo": ([5, 40, 97, 140], 'Load("scripts/menus/demo.lua")\nRunDemoGame(150)\n'),
     "battle": ([30, 120, 260, 395], 'Load("scripts/scenario/battle.lua")\nBattleScenario(60)\n'),
@@ -56,6 +72,9 @@ SCENARIOS = {
     "harvest": ([21, 45, 120, 260], 'Load("scripts/menus/demo.lua")\n'
                 'SinglePlayerTriggers = WithMoments(function() EndGameAtCycle(270, GameVictory) end)\n'
                 'StartSavedGame("~save/edited.sav.gz")\n'),
+    # The demo game with a selection and two control groups made in cycle
+    # 5 (as the selection saves test makes them).
+    "selection": ([6, 20, 40], 'Load("scripts/menus/demo.lua")\n' + SELECT_AT_5 + 'RunDemoGame(50)\n'),
     # The same made into a game of production (as the production saves
     # test does): a barracks going up, a worker in training, a research.
     "production": ([21, 31, 60, 150, 300], 'Load("scripts/menus/demo.lua")\n'
@@ -147,6 +166,10 @@ class SavedGameState(saved.SavedGameCase):
                     # The time to live is in the state while the unit lives.
                     alive = c < TTL_FIGHTER
                     self.assertEqual(alive, "\nunit U0003 ttl\t%d\n" % TTL_FIGHTER in before)
+                if name == "selection":
+                    # The selection and the groups are in the state.
+                    self.assertRegex(before, r"\nselection units\tU\w+ U\w+ U\w+\n")
+                    self.assertRegex(before, r"\ngroup 5 units\tU\w+ U\w+ U\w+\n")
                 self.assertEqual([], differences(before, after))
 
     def test_the_demo_game(self):
@@ -163,6 +186,9 @@ class SavedGameState(saved.SavedGameCase):
 
     def test_the_production(self):
         self.check("production")
+
+    def test_the_selection(self):
+        self.check("selection")
 
 
 if __name__ == "__main__":

@@ -38,6 +38,16 @@ protected:
 		GameCycle = 0;
 		Notices.clear();
 		PlayerNoticeSink = RecordNotice;
+		// The colour sets a script defined in an earlier test go: these
+		// tests define the ones they need.
+		ClearColourSets();
+	}
+	static void ClearColourSets()
+	{
+		for (int i = 0; i < PlayerMax; ++i) {
+			PlayerColorSetRGB[i].clear();
+			PlayerColorSetPixels[i].clear();
+		}
 	}
 	void TearDown() override
 	{
@@ -49,10 +59,7 @@ protected:
 			p.Allow = CAllow();
 			p.ColorTable.clear();
 		}
-		for (int i = 0; i < PlayerMax; ++i) {
-			PlayerColorSetRGB[i].clear();
-			PlayerColorSetPixels[i].clear();
-		}
+		ClearColourSets();
 		NumPlayerColors = PlayerColorStart = 0;
 		std::fill_n(DefaultIncomes, MaxCosts, 0);
 	}

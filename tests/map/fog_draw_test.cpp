@@ -68,6 +68,7 @@ struct FogDrawTest : testing::Test {
 	void TearDown() override
 	{
 		FreeFogOfWar();
+		FogOfWarOpacity = 0;
 		Map.Clean();
 		ThisPlayer = nullptr;
 	}

@@ -113,12 +113,12 @@ inline uint16_t OpenEngineGameSocket()
 	return port;
 }
 
+// Closed as the engine closes it at the end of a network game: no hosts
+// left, and the next cycle counts ready (a test that stopped a cycle waiting
+// for a peer would otherwise hold up the first cycle of the next game).
 inline void CloseEngineGameSocket()
 {
-	if (GameSocket >= 0) {
-		close(GameSocket);
-	}
-	GameSocket = -1;
+	ExitNetwork1();
 }
 
 // Hands every datagram that reaches the game socket within waitMs (and

@@ -32,8 +32,14 @@ protected:
 				}
 			}
 		}
-		saved_options_ = AStarOptions;
 		InitAStarTables();
+	}
+	// The settings are put back as the test found them, however often it
+	// draws a map or changes them in between.
+	void SetUp() override
+	{
+		UnitWorld::SetUp();
+		saved_options_ = AStarOptions;
 	}
 	void TearDown() override
 	{

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "kestrovan/construct.h"
+#include "kestrovan/groups.h"
 #include "kestrovan/mainloop.h"
 #include "kestrovan/player.h"
+#include "kestrovan/selection.h"
 #include "kestrovan/spells.h"
 #include "kestrovan/util.h"
 #include "map/map.h"
@@ -60,6 +62,16 @@ std::string Ref(const CUnit *unit)
 	char buf[8];
 	snprintf(buf, sizeof(buf), "U%04X", unsigned(unit->Slot) & 0xFFFF);
 	return buf;
+}
+
+// Units in the order a list holds them.
+std::string Refs(CUnit *const *units, int count)
+{
+	std::string refs;
+	for (int i = 0; i < count && i < UnitMax; ++i) {
+		refs += " " + Ref(units[i]);
+	}
+	return refs.empty() ? "-" : refs.substr(1);
 }
 
 std::string TypeName(const CUnitType *type)
@@ -337,11 +349,7 @@ void ListPlayer(Lister &list, const CPlayer &p)
 	list.Array("unit-types-count", p.UnitTypesCount, UnitTypeMax);
 	list.Field("ai-enabled", p.AiEnabled);
 	list.Field("ai", p.Ai ? "yes" : "-");
-	std::string units;
-	for (int i = 0; i < p.TotalNumUnits && i < UnitMax; ++i) {
-		units += " " + Ref(p.Units[i]);
-	}
-	list.Field("units", units.empty() ? "-" : units.substr(1));
+	list.Field("units", Refs(p.Units, p.TotalNumUnits));
 	list.Field("total-num-units", p.TotalNumUnits);
 	list.Field("num-buildings", p.NumBuildings);
 	list.Field("supply", p.Supply);
@@ -411,6 +419,22 @@ void ListMap(Lister &list)
 	}
 }
 
+// The local selection, the team-mates' selections and the control groups.
+void ListSelection(Lister &list)
+{
+	list.Record("selection");
+	list.Field("units", Refs(Selected, NumSelected));
+	list.Field("group-id", SelectionGroupId);
+	for (int p = 0; p < PlayerMax; ++p) {
+		const std::string name = "team-" + std::to_string(p);
+		list.Field(name.c_str(), Refs(TeamSelected[p], TeamNumSelected[p]));
+	}
+	for (int n = 0; n < NumUnitGroups; ++n) {
+		list.Record("group " + std::to_string(n));
+		list.Field("units", Refs(UnitGroupUnits(n), UnitGroupCount(n)));
+	}
+}
+
 // The statistics of every unit type for the players of the game.
 void ListTypeStats(Lister &list)
 {
@@ -449,6 +473,7 @@ std::string ListGameState()
 	for (int p = 0; p < PlayerMax; ++p) {
 		ListPlayer(list, Players[p]);
 	}
+	ListSelection(list);
 	ListMap(list);
 	ListTypeStats(list);
 	return out.str();

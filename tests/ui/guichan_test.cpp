@@ -409,7 +409,9 @@ TEST_F(GuiFrames, WidgetErrorsInAFrameAreReportedOnceAndGoNoFurther)
 	EXPECT_NE(std::string::npos, err.find("Invalid UTF8.")) << err;
 	EXPECT_EQ(err.find("Invalid UTF8."), err.rfind("Invalid UTF8.")) << err;
 
-	// A drawing cut short leaves the next one whole.
+	// A drawing cut short leaves the next one whole, and the screen to the
+	// engine's drawing in between.
+	SDL_FillRect(ScreenSurface, nullptr, SDL_MapRGB(ScreenSurface->format, 64, 64, 64));
 	probe.ThrowInDraw = true;
 	testing::internal::CaptureStderr();
 	EXPECT_NO_THROW(DrawGuichanWidgets());

@@ -26,12 +26,16 @@ protected:
 			FillKeyNames();
 		}
 		KeyModifiers = 0;
+		// An earlier test may have loaded the demo's scripts, which define
+		// both hooks.
+		ClearHooks();
 	}
 	void TearDown() override
 	{
 		KeyModifiers = 0;
-		RunScriptProtected(l, "HandleCommandKey = nil HandleCheats = nil Given = nil");
+		ClearHooks();
 	}
+	void ClearHooks() { RunScriptProtected(l, "HandleCommandKey = nil HandleCheats = nil Given = nil"); }
 	std::string Given()
 	{
 		lua_getglobal(l, "Given");

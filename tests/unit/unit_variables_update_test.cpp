@@ -19,6 +19,7 @@ class UpdateUnitVariablesTest : public ::testing::Test
 protected:
 	void SetUp() override
 	{
+		services = UnitVarServices;
 		CleanDefinedVariables();
 		InitDefinedVariables();
 		BoolFlagNames.push_back("Organic"); // a script-defined flag
@@ -63,7 +64,9 @@ protected:
 	}
 	void TearDown() override
 	{
-		UnitVarServices = UnitVariableServices();
+		// The services the engine installed at start (the orders' progress)
+		// come back: the info panel's bars read them.
+		UnitVarServices = services;
 		Map.Info.MapWidth = Map.Info.MapHeight = 0;
 	}
 
@@ -75,6 +78,7 @@ protected:
 		EXPECT_EQ(enable, var.Enable) << VariableNames[index];
 	}
 
+	UnitVariableServices services;
 	CUnitType type;
 	CPlayer player;
 	CUnit unit;
