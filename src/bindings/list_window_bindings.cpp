@@ -100,6 +100,57 @@ void KeepPart(lua_State *l, const char *key)
 	}
 }
 
+// A part of a drop-down that a script may read and replace: its script
+// type, the names of its two methods, the words its refusal uses, the
+// peer-table key that keeps it, and the drop-down's members.
+template <class Part>
+struct DropDownPart {
+	const char *type;
+	const char *setter;
+	const char *getter;
+	const char *described;
+	const char *key;
+	Part *(DropDownWidget::*get)();
+	void (DropDownWidget::*set)(Part *);
+};
+
+const DropDownPart<gcn::ScrollArea> ScrollAreaPart = {"ScrollArea", "setScrollArea", "getScrollArea",
+                                                      "the scroll area", "_scrollArea",
+                                                      &DropDownWidget::getScrollArea,
+                                                      &DropDownWidget::setScrollArea};
+const DropDownPart<gcn::ListBox> ListBoxPart = {"ListBox", "setListBox", "getListBox", "the list box",
+                                                "_listBox", &DropDownWidget::getListBox,
+                                                &DropDownWidget::setListBox};
+
+// The part the drop-down has already is kept as it is; one that another
+// widget holds is refused, as a widget has one parent.
+template <class Part>
+int SetDropDownPart(lua_State *l, const DropDownPart<Part> &part)
+{
+	gcn::DropDown *self = DropDownSelf(l, part.setter, 1, part.type);
+	auto *given = static_cast<Part *>(tolua_tousertype(l, 2, 0));
+	if (!given) {
+		BoundRefuseNil(l, 2, part.type, part.setter);
+	}
+	DropDownWidget *dropDown = ScriptDropDown(l, self, part.setter);
+	if (given != (dropDown->*part.get)()) {
+		if (given->getParent()) {
+			luaL_error(l, "%s: %s belongs to another widget", part.setter, part.described);
+		}
+		KeepPart(l, part.key);
+		(dropDown->*part.set)(given);
+	}
+	return 0;
+}
+
+template <class Part>
+int GetDropDownPart(lua_State *l, const DropDownPart<Part> &part)
+{
+	gcn::DropDown *self = DropDownSelf(l, part.getter, 0);
+	tolua_pushusertype(l, (ScriptDropDown(l, self, part.getter)->*part.get)(), part.type);
+	return 1;
+}
+
 const gcn::Color &ColorArgument(lua_State *l, const char *name)
 {
 	const auto *color = static_cast<const gcn::Color *>(tolua_tousertype(l, 2, 0));
@@ -231,52 +282,22 @@ int BoundDropDownSetSelected(lua_State *l)
 
 int BoundDropDownSetScrollArea(lua_State *l)
 {
-	gcn::DropDown *self = DropDownSelf(l, "setScrollArea", 1, "ScrollArea");
-	auto *area = static_cast<gcn::ScrollArea *>(tolua_tousertype(l, 2, 0));
-	if (!area) {
-		BoundRefuseNil(l, 2, "ScrollArea", "setScrollArea");
-	}
-	DropDownWidget *dropDown = ScriptDropDown(l, self, "setScrollArea");
-	if (area != dropDown->getScrollArea()) {
-		if (area->getParent()) {
-			luaL_error(l, "setScrollArea: the scroll area belongs to another widget");
-		}
-		KeepPart(l, "_scrollArea");
-		dropDown->setScrollArea(area);
-	}
-	return 0;
+	return SetDropDownPart(l, ScrollAreaPart);
 }
 
 int BoundDropDownGetScrollArea(lua_State *l)
 {
-	gcn::DropDown *self = DropDownSelf(l, "getScrollArea", 0);
-	tolua_pushusertype(l, ScriptDropDown(l, self, "getScrollArea")->getScrollArea(), "ScrollArea");
-	return 1;
+	return GetDropDownPart(l, ScrollAreaPart);
 }
 
 int BoundDropDownSetListBox(lua_State *l)
 {
-	gcn::DropDown *self = DropDownSelf(l, "setListBox", 1, "ListBox");
-	auto *box = static_cast<gcn::ListBox *>(tolua_tousertype(l, 2, 0));
-	if (!box) {
-		BoundRefuseNil(l, 2, "ListBox", "setListBox");
-	}
-	DropDownWidget *dropDown = ScriptDropDown(l, self, "setListBox");
-	if (box != dropDown->getListBox()) {
-		if (box->getParent()) {
-			luaL_error(l, "setListBox: the list box belongs to another widget");
-		}
-		KeepPart(l, "_listBox");
-		dropDown->setListBox(box);
-	}
-	return 0;
+	return SetDropDownPart(l, ListBoxPart);
 }
 
 int BoundDropDownGetListBox(lua_State *l)
 {
-	gcn::DropDown *self = DropDownSelf(l, "getListBox", 0);
-	tolua_pushusertype(l, ScriptDropDown(l, self, "getListBox")->getListBox(), "ListBox");
-	return 1;
+	return GetDropDownPart(l, ListBoxPart);
 }
 
 int BoundDropDownSetBaseColor(lua_State *l)

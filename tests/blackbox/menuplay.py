@@ -143,22 +143,17 @@ class Menus:
 
     def close(self):
         """Ends the engine, if it still runs, and the X server."""
-        if self.engine.proc.poll() is None:
-            self.engine.proc.kill()
-            self.engine.finish(timeout=30)
+        self.engine.stop()
         self.xserver.stop()
 
-    def click(self, point):
+    def click(self, point, button=1):
         self.engine.move_pointer(*point)
         time.sleep(0.2)
-        self.xserver.run("xdotool", "click", "1")
+        self.xserver.run("xdotool", "click", str(button))
         time.sleep(0.3)
 
     def right_click(self, point):
-        self.engine.move_pointer(*point)
-        time.sleep(0.2)
-        self.xserver.run("xdotool", "click", "3")
-        time.sleep(0.3)
+        self.click(point, button=3)
 
     def wait(self, text, timeout=60):
         """Waits for a line of the output that holds text; the line."""

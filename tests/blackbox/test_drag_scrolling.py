@@ -131,26 +131,21 @@ class DragScrolling(xplay.XPlayCase):
         return int(fields["X"]) - wx, int(fields["Y"]) - wy
 
     def test_a_middle_drag_moves_the_view_by_the_speed_and_its_sign(self):
-        engine = xplay.EngineWindow(self.xserver, self.data_path, self.cwd)
-        try:
-            engine.wait_output("widedrag: ready")
-            engine.find()
-            engine.move_pointer(*REST)
-            self.settle(engine)
-            shot = engine.shot(os.path.join(self.cwd, "start.png"))
-            moved = []
-            for n, (what, keys, move, _) in enumerate(self.DRAGS):
-                self.drag(engine, keys, move)
-                after = engine.shot(os.path.join(self.cwd, "drag%d.png" % n))
-                # The pointer stays where it was moved after the drag.
-                moved.append((what, shifts(shot, after), self.pointer(engine)))
-                shot = after
-            self.settle(engine)
-            code, _, err = engine.finish()
-        finally:
-            if engine.proc.poll() is None:
-                engine.proc.kill()
-                engine.proc.wait()
+        engine = self.start_engine()
+        engine.wait_output("widedrag: ready")
+        engine.find()
+        engine.move_pointer(*REST)
+        self.settle(engine)
+        shot = engine.shot(os.path.join(self.cwd, "start.png"))
+        moved = []
+        for n, (what, keys, move, _) in enumerate(self.DRAGS):
+            self.drag(engine, keys, move)
+            after = engine.shot(os.path.join(self.cwd, "drag%d.png" % n))
+            # The pointer stays where it was moved after the drag.
+            moved.append((what, shifts(shot, after), self.pointer(engine)))
+            shot = after
+        self.settle(engine)
+        code, _, err = engine.finish()
         self.assertEqual(0, code, err)
         self.assertEqual([(what, [view], REST) for what, _, _, view in self.DRAGS], moved)
 

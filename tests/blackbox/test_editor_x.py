@@ -66,36 +66,30 @@ class EditorUnderX(xplay.XPlayCase):
         self.xserver.run("xdotool", "click", "1")
 
     def test_water_painted_with_the_mouse_is_saved_with_its_coast(self):
-        engine = xplay.EngineWindow(self.xserver, self.data_path, self.cwd,
-                                    ["-E", "scripts/editor-x.lua"])
-        try:
-            engine.wait_output("xeditor: editing")
-            _, _, width, height = engine.find()
-            self.assertEqual((320, 240), (width, height))
-            # A new map's fields before: the grass of slot 80, once the
-            # first frame shows.
-            shot = os.path.join(self.cwd, "window.png")
-            before = self.wait_pixel(engine, shot, lambda p: p[1] > p[2])
-            self.click(engine, *TILE_MODE)
-            self.click(engine, *WATER)
-            self.click(engine, *MAP_FIELD)
-            # The painted field turns blue within a few frames.
-            after = self.wait_pixel(engine, shot, lambda p: p[2] > p[1] and p[2] > 100)
-            self.assertGreater(before[1], before[2], "grass before: %r" % (before,))
-            self.assertGreater(after[2], after[1], "no water painted: %r" % (after,))
-            kept = os.path.join(os.getcwd(), "editor-window.png")
-            shutil.copyfile(shot, kept)
-            self.assertEqual((320, 240), xplay.size_of(kept))
+        engine = self.start_engine(["-E", "scripts/editor-x.lua"])
+        engine.wait_output("xeditor: editing")
+        _, _, width, height = engine.find()
+        self.assertEqual((320, 240), (width, height))
+        # A new map's fields before: the grass of slot 80, once the
+        # first frame shows.
+        shot = os.path.join(self.cwd, "window.png")
+        before = self.wait_pixel(engine, shot, lambda p: p[1] > p[2])
+        self.click(engine, *TILE_MODE)
+        self.click(engine, *WATER)
+        self.click(engine, *MAP_FIELD)
+        # The painted field turns blue within a few frames.
+        after = self.wait_pixel(engine, shot, lambda p: p[2] > p[1] and p[2] > 100)
+        self.assertGreater(before[1], before[2], "grass before: %r" % (before,))
+        self.assertGreater(after[2], after[1], "no water painted: %r" % (after,))
+        kept = os.path.join(os.getcwd(), "editor-window.png")
+        shutil.copyfile(shot, kept)
+        self.assertEqual((320, 240), xplay.size_of(kept))
 
-            engine.key("s")
-            engine.wait_output("xeditor: saved 0")
-            engine.key("q")
-            engine.wait_output("xeditor: ended 0")
-        except BaseException:
-            engine.proc.kill()
-            raise
-        finally:
-            code, out, err = engine.finish()
+        engine.key("s")
+        engine.wait_output("xeditor: saved 0")
+        engine.key("q")
+        engine.wait_output("xeditor: ended 0")
+        code, out, err = engine.finish()
         self.assertEqual(0, code, err)
 
         with gzip.open(os.path.join(self.data_path, "maps", "drawn.kvs.gz"), "rt") as f:
@@ -121,27 +115,22 @@ class EditorUnderX(xplay.XPlayCase):
         # menu button's menu over it.
         shutil.copyfile(os.path.join(DATA, "scripts", "guichan.lua"),
                         os.path.join(self.data_path, "scripts", "guichan.lua"))
-        engine = xplay.EngineWindow(self.xserver, self.data_path, self.cwd, ["-e"])
+        engine = self.start_engine(["-e"])
         edited = os.path.join(self.data_path, "maps", "edited.kvs")
-        try:
-            engine.find()
-            shot = os.path.join(self.cwd, "window.png")
-            grass = self.wait_pixel(engine, shot, lambda p: p[1] > p[2])
-            self.assertGreater(grass[1], grass[2], "the editor never showed: %r" % (grass,))
-            self.click(engine, *MENU_BUTTON)
-            self.click(engine, *MENU_SAVE)
-            deadline = time.monotonic() + 30
-            while not os.path.exists(edited) and time.monotonic() < deadline:
-                time.sleep(0.2)
-            self.assertTrue(os.path.exists(edited), "the menu's Save saved no map")
-            self.click(engine, *MENU_BUTTON)
-            self.click(engine, *MENU_QUIT)
-        except BaseException:
-            engine.proc.kill()
-            raise
-        finally:
-            # Leaving the editor that -e opened ends the program.
-            code, out, err = engine.finish(timeout=30)
+        engine.find()
+        shot = os.path.join(self.cwd, "window.png")
+        grass = self.wait_pixel(engine, shot, lambda p: p[1] > p[2])
+        self.assertGreater(grass[1], grass[2], "the editor never showed: %r" % (grass,))
+        self.click(engine, *MENU_BUTTON)
+        self.click(engine, *MENU_SAVE)
+        deadline = time.monotonic() + 30
+        while not os.path.exists(edited) and time.monotonic() < deadline:
+            time.sleep(0.2)
+        self.assertTrue(os.path.exists(edited), "the menu's Save saved no map")
+        self.click(engine, *MENU_BUTTON)
+        self.click(engine, *MENU_QUIT)
+        # Leaving the editor that -e opened ends the program.
+        code, out, err = engine.finish(timeout=30)
         self.assertEqual(0, code, err)
         with open(edited) as f:
             slots = re.findall(r"SetTile\(\s*(\d+), \d+, \d+\)", f.read())

@@ -76,35 +76,30 @@ class MousePlay(xplay.XPlayCase):
         time.sleep(0.3)
 
     def test_the_demo_played_with_the_mouse(self):
-        engine = xplay.EngineWindow(self.xserver, self.data_path, self.cwd)
-        try:
-            engine.wait_output("mouseplay: ready")
-            engine.find()
-            # The second worker (field 4, 4): to the ground at the bottom,
-            # then to the mine (field 6, 0), away from the first worker.
-            self.click(engine, field(4, 4))
-            self.click(engine, field(4, 8), button=3)
-            self.click(engine, field(6, 0), button=3)
-            # A rectangle over the two new fighters (fields 0-2 of rows 5-7),
-            # then the enemy's hall (fields 8-9, 6-7) with Shift.
-            self.drag(engine, (1, 10 + 5 * 16 + 1), (3 * 16 - 2, 10 + 8 * 16 - 2))
-            self.click(engine, field(9, 7), button=3, keys=("shift",))
-            # The worker builds a hall through its build level.
-            self.click(engine, field(4, 3))
-            self.click(engine, slot(6))
-            self.click(engine, slot(0))
-            self.click(engine, (0 * 16 + 2, 10 + 3 * 16 + 2))
-            # The hall trains a worker.
-            self.click(engine, field(2, 2))
-            self.click(engine, slot(0))
-            shot = engine.shot(os.path.join(self.cwd, "played.png"))
-            engine.drop_marker()
-            engine.wait_output("mouseplay: saved")
-            code, out, err = engine.finish()
-        finally:
-            if engine.proc.poll() is None:
-                engine.proc.kill()
-                engine.proc.wait()
+        engine = self.start_engine()
+        engine.wait_output("mouseplay: ready")
+        engine.find()
+        # The second worker (field 4, 4): to the ground at the bottom,
+        # then to the mine (field 6, 0), away from the first worker.
+        self.click(engine, field(4, 4))
+        self.click(engine, field(4, 8), button=3)
+        self.click(engine, field(6, 0), button=3)
+        # A rectangle over the two new fighters (fields 0-2 of rows 5-7),
+        # then the enemy's hall (fields 8-9, 6-7) with Shift.
+        self.drag(engine, (1, 10 + 5 * 16 + 1), (3 * 16 - 2, 10 + 8 * 16 - 2))
+        self.click(engine, field(9, 7), button=3, keys=("shift",))
+        # The worker builds a hall through its build level.
+        self.click(engine, field(4, 3))
+        self.click(engine, slot(6))
+        self.click(engine, slot(0))
+        self.click(engine, (0 * 16 + 2, 10 + 3 * 16 + 2))
+        # The hall trains a worker.
+        self.click(engine, field(2, 2))
+        self.click(engine, slot(0))
+        shot = engine.shot(os.path.join(self.cwd, "played.png"))
+        engine.drop_marker()
+        engine.wait_output("mouseplay: saved")
+        code, out, err = engine.finish()
         self.assertEqual(0, code, err)
         self.assertEqual((320, 240), xplay.size_of(shot))
         log = replaykit.read(replaykit.log_path(self.cwd))

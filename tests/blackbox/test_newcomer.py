@@ -94,79 +94,77 @@ class NewcomersGame(xplay.XPlayCase):
 
     def test_from_the_title_menu_to_exit(self):
         self.shot = os.path.join(self.cwd, "window.png")
-        engine = xplay.EngineWindow(self.xserver, self.data_path, self.cwd)
-        try:
-            engine.wait_output("Kestrovan demo menus")
-            engine.find()
-            # The title menu's first button, then the single-player menu's
-            # "Start game" where the title menu has none.
-            first_button, start_button = (90, 60, 140, 16), (16, 200, 140, 16)
-            self.wait_for(lambda: self.drawn(engine, first_button), "no title menu")
-            title = self.crop(engine, first_button)
-            engine.click(160, 68)   # "Single-player game"
-            self.wait_for(lambda: self.drawn(engine, start_button), "no single-player menu")
-            engine.click(86, 208)   # "Start game": the demo map, its computer player
-            self.wait_for(lambda: self.shows(engine, "menu_button.png", 272, 224), "the game never showed")
-            # The resource bar with the start stock (the fixture's fighter
-            # eats one more food than the stored crop shows).
-            start_bar = xplay.rgba_of(engine.shot(self.shot), (0, 0, 224, 10))
+        engine = self.start_engine()
+        engine.wait_output("Kestrovan demo menus")
+        engine.find()
+        # The title menu's first button, then the single-player menu's
+        # "Start game" where the title menu has none.
+        first_button, start_button = (90, 60, 140, 16), (16, 200, 140, 16)
+        self.wait_for(lambda: self.drawn(engine, first_button), "no title menu")
+        title = self.crop(engine, first_button)
+        engine.click(160, 68)   # "Single-player game"
+        self.wait_for(lambda: self.drawn(engine, start_button), "no single-player menu")
+        engine.click(86, 208)   # "Start game": the demo map, its computer player
+        self.wait_for(lambda: self.shows(engine, "menu_button.png", 272, 224), "the game never showed")
+        # The resource bar with the start stock (the fixture's fighter
+        # eats one more food than the stored crop shows).
+        start_bar = xplay.rgba_of(engine.shot(self.shot), (0, 0, 224, 10))
 
-            # A click on the worker shows its panel.
-            engine.click(*field(4, 3))
-            self.wait_for(lambda: self.shows(engine, "info_panel_worker.png", 226, 98),
-                          "the worker's panel never showed")
-            # A rubber band over the two fighters, wherever their first fight
-            # took the one; Ctrl+1 makes them group 1.
-            engine.drag(34, 92, 110, 152)
-            engine.key("ctrl+1")
-            # Right clicks: the fighters move, then attack the enemy's worker
-            # (the one enemy in sight from the start).
-            engine.click(*field(2, 8), button=3)
-            self.wait_for(lambda: len(self.logged("move")) == 2, "no moves")
-            engine.click(*field(7, 6), button=3)
-            self.wait_for(lambda: len(self.logged("attack")) == 2, "no attacks")
-            fighters = sorted(e["UnitNumber"] for e in self.logged("attack"))
-            # The worker goes to the mine, then builds a hall.
-            engine.click(*field(4, 3))
-            engine.click(*field(6, 0, 16, 16), button=3)
-            self.wait_for(lambda: len(self.logged("resource")) == 1, "no gathering")
-            engine.click(*slot(6))  # "Build"
-            engine.click(*slot(0))  # the hall
-            engine.click(*field(6, 8, 2, 2))
-            self.wait_for(lambda: len(self.logged("build")) == 1, "no building")
-            # The hall trains a worker.
-            engine.click(*field(2, 2, 16, 16))
-            engine.click(*slot(0))
-            self.wait_for(lambda: len(self.logged("train")) == 1, "no training")
-            self.wait_for(lambda: xplay.rgba_of(engine.shot(self.shot), (0, 0, 224, 10)) != start_bar,
-                          "the resource bar shows no cost taken")
-            # A click elsewhere (the other worker), then 1 selects the group again.
-            engine.click(*field(4, 4))
-            engine.key("1")
-            _, first = self.save(engine, 1)
-            refs = ",".join('"U%04X"' % n for n in fighters)
-            self.assertRegex(first["selection"].replace(" ", ""), r"\nSelection\(2,\{%s,?\}\)\n" % re.escape(refs))
+        # A click on the worker shows its panel.
+        engine.click(*field(4, 3))
+        self.wait_for(lambda: self.shows(engine, "info_panel_worker.png", 226, 98),
+                      "the worker's panel never showed")
+        # A rubber band over the two fighters, wherever their first fight
+        # took the one; Ctrl+1 makes them group 1.
+        engine.drag(34, 92, 110, 152)
+        engine.key("ctrl+1")
+        # Right clicks: the fighters move, then attack the enemy's worker
+        # (the one enemy in sight from the start).
+        engine.click(*field(2, 8), button=3)
+        self.wait_for(lambda: len(self.logged("move")) == 2, "no moves")
+        engine.click(*field(7, 6), button=3)
+        self.wait_for(lambda: len(self.logged("attack")) == 2, "no attacks")
+        fighters = sorted(e["UnitNumber"] for e in self.logged("attack"))
+        # The worker goes to the mine, then builds a hall.
+        engine.click(*field(4, 3))
+        engine.click(*field(6, 0, 16, 16), button=3)
+        self.wait_for(lambda: len(self.logged("resource")) == 1, "no gathering")
+        engine.click(*slot(6))  # "Build"
+        engine.click(*slot(0))  # the hall
+        engine.click(*field(6, 8, 2, 2))
+        self.wait_for(lambda: len(self.logged("build")) == 1, "no building")
+        # The hall trains a worker.
+        engine.click(*field(2, 2, 16, 16))
+        engine.click(*slot(0))
+        self.wait_for(lambda: len(self.logged("train")) == 1, "no training")
+        self.wait_for(lambda: xplay.rgba_of(engine.shot(self.shot), (0, 0, 224, 10)) != start_bar,
+                      "the resource bar shows no cost taken")
+        # A click elsewhere (the other worker), then 1 selects the group again.
+        engine.click(*field(4, 4))
+        engine.key("1")
+        _, first = self.save(engine, 1)
+        refs = ",".join('"U%04X"' % n for n in fighters)
+        self.assertRegex(first["selection"].replace(" ", ""), r"\nSelection\(2,\{%s,?\}\)\n" % re.escape(refs))
 
-            # Pause: the status line says so, and two saves show one cycle.
-            engine.key("Pause")
-            self.wait_for(lambda: self.shows(engine, "status_game_paused.png", 0, 228),
-                          "no \"Game Paused\" on the status line")
-            cycle2, _ = self.save(engine, 2)
-            time.sleep(1)
-            cycle3, _ = self.save(engine, 3)
-            self.assertEqual(cycle2, cycle3)
-            engine.key("Pause")
-            # The menu button pauses the game and opens the game's menu:
-            # "Quit to menu" goes back to the title, whose "Exit" ends it.
-            self.wait_for(lambda: not self.shows(engine, "status_game_paused.png", 0, 228), "still paused")
-            engine.click(290, 231)
-            self.wait_for(lambda: self.shows(engine, "status_game_paused.png", 0, 228), "no game menu")
-            time.sleep(0.5)
-            engine.click(95, 118)   # "Quit to menu"
-            self.wait_for(lambda: self.crop(engine, first_button) == title, "never back at the title menu")
-            engine.click(160, 168)  # "Exit"
-        finally:
-            code, out, err = engine.finish()
+        # Pause: the status line says so, and two saves show one cycle.
+        engine.key("Pause")
+        self.wait_for(lambda: self.shows(engine, "status_game_paused.png", 0, 228),
+                      "no \"Game Paused\" on the status line")
+        cycle2, _ = self.save(engine, 2)
+        time.sleep(1)
+        cycle3, _ = self.save(engine, 3)
+        self.assertEqual(cycle2, cycle3)
+        engine.key("Pause")
+        # The menu button pauses the game and opens the game's menu:
+        # "Quit to menu" goes back to the title, whose "Exit" ends it.
+        self.wait_for(lambda: not self.shows(engine, "status_game_paused.png", 0, 228), "still paused")
+        engine.click(290, 231)
+        self.wait_for(lambda: self.shows(engine, "status_game_paused.png", 0, 228), "no game menu")
+        time.sleep(0.5)
+        engine.click(95, 118)   # "Quit to menu"
+        self.wait_for(lambda: self.crop(engine, first_button) == title, "never back at the title menu")
+        engine.click(160, 168)  # "Exit"
+        code, out, err = engine.finish()
         self.assertEqual(0, code, err)
 
 

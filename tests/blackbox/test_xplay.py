@@ -23,37 +23,33 @@ class PlayUnderX(xplay.XPlayCase):
         return False
 
     def test_the_cursor_follows_the_pointer_and_print_writes_numbered_screenshots(self):
-        engine = xplay.EngineWindow(self.xserver, self.data_path, self.cwd)
-        try:
-            engine.wait_output("xplay: game starts")
-            _, _, width, height = engine.find()
-            self.assertEqual((320, 240), (width, height))
-            cursor = os.path.join(DATA, "graphics", "ui", "cursor-point.png")
-            shot = os.path.join(self.cwd, "window.png")
-            for x, y in ((100, 80), (40, 150), (250, 30)):
-                engine.move_pointer(x, y)
-                # The pointer's picture, hot spot at its top-left corner,
-                # shows there within a few frames.
-                drawn = self.wait_for(
-                    lambda: xplay.differing_pixels(engine.shot(shot), x, y, cursor) == 0)
-                self.assertTrue(drawn, "no cursor at %d, %d" % (x, y))
+        engine = self.start_engine()
+        engine.wait_output("xplay: game starts")
+        _, _, width, height = engine.find()
+        self.assertEqual((320, 240), (width, height))
+        cursor = os.path.join(DATA, "graphics", "ui", "cursor-point.png")
+        shot = os.path.join(self.cwd, "window.png")
+        for x, y in ((100, 80), (40, 150), (250, 30)):
+            engine.move_pointer(x, y)
+            # The pointer's picture, hot spot at its top-left corner,
+            # shows there within a few frames.
+            drawn = self.wait_for(
+                lambda: xplay.differing_pixels(engine.shot(shot), x, y, cursor) == 0)
+            self.assertTrue(drawn, "no cursor at %d, %d" % (x, y))
 
-            # Each press writes the next file; the writer puts the picture
-            # under a temporary name first, so the file is whole once it is
-            # there.
-            for name in ("screen01.png", "screen02.png"):
-                engine.key("Print")
-                path = os.path.join(self.cwd, name)
-                self.assertTrue(self.wait_for(lambda: os.path.exists(path)), name)
-                self.assertEqual((320, 240), xplay.size_of(path))
-            self.assertFalse(os.path.exists(os.path.join(self.cwd, "screen03.png")))
+        # Each press writes the next file; the writer puts the picture
+        # under a temporary name first, so the file is whole once it is
+        # there.
+        for name in ("screen01.png", "screen02.png"):
+            engine.key("Print")
+            path = os.path.join(self.cwd, name)
+            self.assertTrue(self.wait_for(lambda: os.path.exists(path)), name)
+            self.assertEqual((320, 240), xplay.size_of(path))
+        self.assertFalse(os.path.exists(os.path.join(self.cwd, "screen03.png")))
 
-            engine.drop_marker()
-            engine.wait_output("xplay: marker seen")
-        finally:
-            # The game ends at the marker, also when a check failed.
-            engine.drop_marker()
-            code, out, err = engine.finish()
+        engine.drop_marker()
+        engine.wait_output("xplay: marker seen")
+        code, out, err = engine.finish()
         self.assertEqual(0, code, err)
         self.assertIn("xplay: game ended", out)
 
@@ -62,31 +58,28 @@ class PlayUnderX(xplay.XPlayCase):
         paused = os.path.join(fixtures, "status_game_paused.png")
         bar = os.path.join(fixtures, "resource_bar.png")
         shot = os.path.join(self.cwd, "window.png")
-        engine = xplay.EngineWindow(self.xserver, self.data_path, self.cwd)
-        try:
-            engine.wait_output("xplay: game starts")
-            engine.find()
-            # The window has the keyboard while the pointer is in it.
-            engine.move_pointer(100, 100)
-            self.assertTrue(self.wait_for(lambda: xplay.differing_pixels(engine.shot(shot), 0, 0, bar) == 0),
-                            "the start stock never showed")
-            engine.key("Pause")
-            self.assertTrue(self.wait_for(lambda: xplay.differing_pixels(engine.shot(shot), 0, 228, paused) == 0),
-                            "no \"Game Paused\" on the status line")
-            engine.key("Pause")
-            self.assertTrue(self.wait_for(lambda: xplay.differing_pixels(engine.shot(shot), 0, 228, paused) > 0),
-                            "the game never went on")
-            # Enter, "gold", Enter: the demo's cheat, logged; the bar shows
-            # the new stock.
-            for key in ("Return", "g", "o", "l", "d", "Return"):
-                engine.key(key)
-            self.assertTrue(self.wait_for(lambda: xplay.differing_pixels(engine.shot(shot), 0, 0, bar) > 0),
-                            "the resource bar never changed")
-            engine.drop_marker()
-            engine.wait_output("xplay: marker seen")
-        finally:
-            engine.drop_marker()
-            code, out, err = engine.finish()
+        engine = self.start_engine()
+        engine.wait_output("xplay: game starts")
+        engine.find()
+        # The window has the keyboard while the pointer is in it.
+        engine.move_pointer(100, 100)
+        self.assertTrue(self.wait_for(lambda: xplay.differing_pixels(engine.shot(shot), 0, 0, bar) == 0),
+                        "the start stock never showed")
+        engine.key("Pause")
+        self.assertTrue(self.wait_for(lambda: xplay.differing_pixels(engine.shot(shot), 0, 228, paused) == 0),
+                        "no \"Game Paused\" on the status line")
+        engine.key("Pause")
+        self.assertTrue(self.wait_for(lambda: xplay.differing_pixels(engine.shot(shot), 0, 228, paused) > 0),
+                        "the game never went on")
+        # Enter, "gold", Enter: the demo's cheat, logged; the bar shows
+        # the new stock.
+        for key in ("Return", "g", "o", "l", "d", "Return"):
+            engine.key(key)
+        self.assertTrue(self.wait_for(lambda: xplay.differing_pixels(engine.shot(shot), 0, 0, bar) > 0),
+                        "the resource bar never changed")
+        engine.drop_marker()
+        engine.wait_output("xplay: marker seen")
+        code, out, err = engine.finish()
         self.assertEqual(0, code, err)
         log = os.path.join(self.cwd, "home", "kvdemo", "logs", "log_of_kestrovan_0.log")
         with open(log) as f:

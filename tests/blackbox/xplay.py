@@ -164,6 +164,16 @@ class EngineWindow:
             if text in line:
                 return
 
+    def stop(self):
+        """Ends the engine, if it still runs, and reads what it left: the
+        end of a test that failed half-way. An engine already finished
+        stays as it is."""
+        if self.proc.stdout.closed:
+            return
+        if self.proc.poll() is None:
+            self.proc.kill()
+        self.finish(timeout=30)
+
     def finish(self, timeout=120):
         """Waits for the engine to end; (return code, all of stdout, stderr)."""
         try:
@@ -188,14 +198,26 @@ class EngineWindow:
 class XPlayCase(EngineTestCase):
     """A test of the engine's window: a private X server for the test, and
     a copy of the demo data in its working directory (data_path) whose menu
-    script is what menu() gives, by default MARKER_MENU."""
+    script is what menu() gives, by default MARKER_MENU. An engine started
+    with start_engine() that still runs when the test ends, as after a
+    failed check, is ended before the X server."""
 
     def setUp(self):
         super().setUp()
         self.xserver = XServer()
+        self.engines = []
         self.data_path = self.demo_data(self.menu())
 
+    def start_engine(self, args=()):
+        """The engine on data_path in the test's X server, from the test's
+        working directory."""
+        engine = EngineWindow(self.xserver, self.data_path, self.cwd, args)
+        self.engines.append(engine)
+        return engine
+
     def tearDown(self):
+        for engine in self.engines:
+            engine.stop()
         self.xserver.stop()
         super().tearDown()
 
