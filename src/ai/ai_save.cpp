@@ -62,7 +62,11 @@ void SaveForce(CFileStream &file, int f, const CAiForce &force)
 void SavePlayerAi(CFileStream &file, int player, const CPlayerAi &ai)
 {
 	file.Printf("DefineAiPlayer(%d,\n", player);
-	file.Printf("  \"ai-type\", %s,\n", Literal(ai.AiType ? ai.AiType->Name : "").c_str());
+	// A record read without a type has none; a line naming no type would
+	// make the save one the loader refuses.
+	if (ai.AiType) {
+		file.Printf("  \"ai-type\", %s,\n", Literal(ai.AiType->Name).c_str());
+	}
 	file.Printf("  \"script\", %s,\n", Literal(ai.Script).c_str());
 	file.Printf("  \"script-debug\", %s,\n", ai.ScriptDebug ? "true" : "false");
 	file.Printf("  \"sleep-cycles\", %u,\n", ai.SleepCycles);

@@ -4,11 +4,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "kestrovan/iolib.h"
 #include "kestrovan/kestrovan.h"
+#include "kestrovan/part_file.h"
 #include "kestrovan/player.h"
 #include "kestrovan/player_services.h"
 #include "kestrovan/script.h"
@@ -192,6 +196,81 @@ bool WriteSetup(FileWriter &f, const CMap &map, bool writeTiles)
 	return ok;
 }
 
+void PresentationFailed(const std::string &)
+{
+	fprintf(stderr, "ERROR: cannot write the map presentation\n");
+}
+
+void SetupFailed(const std::string &name)
+{
+	fprintf(stderr, "Can't save map setup : `%s' \n", name.c_str());
+}
+
+// One file of a map being saved. Its lines go to a file of their own beside
+// the one they replace and are renamed over it by Commit, so that a save
+// that fails leaves the earlier file as it was; what Commit did not put in
+// place is removed with the object. A name that leads through links
+// replaces the file at their end and keeps the links; a device or pipe
+// there holds no map to keep and is written directly.
+class MapFileSave
+{
+public:
+	MapFileSave(const std::string &name, void (*complain)(const std::string &name))
+		: name(name), target(name), complain(complain)
+	{
+		if (char *resolved = realpath(name.c_str(), nullptr)) {
+			target = resolved;
+			free(resolved);
+		}
+		struct stat st;
+		const bool special = stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+		written = special ? target : PartFileName(target);
+	}
+	~MapFileSave()
+	{
+		if (!committed && written != target) {
+			unlink(written.c_str());
+		}
+	}
+	MapFileSave(const MapFileSave &) = delete;
+	MapFileSave &operator=(const MapFileSave &) = delete;
+
+	// Writes the file with lines(writer), of the kind its name asks for;
+	// false, after the complaint, when not all of it reached the file.
+	template <typename Lines>
+	bool Write(Lines lines)
+	{
+		try {
+			std::unique_ptr<FileWriter> f(CreateFileWriter(name, written));
+			if (lines(*f) && f->Close() == 0) {
+				return true;
+			}
+		} catch (const FileException &) {
+		}
+		complain(name);
+		return false;
+	}
+
+	// Puts the written file in place of the earlier one; false, after the
+	// complaint, when it could not.
+	bool Commit()
+	{
+		committed = true;
+		if (written == target || FinishPartFile(written, target, true)) {
+			return true;
+		}
+		complain(name);
+		return false;
+	}
+
+private:
+	std::string name;     // as the caller gave it
+	std::string target;   // the file replaced
+	std::string written;  // where the lines go
+	void (*complain)(const std::string &name);
+	bool committed = false;
+};
+
 } // namespace
 
 void LoadKestrovanMap(const std::string &name, CMap *map)
@@ -247,38 +326,28 @@ int SaveKestrovanMap(const std::string &name, CMap *map, bool writeTiles)
 	}
 	std::string setup = name;
 	setup.replace(at, 4, ".kvs");
-	if (SaveMapPresentation(name, map, setup) == -1) {
+	// No setup file is written after a presentation that failed, and
+	// neither file replaces the earlier one until both are whole.
+	MapFileSave presentation(name, PresentationFailed);
+	MapFileSave setupFile(setup, SetupFailed);
+	if (!presentation.Write([&](FileWriter &f) { return WritePresentation(f, *map, setup); }) ||
+	    !setupFile.Write([&](FileWriter &f) { return WriteSetup(f, *map, writeTiles); })) {
 		return -1;
 	}
-	return SaveMapSetup(setup, map, writeTiles);
+	return setupFile.Commit() && presentation.Commit() ? 1 : -1;
 }
 
 int SaveMapPresentation(const std::string &name, CMap *map, const std::string &setupName)
 {
-	try {
-		std::unique_ptr<FileWriter> f(CreateFileWriter(name));
-		if (!WritePresentation(*f, *map, setupName) || f->Close() != 0) {
-			fprintf(stderr, "ERROR: cannot write the map presentation\n");
-			return -1;
-		}
-	} catch (const FileException &) {
-		fprintf(stderr, "ERROR: cannot write the map presentation\n");
-		return -1;
-	}
-	return 1;
+	MapFileSave file(name, PresentationFailed);
+	const bool written =
+		file.Write([&](FileWriter &f) { return WritePresentation(f, *map, setupName); });
+	return written && file.Commit() ? 1 : -1;
 }
 
 int SaveMapSetup(const std::string &name, CMap *map, bool writeTiles)
 {
-	try {
-		std::unique_ptr<FileWriter> f(CreateFileWriter(name));
-		if (!WriteSetup(*f, *map, writeTiles) || f->Close() != 0) {
-			fprintf(stderr, "Can't save map setup : `%s' \n", name.c_str());
-			return -1;
-		}
-	} catch (const FileException &) {
-		fprintf(stderr, "Can't save map setup : `%s' \n", name.c_str());
-		return -1;
-	}
-	return 1;
+	MapFileSave file(name, SetupFailed);
+	const bool written = file.Write([&](FileWriter &f) { return WriteSetup(f, *map, writeTiles); });
+	return written && file.Commit() ? 1 : -1;
 }

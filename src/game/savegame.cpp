@@ -15,6 +15,7 @@
 #include "kestrovan/iolib.h"
 #include "kestrovan/kestrovan.h"
 #include "kestrovan/mainloop.h"
+#include "kestrovan/part_file.h"
 #include "kestrovan/player.h"
 #include "kestrovan/script.h"
 #include "kestrovan/script_literal.h"
@@ -149,7 +150,7 @@ int SaveGame(const std::string &name)
 	// Written under a name of its own and renamed when complete, so that a
 	// save that fails half-way leaves neither a broken file nor a broken
 	// older save of the same name.
-	const std::string part = directory + "." + name + "." + std::to_string(getpid()) + ".part";
+	const std::string part = PartFileName(full);
 	CFileStream file;
 	if (file.Open(part.c_str(), CL_OPEN_WRITE | CL_WRITE_GZ) == -1) {
 		fprintf(stderr, "Can't save to `%s'\n", name.c_str());
@@ -166,8 +167,7 @@ int SaveGame(const std::string &name)
 	WriteGame(file, name);
 	const bool failed = file.WriteFailed();
 	const bool closed = file.Close() == 0;
-	if (failed || !closed || rename(written.c_str(), target.c_str()) != 0) {
-		unlink(written.c_str());
+	if (!FinishPartFile(written, target, !failed && closed)) {
 		fprintf(stderr, "Can't save to `%s'\n", name.c_str());
 		fflush(stderr);
 		return -1;

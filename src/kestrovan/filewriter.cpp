@@ -101,8 +101,13 @@ int GzFileWriter::Close()
 
 FileWriter *CreateFileWriter(const std::string &name)
 {
+	return CreateFileWriter(name, name);
+}
+
+FileWriter *CreateFileWriter(const std::string &name, const std::string &path)
+{
 	if (FindNoCase(name.c_str(), ".gz")) {
-		return new GzFileWriter(name);
+		return new GzFileWriter(path);
 	}
-	return new RawFileWriter(name);
+	return new RawFileWriter(path);
 }

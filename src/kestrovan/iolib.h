@@ -107,6 +107,9 @@ private:
 // plain one. Throws FileException, after "Can't open file '<name>' for
 // writing" on standard error, when the file cannot be created.
 FileWriter *CreateFileWriter(const std::string &name);
+// The writer name asks for, writing to path instead: a file that is to
+// replace name once complete.
+FileWriter *CreateFileWriter(const std::string &name, const std::string &path);
 
 // The map file of the current game; FindDataFile also looks beside it.
 extern std::string CurrentMapPath;

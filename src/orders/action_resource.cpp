@@ -323,6 +323,8 @@ bool Gather(CUnit &worker, const ResourceInfo &info)
 		if (!worker.AnimState.Unbreakable) {
 			worker.Frame = 0;
 			worker.SubAction = HarvestToResource;
+			// The gathering count lies on the path's bytes.
+			ResetPath(worker);
 		}
 		return false;
 	}

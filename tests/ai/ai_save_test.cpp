@@ -125,13 +125,20 @@ TEST_F(AiSave, SavedReadAndSavedAgainGivesTheSameBytes)
 	EXPECT_EQ(2, ai_->RepairWorkers[fighter_slot_]);
 }
 
-TEST_F(AiSave, NoAiTypeWritesAnEmptyNameAndNamesAreEscaped)
+// A record read without a type (DefineAiPlayer(3) in a map's setup) is
+// saved without a type line, and that save reads back.
+TEST_F(AiSave, NoAiTypeWritesNoTypeLineThatLoadsBackAndNamesAreEscaped)
 {
 	ai_->AiType = nullptr;
 	ai_->Script = "say \"hi\"\n";
 	const std::string text = Section();
-	EXPECT_NE(std::string::npos, text.find("  \"ai-type\", \"\",\n"));
+	EXPECT_EQ(std::string::npos, text.find("ai-type"));
 	EXPECT_NE(std::string::npos, text.find("  \"script\", \"say \\\"hi\\\"\\n\",\n"));
+	ASSERT_EQ("", RunScriptProtected(L, text));
+	ai_ = Players[0].Ai;
+	EXPECT_EQ(nullptr, ai_->AiType);
+	EXPECT_EQ("say \"hi\"\n", ai_->Script);
+	EXPECT_EQ(text, Section());
 }
 
 // Each damaged call: a clear script error, and the player's state stays.

@@ -1,8 +1,11 @@
 // Map presentation and setup files: what the writer writes, that a written
 // map loads back into the same fields and players, and that writing it
 // again gives the same bytes; plain and gzip.
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -397,6 +400,110 @@ TEST(MapFiles, AFullDiskFailsTheSave)
 		const std::string err = testing::internal::GetCapturedStderr();
 		EXPECT_NE(err.find(c.message), std::string::npos) << c.name << ": " << err;
 	}
+	CleanAll();
+}
+
+// While it lives, no file of the process grows past limit bytes: a write
+// beyond fails as on a full disk (the signal that would end the process is
+// ignored meanwhile).
+class FileSizeLimit
+{
+public:
+	explicit FileSizeLimit(rlim_t limit)
+	{
+		getrlimit(RLIMIT_FSIZE, &saved);
+		handler = signal(SIGXFSZ, SIG_IGN);
+		rlimit lowered = saved;
+		lowered.rlim_cur = limit;
+		setrlimit(RLIMIT_FSIZE, &lowered);
+	}
+	~FileSizeLimit()
+	{
+		setrlimit(RLIMIT_FSIZE, &saved);
+		signal(SIGXFSZ, handler);
+	}
+
+private:
+	rlimit saved;
+	void (*handler)(int);
+};
+
+std::string SetupName(std::string presentation)
+{
+	return presentation.replace(presentation.find(".kvp"), 4, ".kvs");
+}
+
+// A save that runs out of room part way, in either file, leaves both files
+// of the earlier map as they were and nothing half-written beside them; the
+// next save that fits replaces both.
+TEST(MapFiles, AFailedSaveKeepsTheEarlierMap)
+{
+	for (const char *ext : {".kvp", ".kvp.gz"}) {
+		const std::string dir = MakeTempDir();
+		BuildMap(dir);
+		const std::string name = dir + "/m" + ext;
+		ASSERT_EQ(SaveKestrovanMap(name, &Map, true), 1);
+		const std::string earlier[] = {ReadRaw(name), ReadRaw(SetupName(name))};
+		const std::set<std::string> files = FilesUnder(dir);
+
+		// The changed map as a save elsewhere writes it.
+		Map.Info.Description = "The bay silted up";
+		SetTile(16, 0, 0);
+		Players[0].Resources[1] = 2000;
+		const std::string elsewhere = MakeTempDir() + "/m" + ext;
+		ASSERT_EQ(SaveKestrovanMap(elsewhere, &Map, true), 1);
+		const std::string later[] = {ReadRaw(elsewhere), ReadRaw(SetupName(elsewhere))};
+		ASSERT_LT(later[0].size(), later[1].size()) << ext;
+		ASSERT_NE(later[0], earlier[0]);
+		ASSERT_NE(later[1], earlier[1]);
+
+		const struct {
+			const char *fails;
+			size_t room;
+			const char *message;
+		} cases[] = {
+			{"the presentation", later[0].size() - 1, "ERROR: cannot write the map presentation"},
+			{"the setup", later[0].size(), "Can't save map setup : `"},
+		};
+		for (const auto &c : cases) {
+			testing::internal::CaptureStderr();
+			int result;
+			{
+				FileSizeLimit limit(c.room);
+				result = SaveKestrovanMap(name, &Map, true);
+			}
+			const std::string err = testing::internal::GetCapturedStderr();
+			EXPECT_EQ(result, -1) << ext << ", " << c.fails;
+			EXPECT_NE(err.find(c.message), std::string::npos) << ext << ", " << c.fails << ": " << err;
+			EXPECT_EQ(ReadRaw(name), earlier[0]) << ext << ", " << c.fails;
+			EXPECT_EQ(ReadRaw(SetupName(name)), earlier[1]) << ext << ", " << c.fails;
+			EXPECT_EQ(FilesUnder(dir), files) << ext << ", " << c.fails;
+		}
+
+		ASSERT_EQ(SaveKestrovanMap(name, &Map, true), 1) << ext;
+		EXPECT_EQ(ReadRaw(name), later[0]) << ext;
+		EXPECT_EQ(ReadRaw(SetupName(name)), later[1]) << ext;
+		EXPECT_EQ(FilesUnder(dir), files) << ext;
+		CleanAll();
+	}
+}
+
+// A map file reached through a link is replaced where the link leads, and
+// the link stays.
+TEST(MapFiles, AMapSavedThroughALinkReplacesTheFileItLeadsTo)
+{
+	const std::string dir = MakeTempDir();
+	BuildMap(dir);
+	ASSERT_EQ(mkdir((dir + "/real").c_str(), 0755), 0);
+	std::ofstream(dir + "/real/m.kvp") << "-- an earlier map\n";
+	ASSERT_EQ(symlink("real/m.kvp", (dir + "/m.kvp").c_str()), 0);
+	ASSERT_EQ(SaveKestrovanMap(dir + "/m.kvp", &Map, true), 1);
+	struct stat st;
+	ASSERT_EQ(lstat((dir + "/m.kvp").c_str(), &st), 0);
+	EXPECT_TRUE(S_ISLNK(st.st_mode));
+	EXPECT_NE(ReadFile(dir + "/real/m.kvp").find("PresentMap("), std::string::npos);
+	EXPECT_EQ(FilesUnder(dir), (std::set<std::string>{"/m.kvp", "/m.kvs", "/real",
+	                                                   "/real/m.kvp", "/tiles.lua"}));
 	CleanAll();
 }
 
