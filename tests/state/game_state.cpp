@@ -1,7 +1,9 @@
 // The running game's state as text, field by field (see game_state.h).
 // Every member of the unit, order, player and map-field records is listed
-// here by hand; the size checks at the end fail the build when a member is
-// added to one of them, so that the list is kept whole.
+// here by hand (the other sections' records in game_sections.cpp). listed_members.txt names each data member of the records
+// walked here as listed or left out with the reason, and
+// test_listed_members.py fails for a member the headers have and the file
+// does not name, so that the list is kept whole.
 #include "state/game_state.h"
 #include "state/lister.h"
 
@@ -247,10 +249,11 @@ void ListUnit(Lister &list, const CUnit &unit)
 	list.Field("rescued-from", PlayerName(unit.RescuedFrom));
 	// The counts of seen fields of a unit off the map are taken anew when
 	// it is placed again, and a loaded game does not keep them. Until then
-	// drawing, selection and targets leave removed units out; only the
-	// placement's change of fog compares with them, which matters to the
-	// types seen under fog alone, buildings, and no building goes inside
-	// another unit.
+	// drawing, selection and targets leave removed units out, and a
+	// passenger firing from its transporter is heard as the transporter is
+	// seen; only the placement's change of fog compares with them, which
+	// matters to the types seen under fog alone, buildings, and no building
+	// goes inside another unit.
 	if (!unit.Removed) {
 		list.Array("vis-count", unit.VisCount, PlayerMax);
 	}
@@ -457,13 +460,3 @@ std::string ListGameState()
 	ListGameSections(list);
 	return out.str();
 }
-
-// A member added to one of these records must be listed above; then the
-// size here is brought up to date. Checked where the sizes were taken.
-#if defined(__x86_64__) && defined(__GLIBCXX__)
-static_assert(sizeof(CUnit) == 584, "list the new member of CUnit in ListUnit");
-static_assert(sizeof(COrder) == 56, "list the new member of COrder in ListOrder");
-static_assert(sizeof(CPlayer) == 7768, "list the new member of CPlayer in ListPlayer");
-static_assert(sizeof(CMapField) == 112, "list the new member of CMapField in ListField");
-static_assert(sizeof(CUnitSeenState) == 40, "list the new member of CUnitSeenState in ListUnit");
-#endif
