@@ -44,9 +44,12 @@ int NextSoundChoice(int count)
 	return int((SoundChoiceSeed >> 16) % unsigned(count));
 }
 
+// A passenger (one that fires from its transporter) is heard as the unit
+// it rides in is seen: a unit off the map keeps the counts of seen fields
+// it had when it left, which no change of sight brings up to date.
 bool LocalPlayerHears(const CUnit &unit)
 {
-	return ReplayRevealMap || (ThisPlayer && unit.IsVisible(*ThisPlayer));
+	return ReplayRevealMap || (ThisPlayer && GetFirstContainer(unit)->IsVisible(*ThisPlayer));
 }
 
 int WaitOfStep(const CUnit &unit, int count, int scale)

@@ -268,6 +268,7 @@ void AddUnitInContainer(CUnit &unit, CUnit &host);
 void RemoveUnitFromContainer(CUnit &unit);
 // The outermost container, or the unit itself.
 CUnit *GetFirstContainer(CUnit &unit);
+const CUnit *GetFirstContainer(const CUnit &unit);
 // Sets the tile of the unit and of every unit inside it, to any depth.
 void SetUnitPosition(CUnit &unit, int x, int y);
 

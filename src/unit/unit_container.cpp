@@ -43,13 +43,18 @@ void RemoveUnitFromContainer(CUnit &unit)
 	unit.Container = nullptr;
 }
 
-CUnit *GetFirstContainer(CUnit &unit)
+const CUnit *GetFirstContainer(const CUnit &unit)
 {
-	CUnit *outer = &unit;
+	const CUnit *outer = &unit;
 	while (outer->Container) {
 		outer = outer->Container;
 	}
 	return outer;
+}
+
+CUnit *GetFirstContainer(CUnit &unit)
+{
+	return const_cast<CUnit *>(GetFirstContainer(static_cast<const CUnit &>(unit)));
 }
 
 void SetUnitPosition(CUnit &unit, int x, int y)

@@ -7,6 +7,7 @@
 #include "kestrovan/util.h"
 #include "orders/order.h"
 #include "unit/animation.h"
+#include "unit/unit_place.h"
 #include "unit/unit_world.h"
 
 namespace {
@@ -251,6 +252,30 @@ TEST_F(AnimationRunTest, SoundsPlayOnlyForWhatTheLocalPlayerSees)
 		AnimateUnit(*unit_, list.First());
 		EXPECT_EQ(Seen.Sounds, c.Sounds);
 		EXPECT_EQ(SyncRandSeed, seed) << "sound choice must not draw synchronised numbers";
+	}
+}
+
+// A passenger firing from its transporter runs its animation off the map,
+// where its own counts of seen fields are the ones it had when it boarded.
+TEST_F(AnimationRunTest, PassengersAreHeardAsTheirTransporterIsSeen)
+{
+	CAnimationStep dummy;
+	StepList list({{AnimationSound}, {AnimationWait, 1}});
+	list[0].Sounds = {reinterpret_cast<CSound *>(&dummy)};
+	CUnit *transporter = MakeUnitAndPlace(5, 5, *type_, &Players[1]);
+	RemoveUnit(*unit_, transporter);
+	ASSERT_EQ(unit_->Container, transporter);
+	struct Case
+	{
+		int PassengerSeen, TransporterSeen;
+		int Sounds;
+	} cases[] = {{1, 0, 0}, {0, 1, 1}, {1, 1, 1}, {0, 0, 0}};
+	for (const Case &c : cases) {
+		Seen.Sounds = 0;
+		unit_->VisCount[0] = c.PassengerSeen;
+		transporter->VisCount[0] = c.TransporterSeen;
+		AnimateUnit(*unit_, list.First());
+		EXPECT_EQ(Seen.Sounds, c.Sounds) << c.PassengerSeen << " " << c.TransporterSeen;
 	}
 }
 
