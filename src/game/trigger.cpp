@@ -374,19 +374,26 @@ void StopGame(int result)
 	GameRunning = false;
 }
 
+uint32_t TriggerTimerCyclesAt(uint32_t cycle)
+{
+	const CTriggerTimer &t = TriggerTimer;
+	if (!t.Running) {
+		return t.Cycles;
+	}
+	const uint32_t passed = cycle - t.LastCycle;
+	if (t.CountsUp) {
+		return t.Cycles + passed;
+	}
+	return t.Cycles > passed ? t.Cycles - passed : 0;
+}
+
 void AdvanceTriggerTimer()
 {
-	CTriggerTimer &t = TriggerTimer;
-	if (!t.Running) {
+	if (!TriggerTimer.Running) {
 		return;
 	}
-	const uint32_t passed = GameCycle - t.LastCycle;
-	if (t.CountsUp) {
-		t.Cycles += passed;
-	} else {
-		t.Cycles = t.Cycles > passed ? t.Cycles - passed : 0;
-	}
-	t.LastCycle = GameCycle;
+	TriggerTimer.Cycles = TriggerTimerCyclesAt(GameCycle);
+	TriggerTimer.LastCycle = GameCycle;
 }
 
 void WriteTriggerState(CFileStream &file)
@@ -407,8 +414,11 @@ void WriteTriggerState(CFileStream &file)
 	file.Printf(")\n");
 	file.Printf("SetTriggers(%d, %d, %u)\n", TriggerCursor, WaitTriggerSlot,
 	            unsigned(WaitUntilFrame));
+	// The value as of the cycle being saved: the loaded timer counts on from
+	// that cycle (ActionSetTimer takes it as its last update), and a game
+	// is saved between cycles, one cycle after the timer's last update.
 	if (TriggerTimer.Set) {
-		file.Printf("ActionSetTimer(%ld, %s)\n", static_cast<long>(TriggerTimer.Cycles),
+		file.Printf("ActionSetTimer(%ld, %s)\n", static_cast<long>(TriggerTimerCyclesAt(GameCycle)),
 		            TriggerTimer.CountsUp ? "true" : "false");
 		if (TriggerTimer.Running) {
 			file.Printf("ActionStartTimer()\n");

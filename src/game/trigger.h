@@ -45,6 +45,8 @@ void WriteTriggerState(CFileStream &file);
 // Once a game cycle, for the interface's timer step: moves a running timer
 // by the game cycles since its last update.
 void AdvanceTriggerTimer();
+// The timer's value as it will read once advanced to the cycle.
+uint32_t TriggerTimerCyclesAt(uint32_t cycle);
 
 // A player argument on top of the script stack: 0-15, "this" (the local
 // player) or "any" (-1). Raises "bad player: %d" / "bad player: %s".

@@ -333,6 +333,47 @@ end)");
 	EXPECT_EQ(Log(), "c3 a3 c0 c2 c3 a3");
 }
 
+// A game is saved between cycles, a cycle after the timer's last update;
+// the loaded timer counts from the cycle it was saved in, and reads as the
+// one of the game that saved it from the next cycle on.
+TEST_F(TriggerTest, ASavedTimerCountsOnInTheLoadedGameAsInTheGameThatSavedIt)
+{
+	// The game loop's order: the timer's update, then the next cycle.
+	const auto cycles = [](int n) {
+		for (int i = 0; i < n; ++i) {
+			AdvanceTriggerTimer();
+			++GameCycle;
+		}
+	};
+	const struct {
+		const char *start;
+		const char *saved;
+		const char *after;
+	} cases[] = {
+		{"ActionSetTimer(0, true) ActionStartTimer()", "ActionSetTimer(10, true)\nActionStartTimer()\n", "14"},
+		{"ActionSetTimer(100, false) ActionStartTimer()", "ActionSetTimer(90, false)\nActionStartTimer()\n", "86"},
+		{"ActionSetTimer(12, false)", "ActionSetTimer(12, false)\n", "12"},
+	};
+	const std::string dir = MakeTempDir();
+	for (const auto &c : cases) {
+		SCOPED_TRACE(c.start);
+		ResetTriggers();
+		GameCycle = 10;
+		Run(c.start);
+		cycles(10);
+		const std::string saved = WriteSection(dir + "/timer.lua");
+		EXPECT_NE(saved.find(c.saved), std::string::npos) << saved;
+		cycles(5);
+		EXPECT_EQ(Eval("GetTimer()"), c.after);
+
+		ResetTriggers();
+		GameCycle = 20;
+		Run(saved);
+		cycles(5);
+		EXPECT_EQ(Eval("GetTimer()"), c.after);
+	}
+}
+
 TEST_F(TriggerTest, TriggersBeyondTheRestoredFlagsComeInLive)
 {
 	Run("SetActiveTriggers(false) AddTrigger(cond('c0'), act('a0')) AddTrigger(cond('c1'), act('a1'))");

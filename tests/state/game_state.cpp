@@ -1,10 +1,11 @@
 // The running game's state as text, field by field (see game_state.h).
 // Every member of the unit, order, player and map-field records is listed
-// here by hand. listed_members.txt names each data member of the records
+// here by hand (the other sections' records in game_sections.cpp). listed_members.txt names each data member of the records
 // walked here as listed or left out with the reason, and
 // test_listed_members.py fails for a member the headers have and the file
 // does not name, so that the list is kept whole.
 #include "state/game_state.h"
+#include "state/lister.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -27,34 +28,7 @@
 #include "unit/unittype.h"
 #include "unit/upgrade.h"
 
-namespace {
-
-// One line per field: "<record> <field>", a tab, the value.
-class Lister
-{
-public:
-	explicit Lister(std::ostringstream &out) : out_(out) {}
-	void Record(const std::string &record) { record_ = record; }
-	template <typename T>
-	void Field(const char *name, const T &value)
-	{
-		out_ << record_ << ' ' << name << '\t' << value << '\n';
-	}
-	// Numbers, of any width: the byte-sized marks print as numbers too.
-	template <typename T>
-	void Array(const char *name, const T *values, int count)
-	{
-		out_ << record_ << ' ' << name << '\t';
-		for (int i = 0; i < count; ++i) {
-			out_ << (i ? " " : "") << +values[i];
-		}
-		out_ << '\n';
-	}
-
-private:
-	std::ostringstream &out_;
-	std::string record_;
-};
+namespace statelist {
 
 std::string Ref(const CUnit *unit)
 {
@@ -163,6 +137,9 @@ void ListOrder(Lister &list, const std::string &record, const COrder &order)
 void ListMoveData(Lister &list, const CUnitOrderData &data)
 {
 	list.Field("move-fast", int(data.Move.Fast));
+	// The length as kept: a path longer than the codes held would show
+	// here though the codes below stop at the last one held.
+	list.Field("move-length", int(data.Move.Length));
 	const int length = std::min<int>(data.Move.Length, sizeof(data.Move.Path));
 	std::string path;
 	for (int i = 0; i < length; ++i) {
@@ -256,19 +233,19 @@ void ListUnit(Lister &list, const CUnit &unit)
 		}
 		return std::string("other");
 	}() : "-");
-	list.Field("ix", int(unit.IX));
-	list.Field("iy", int(unit.IY));
-	list.Field("frame", unit.Frame);
-	list.Field("direction", int(unit.Direction));
-	list.Field("attacked", unit.Attacked);
-	list.Field("burning", unit.Burning);
-	list.Field("destroyed", unit.Destroyed);
-	list.Field("removed", unit.Removed);
-	list.Field("selected", unit.Selected);
-	list.Field("team-selected", unit.TeamSelectedMask);
-	list.Field("constructed", unit.Constructed);
-	list.Field("active", unit.Active);
-	list.Field("boarded", unit.Boarded);
+	list.Numbers({{"ix", unit.IX},
+	              {"iy", unit.IY},
+	              {"frame", unit.Frame},
+	              {"direction", unit.Direction},
+	              {"attacked", static_cast<long long>(unit.Attacked)},
+	              {"burning", unit.Burning},
+	              {"destroyed", unit.Destroyed},
+	              {"removed", unit.Removed},
+	              {"selected", unit.Selected},
+	              {"team-selected", unit.TeamSelectedMask},
+	              {"constructed", unit.Constructed},
+	              {"active", unit.Active},
+	              {"boarded", unit.Boarded}});
 	list.Field("rescued-from", PlayerName(unit.RescuedFrom));
 	// The counts of seen fields of a unit off the map are taken anew when
 	// it is placed again, and a loaded game does not keep them. Until then
@@ -291,16 +268,16 @@ void ListUnit(Lister &list, const CUnit &unit)
 	list.Field("seen-destroyed", seen.Destroyed);
 	list.Field("seen-cframe", FrameName(seen.CFrame));
 	ListVariables(list, "variable", unit.Variable);
-	list.Field("ttl", unit.TTL);
-	list.Field("group-id", unit.GroupId);
-	list.Field("last-group", unit.LastGroup);
-	list.Field("resources-held", unit.ResourcesHeld);
-	list.Field("sub-action", int(unit.SubAction));
-	list.Field("wait", unit.Wait);
-	list.Field("state", int(unit.State));
-	list.Field("blink", unit.Blink);
-	list.Field("moving", unit.Moving);
-	list.Field("re-cast", unit.ReCast);
+	list.Numbers({{"ttl", static_cast<long long>(unit.TTL)},
+	              {"group-id", unit.GroupId},
+	              {"last-group", unit.LastGroup},
+	              {"resources-held", unit.ResourcesHeld},
+	              {"sub-action", unit.SubAction},
+	              {"wait", unit.Wait},
+	              {"state", unit.State},
+	              {"blink", unit.Blink},
+	              {"moving", unit.Moving},
+	              {"re-cast", unit.ReCast}});
 	// Without a current script the step is not read: the next animation
 	// starts at its own first step.
 	list.Field("anim", unit.AnimState.CurrAnim ? StepName(unit.AnimState.Anim, unit.AnimState.CurrAnim) : "-");
@@ -454,10 +431,11 @@ void ListTypeStats(Lister &list)
 	}
 }
 
-} // namespace
+} // namespace statelist
 
 std::string ListGameState()
 {
+	using namespace statelist;
 	std::ostringstream out;
 	Lister list(out);
 	list.Record("game");
@@ -479,5 +457,6 @@ std::string ListGameState()
 	ListSelection(list);
 	ListMap(list);
 	ListTypeStats(list);
+	ListGameSections(list);
 	return out.str();
 }
