@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -209,9 +210,11 @@ void SetupFailed(const std::string &name)
 // One file of a map being saved. Its lines go to a file of their own beside
 // the one they replace and are renamed over it by Commit, so that a save
 // that fails leaves the earlier file as it was; what Commit did not put in
-// place is removed with the object. A name that leads through links
-// replaces the file at their end and keeps the links; a device or pipe
-// there holds no map to keep and is written directly.
+// place is removed with the object. The new file takes the earlier one's
+// permissions, and an earlier file the process may not write is not
+// replaced. A name that leads through links replaces the file at their end
+// and keeps the links; a device or pipe there holds no map to keep and is
+// written directly.
 class MapFileSave
 {
 public:
@@ -223,12 +226,15 @@ public:
 			free(resolved);
 		}
 		struct stat st;
-		const bool special = stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
-		written = special ? target : PartFileName(target);
+		if (stat(target.c_str(), &st) == 0) {
+			special = !S_ISREG(st.st_mode);
+			earlier = !special;
+			earlierMode = st.st_mode & 07777;
+		}
 	}
 	~MapFileSave()
 	{
-		if (!committed && written != target) {
+		if (!committed && !written.empty() && written != target) {
 			unlink(written.c_str());
 		}
 	}
@@ -241,7 +247,7 @@ public:
 	bool Write(Lines lines)
 	{
 		try {
-			std::unique_ptr<FileWriter> f(CreateFileWriter(name, written));
+			std::unique_ptr<FileWriter> f(CreateFileWriter(name, Create()));
 			if (lines(*f) && f->Close() == 0) {
 				return true;
 			}
@@ -264,10 +270,38 @@ public:
 	}
 
 private:
+	// The descriptor the lines go to; -1 when that file cannot be made.
+	int Create()
+	{
+		if (special) {
+			written = target;
+			return open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+		}
+		// What could not be written over in place is not replaced either.
+		if (earlier && access(target.c_str(), W_OK) != 0) {
+			return -1;
+		}
+		std::string part;
+		const int fd = CreatePartFile(target, part);
+		if (fd == -1) {
+			return -1;
+		}
+		written = part;
+		// Set whole: the umask applied at the creation does not narrow them.
+		if (earlier && fchmod(fd, earlierMode) != 0) {
+			close(fd);
+			return -1;
+		}
+		return fd;
+	}
+
 	std::string name;     // as the caller gave it
 	std::string target;   // the file replaced
-	std::string written;  // where the lines go
+	std::string written;  // where the lines go, once made
 	void (*complain)(const std::string &name);
+	bool special = false;  // target is there and no regular file
+	bool earlier = false;  // target is a regular file
+	mode_t earlierMode = 0;
 	bool committed = false;
 };
 

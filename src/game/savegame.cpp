@@ -149,19 +149,24 @@ int SaveGame(const std::string &name)
 
 	// Written under a name of its own and renamed when complete, so that a
 	// save that fails half-way leaves neither a broken file nor a broken
-	// older save of the same name.
-	const std::string part = PartFileName(full);
+	// older save of the same name. Compressed, or plain when the name
+	// leaves no room for the compressed file's ending.
+	std::string written;
+	bool gzip = true;
+	int fd = CreatePartFile(full, written, ".gz");
+	if (fd == -1) {
+		gzip = false;
+		fd = CreatePartFile(full, written);
+	}
 	CFileStream file;
-	if (file.Open(part.c_str(), CL_OPEN_WRITE | CL_WRITE_GZ) == -1) {
+	if (fd == -1 || file.OpenDescriptor(fd, gzip) == -1) {
+		if (fd != -1) {
+			unlink(written.c_str());
+		}
 		fprintf(stderr, "Can't save to `%s'\n", name.c_str());
 		fflush(stderr);
 		return -1;
 	}
-	// Gzip may not have been able to create its file: then the plain one
-	// stands under the plain name.
-	const std::string compressed = part + ".gz";
-	const bool gzip = access(compressed.c_str(), F_OK) == 0;
-	const std::string written = gzip ? compressed : part;
 	const std::string target = gzip ? full + ".gz" : full;
 
 	WriteGame(file, name);

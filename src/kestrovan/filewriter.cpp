@@ -1,5 +1,7 @@
 // The map-file writers: plain, or gzip at compression level 9.
 #include <cstdarg>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "kestrovan/iolib.h"
 #include "kestrovan/util.h"
@@ -24,10 +26,11 @@ int FileWriter::Printf(const char *format, ...)
 	return write(text.data(), static_cast<unsigned int>(text.size()));
 }
 
-RawFileWriter::RawFileWriter(const std::string &name) : file(fopen(name.c_str(), "wb"))
+RawFileWriter::RawFileWriter(int fd) : file(fdopen(fd, "wb"))
 {
 	if (!file) {
-		CannotCreate(name);
+		close(fd);
+		throw FileException();
 	}
 }
 
@@ -61,10 +64,11 @@ int RawFileWriter::Close()
 	return flushed && closed ? 0 : -1;
 }
 
-GzFileWriter::GzFileWriter(const std::string &name) : file(gzopen(name.c_str(), "wb9"))
+GzFileWriter::GzFileWriter(int fd) : file(gzdopen(fd, "wb9"))
 {
 	if (!file) {
-		CannotCreate(name);
+		close(fd);
+		throw FileException();
 	}
 }
 
@@ -101,13 +105,22 @@ int GzFileWriter::Close()
 
 FileWriter *CreateFileWriter(const std::string &name)
 {
-	return CreateFileWriter(name, name);
+	// As fopen's "wb" opens it.
+	return CreateFileWriter(name, open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
 }
 
-FileWriter *CreateFileWriter(const std::string &name, const std::string &path)
+FileWriter *CreateFileWriter(const std::string &name, int fd)
 {
-	if (FindNoCase(name.c_str(), ".gz")) {
-		return new GzFileWriter(path);
+	try {
+		if (fd == -1) {
+			throw FileException();
+		}
+		if (FindNoCase(name.c_str(), ".gz")) {
+			return new GzFileWriter(fd);
+		}
+		return new RawFileWriter(fd);
+	} catch (const FileException &) {
+		CannotCreate(name);
 	}
-	return new RawFileWriter(path);
+	return nullptr;
 }

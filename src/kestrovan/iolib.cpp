@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdarg>
+#include <unistd.h>
 
 #include "kestrovan/util.h"
 
@@ -74,6 +75,26 @@ int CFileStream::Open(const char *name, int flags)
 		}
 		kind = ClfPlain;
 		return 0;
+	}
+	return -1;
+}
+
+int CFileStream::OpenDescriptor(int fd, bool gzip)
+{
+	if (kind != ClfClosed) {
+		Close();
+	}
+	writeFailed = false;
+	if (gzip && (cl_gz = gzdopen(fd, "wb"))) {
+		kind = ClfGzip;
+		return 0;
+	}
+	if (!gzip && (cl_plain = fdopen(fd, "wb"))) {
+		kind = ClfPlain;
+		return 0;
+	}
+	if (fd != -1) {
+		close(fd);
 	}
 	return -1;
 }

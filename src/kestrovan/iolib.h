@@ -31,6 +31,9 @@ public:
 	// caller ends the line). Reading opens a file whose first byte is 0x1F
 	// through gzip, and falls back to name + ".gz" when name is missing.
 	int Open(const char *name, int flags);
+	// Writes to the open descriptor fd, which the stream owns from then on,
+	// gzip-compressed when gzip. 0 on success, -1 (fd closed) on failure.
+	int OpenDescriptor(int fd, bool gzip);
 	// The close's result; the stream is closed afterwards whatever it was.
 	int Close();
 	// Bytes read (0 at the end), or -1 when the data is damaged or cannot be
@@ -82,7 +85,8 @@ public:
 class RawFileWriter : public FileWriter
 {
 public:
-	explicit RawFileWriter(const std::string &name);
+	// Writes to the open descriptor fd, which the writer owns from then on.
+	explicit RawFileWriter(int fd);
 	~RawFileWriter() override;
 	int write(const char *data, unsigned int size) override;
 	int Close() override;
@@ -94,7 +98,8 @@ private:
 class GzFileWriter : public FileWriter
 {
 public:
-	explicit GzFileWriter(const std::string &name);
+	// Writes to the open descriptor fd, which the writer owns from then on.
+	explicit GzFileWriter(int fd);
 	~GzFileWriter() override;
 	int write(const char *data, unsigned int size) override;
 	int Close() override;
@@ -107,9 +112,10 @@ private:
 // plain one. Throws FileException, after "Can't open file '<name>' for
 // writing" on standard error, when the file cannot be created.
 FileWriter *CreateFileWriter(const std::string &name);
-// The writer name asks for, writing to path instead: a file that is to
-// replace name once complete.
-FileWriter *CreateFileWriter(const std::string &name, const std::string &path);
+// The writer name asks for, writing to the open descriptor fd instead (a
+// file that is to replace name once complete), which it owns from then on.
+// Throws as above, naming name, when fd is -1 or cannot be written through.
+FileWriter *CreateFileWriter(const std::string &name, int fd);
 
 // The map file of the current game; FindDataFile also looks beside it.
 extern std::string CurrentMapPath;

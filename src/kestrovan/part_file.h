@@ -6,9 +6,13 @@
 
 #include <string>
 
-// The name a new version of target is written under: ".<name>.<pid>.part"
-// in target's directory, hidden and of this process alone.
-std::string PartFileName(const std::string &target);
+// Creates the empty file a new version of target is written in, in target's
+// directory under the first free name of ".<name>.<pid>.part",
+// ".<name>.<pid>.1.part", ".<name>.<pid>.2.part", ... each followed by
+// ending: a file or link already under a name is never opened nor
+// replaced. Returns the descriptor, open for writing, and sets part to the
+// file's name; -1 (errno set) when no file could be made.
+int CreatePartFile(const std::string &target, std::string &part, const char *ending = "");
 
 // When complete, renames part over target; otherwise, or when the rename
 // fails, removes part. True when target now holds what part held.

@@ -32,12 +32,6 @@ int AttackRange(const CUnit &unit)
 	return range ? range->Max : 0;
 }
 
-void ResetPath(CUnit &unit)
-{
-	unit.OrderData.Move.Fast = 1;
-	unit.OrderData.Move.Length = 0;
-}
-
 bool IsWallTile(int x, int y)
 {
 	return Map.IsOnMap(x, y) && Map.IsWallField(x, y);

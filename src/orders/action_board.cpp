@@ -26,12 +26,6 @@ constexpr int BoardGiveUp = 200;
 constexpr int BoardWaiting = 201;
 constexpr int BoardEntering = 202;
 
-void ResetPath(CUnit &unit)
-{
-	unit.OrderData.Move.Fast = 1;
-	unit.OrderData.Move.Length = 0;
-}
-
 void EndBoard(CUnit &unit)
 {
 	COrder &order = *unit.CurrentOrder();

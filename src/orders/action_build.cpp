@@ -170,8 +170,7 @@ CUnit *StartBuilding(CUnit &builder, CUnitType &type, int x, int y, CUnit *groun
 bool WalkToSite(CUnit &builder)
 {
 	if (builder.SubAction == 0) {
-		builder.OrderData.Move.Fast = 1;
-		builder.OrderData.Move.Length = 0;
+		ResetPath(builder);
 		builder.SubAction = 1;
 	}
 	if (builder.Wait) {

@@ -36,12 +36,6 @@ const CAnimations *AnimationsOf(const CUnit &unit)
 	return unit.Type ? unit.Type->Animations : nullptr;
 }
 
-void ResetPath(CUnit &unit)
-{
-	unit.OrderData.Move.Fast = 1;
-	unit.OrderData.Move.Length = 0;
-}
-
 // The first call of a moving order starts a fresh path.
 void StartWalking(CUnit &unit)
 {
@@ -174,6 +168,12 @@ bool Teleport(CUnit &unit)
 }
 
 } // namespace
+
+void ResetPath(CUnit &unit)
+{
+	unit.OrderData.Move.Fast = 1;
+	unit.OrderData.Move.Length = 0;
+}
 
 int DoActionMove(CUnit &unit)
 {

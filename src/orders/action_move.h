@@ -7,5 +7,8 @@ class CUnit;
 // reached), PathFinderUnreachable, 0 (blocked, the unit waits) or a positive
 // number when a step was taken or goes on.
 int DoActionMove(CUnit &unit);
+// The unit's next walk starts with no path: one is searched for at its
+// first step.
+void ResetPath(CUnit &unit);
 // The patrol order's target and its other end point change places.
 void SwapPatrolPoints(CUnit &unit);

@@ -27,12 +27,6 @@ namespace {
 // The longest repair notice, with its end.
 constexpr size_t RepairNoticeLength = 100;
 
-void ResetPath(CUnit &unit)
-{
-	unit.OrderData.Move.Fast = 1;
-	unit.OrderData.Move.Length = 0;
-}
-
 void EndRepair(CUnit &worker)
 {
 	EndCurrentOrder(worker);

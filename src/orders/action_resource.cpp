@@ -57,12 +57,6 @@ int ReturnSpeed(int res)
 	return std::max(1, SpeedResourcesReturn[res]);
 }
 
-void ResetPath(CUnit &unit)
-{
-	unit.OrderData.Move.Fast = 1;
-	unit.OrderData.Move.Length = 0;
-}
-
 void SetOrderGoal(COrder &order, CUnit &goal)
 {
 	ReleaseOrderGoal(order);

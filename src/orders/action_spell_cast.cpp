@@ -112,8 +112,7 @@ void CastStep(CUnit &unit)
 			EndCast(unit);
 			return;
 		}
-		unit.OrderData.Move.Length = 0;
-		unit.OrderData.Move.Fast = 1;
+		ResetPath(unit);
 		unit.ReCast = 0;
 		unit.SubAction = CastApproaching;
 		[[fallthrough]];

@@ -148,8 +148,7 @@ bool UnloadPass(CUnit &unit)
 			EndUnload(unit);
 			return false;
 		}
-		unit.OrderData.Move.Length = 0;
-		unit.OrderData.Move.Fast = 1;
+		ResetPath(unit);
 		unit.SubAction = 1;
 		[[fallthrough]];
 	case 1:

@@ -46,9 +46,14 @@ def slot(n):
 class NewcomersGame(xplay.XPlayCase):
     def setUp(self):
         super().setUp()
-        # A second red fighter below the first, for the rubber band.
+        # A second red fighter below the first, for the rubber band, and an
+        # enemy barracks for the fighters to attack: a target that stays
+        # where it is however late the click comes (the enemy's worker
+        # leaves for the mine in the game's second second). It stands
+        # beyond the fighters' reaction range, where the workers see it.
         with open(os.path.join(self.data_path, "maps", "demo.kvs"), "a") as f:
             f.write('unit= CreateUnit("unit-fighter", 0, {3, 7})\n')
+            f.write('unit= CreateUnit("unit-barracks", 1, {8, 3})\n')
 
     def menu(self):
         return xplay.before_title_menu(SAVE_KEY)
@@ -118,13 +123,16 @@ class NewcomersGame(xplay.XPlayCase):
         # took the one; Ctrl+1 makes them group 1.
         engine.drag(34, 92, 110, 152)
         engine.key("ctrl+1")
-        # Right clicks: the fighters move, then attack the enemy's worker
-        # (the one enemy in sight from the start).
+        # Right clicks: the fighters move, then attack the enemy's barracks.
         engine.click(*field(2, 8), button=3)
         self.wait_for(lambda: len(self.logged("move")) == 2, "no moves")
-        engine.click(*field(7, 6), button=3)
+        engine.click(*field(8, 4), button=3)
         self.wait_for(lambda: len(self.logged("attack")) == 2, "no attacks")
-        fighters = sorted(e["UnitNumber"] for e in self.logged("attack"))
+        attacks = self.logged("attack")
+        # Both go for the unit clicked on, not for the ground under it.
+        self.assertEqual(1, len({e.get("DestUnitNumber") for e in attacks}), attacks)
+        self.assertIn("DestUnitNumber", attacks[0])
+        fighters = sorted(e["UnitNumber"] for e in attacks)
         # The worker goes to the mine, then builds a hall.
         engine.click(*field(4, 3))
         engine.click(*field(6, 0, 16, 16), button=3)

@@ -66,14 +66,6 @@ TEST(ExpandPath, TildeMeansTheUsersDirectoryElseTheDataPath)
 
 namespace {
 
-std::string Slurp(const std::string &name)
-{
-	std::ifstream in(name, std::ios::binary);
-	std::stringstream s;
-	s << in.rdbuf();
-	return s.str();
-}
-
 TEST(SaveReplay, CopiesTheLocalPlayersLogOrSaysWhyNot)
 {
 	char cwd[4096];
@@ -99,7 +91,7 @@ TEST(SaveReplay, CopiesTheLocalPlayersLogOrSaysWhyNot)
 	const std::string log = std::string("log line 1\n") + '\0' + "binary\n";
 	std::ofstream("home/g/logs/log_of_kestrovan_2.log", std::ios::binary) << log;
 	EXPECT_EQ(SaveReplay("copy"), 0);
-	EXPECT_EQ(Slurp("home/g/logs/copy"), log);
+	EXPECT_EQ(FileBytes("home/g/logs/copy"), log);
 
 	testing::internal::CaptureStderr();
 	EXPECT_EQ(SaveReplay("taken"), -1);

@@ -1,7 +1,9 @@
 // Map presentation and setup files: what the writer writes, that a written
 // map loads back into the same fields and players, and that writing it
 // again gives the same bytes; plain and gzip.
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,14 +46,6 @@ std::string ReadFile(const std::string &name)
 	}
 	gzclose(f);
 	return text;
-}
-
-std::string ReadRaw(const std::string &name)
-{
-	std::ifstream in(name, std::ios::binary);
-	std::stringstream s;
-	s << in.rdbuf();
-	return s.str();
 }
 
 const char *const TileModels = R"(
@@ -187,11 +181,11 @@ TEST(MapFiles, AWrittenMapLoadsBackAndWritesTheSameBytes)
 		ASSERT_EQ(SaveKestrovanMap(again, &Map, true), 1);
 		std::string setup = again;
 		setup.replace(setup.find(".kvp"), 4, ".kvs");
-		EXPECT_EQ(ReadRaw(again), ReadRaw(first)) << ext;
-		EXPECT_EQ(ReadRaw(setup), ReadRaw(dir + "/first.kvs" + (ext[4] ? ".gz" : ""))) << ext;
+		EXPECT_EQ(FileBytes(again), FileBytes(first)) << ext;
+		EXPECT_EQ(FileBytes(setup), FileBytes(dir + "/first.kvs" + (ext[4] ? ".gz" : ""))) << ext;
 		if (ext[4]) {
 			// Really compressed.
-			EXPECT_EQ(static_cast<unsigned char>(ReadRaw(again)[0]), 0x1f);
+			EXPECT_EQ(static_cast<unsigned char>(FileBytes(again)[0]), 0x1f);
 		}
 	}
 	CleanAll();
@@ -443,7 +437,7 @@ TEST(MapFiles, AFailedSaveKeepsTheEarlierMap)
 		BuildMap(dir);
 		const std::string name = dir + "/m" + ext;
 		ASSERT_EQ(SaveKestrovanMap(name, &Map, true), 1);
-		const std::string earlier[] = {ReadRaw(name), ReadRaw(SetupName(name))};
+		const std::string earlier[] = {FileBytes(name), FileBytes(SetupName(name))};
 		const std::set<std::string> files = FilesUnder(dir);
 
 		// The changed map as a save elsewhere writes it.
@@ -452,7 +446,7 @@ TEST(MapFiles, AFailedSaveKeepsTheEarlierMap)
 		Players[0].Resources[1] = 2000;
 		const std::string elsewhere = MakeTempDir() + "/m" + ext;
 		ASSERT_EQ(SaveKestrovanMap(elsewhere, &Map, true), 1);
-		const std::string later[] = {ReadRaw(elsewhere), ReadRaw(SetupName(elsewhere))};
+		const std::string later[] = {FileBytes(elsewhere), FileBytes(SetupName(elsewhere))};
 		ASSERT_LT(later[0].size(), later[1].size()) << ext;
 		ASSERT_NE(later[0], earlier[0]);
 		ASSERT_NE(later[1], earlier[1]);
@@ -475,14 +469,14 @@ TEST(MapFiles, AFailedSaveKeepsTheEarlierMap)
 			const std::string err = testing::internal::GetCapturedStderr();
 			EXPECT_EQ(result, -1) << ext << ", " << c.fails;
 			EXPECT_NE(err.find(c.message), std::string::npos) << ext << ", " << c.fails << ": " << err;
-			EXPECT_EQ(ReadRaw(name), earlier[0]) << ext << ", " << c.fails;
-			EXPECT_EQ(ReadRaw(SetupName(name)), earlier[1]) << ext << ", " << c.fails;
+			EXPECT_EQ(FileBytes(name), earlier[0]) << ext << ", " << c.fails;
+			EXPECT_EQ(FileBytes(SetupName(name)), earlier[1]) << ext << ", " << c.fails;
 			EXPECT_EQ(FilesUnder(dir), files) << ext << ", " << c.fails;
 		}
 
 		ASSERT_EQ(SaveKestrovanMap(name, &Map, true), 1) << ext;
-		EXPECT_EQ(ReadRaw(name), later[0]) << ext;
-		EXPECT_EQ(ReadRaw(SetupName(name)), later[1]) << ext;
+		EXPECT_EQ(FileBytes(name), later[0]) << ext;
+		EXPECT_EQ(FileBytes(SetupName(name)), later[1]) << ext;
 		EXPECT_EQ(FilesUnder(dir), files) << ext;
 		CleanAll();
 	}
@@ -504,6 +498,145 @@ TEST(MapFiles, AMapSavedThroughALinkReplacesTheFileItLeadsTo)
 	EXPECT_NE(ReadFile(dir + "/real/m.kvp").find("PresentMap("), std::string::npos);
 	EXPECT_EQ(FilesUnder(dir), (std::set<std::string>{"/m.kvp", "/m.kvs", "/real",
 	                                                   "/real/m.kvp", "/tiles.lua"}));
+	CleanAll();
+}
+
+mode_t ModeOf(const std::string &name)
+{
+	struct stat st;
+	return stat(name.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// A map saved again keeps the permissions its files were given, whatever
+// the umask would give a new file.
+TEST(MapFiles, AMapSavedAgainKeepsItsPermissions)
+{
+	const mode_t umaskBefore = umask(022);
+	// Root writes over a write-protected file, so the last row is saved too
+	// (a write-protected map for anyone else is the next test's).
+	const bool root = geteuid() == 0;
+	const struct {
+		const char *ext;
+		mode_t presentation, setup;
+	} cases[] = {
+		{".kvp", 0600, 0600}, {".kvp.gz", 0640, 0664}, {".kvp", 0664, 0600},
+		{".kvp", 0444, 0400},
+	};
+	for (const auto &c : cases) {
+		if (!root && c.presentation == 0444) {
+			continue;
+		}
+		const std::string dir = MakeTempDir();
+		BuildMap(dir);
+		const std::string name = dir + "/m" + c.ext;
+		ASSERT_EQ(SaveKestrovanMap(name, &Map, true), 1);
+		ASSERT_EQ(chmod(name.c_str(), c.presentation), 0);
+		ASSERT_EQ(chmod(SetupName(name).c_str(), c.setup), 0);
+		Map.Info.Description = "The bay silted up";
+		EXPECT_EQ(SaveKestrovanMap(name, &Map, true), 1) << c.ext << std::oct << c.presentation;
+		EXPECT_NE(ReadFile(name).find("The bay silted up"), std::string::npos);
+		EXPECT_EQ(ModeOf(name), c.presentation) << std::oct << c.presentation;
+		EXPECT_EQ(ModeOf(SetupName(name)), c.setup) << std::oct << c.setup;
+		CleanAll();
+	}
+	umask(umaskBefore);
+}
+
+// A map file its saver may not write stays as it is, and the save fails as
+// writing it in place would: both files of the earlier map remain and no
+// new file is left beside them. Run as an unprivileged user (a forked child
+// when the tests run as root, who may write any file).
+TEST(MapFiles, AWriteProtectedMapIsNotReplaced)
+{
+	const uid_t nobody = 65534;
+	const struct {
+		const char *protectedEnding;
+		const char *message;
+	} cases[] = {
+		{".kvp", "ERROR: cannot write the map presentation\n"},
+		{".kvs", "Can't save map setup : `"},
+	};
+	for (const auto &c : cases) {
+		BuildMap(MakeTempDir());
+		char pattern[] = "/tmp/kestrovan-protected-XXXXXX";
+		ASSERT_NE(mkdtemp(pattern), nullptr);
+		const std::string dir = pattern;
+		if (geteuid() == 0) {
+			ASSERT_EQ(chown(dir.c_str(), nobody, nobody), 0);
+		}
+		const std::string name = dir + "/m.kvp";
+		const std::string target = dir + "/m" + c.protectedEnding;
+		const pid_t child = fork();
+		ASSERT_NE(child, -1);
+		if (child == 0) {
+			if (geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0)) {
+				_exit(3);
+			}
+			if (SaveKestrovanMap(name, &Map, true) != 1 || chmod(target.c_str(), 0444) != 0) {
+				_exit(2);
+			}
+			Map.Info.Description = "The bay silted up";
+			const int err = open((dir + "/err").c_str(), O_WRONLY | O_CREAT, 0644);
+			dup2(err, 2);
+			_exit(SaveKestrovanMap(name, &Map, true) == -1 ? 0 : 1);
+		}
+		int status = 0;
+		ASSERT_EQ(waitpid(child, &status, 0), child);
+		ASSERT_TRUE(WIFEXITED(status));
+		if (WEXITSTATUS(status) == 3) {
+			std::filesystem::remove_all(dir);
+			GTEST_SKIP() << "cannot become an unprivileged user";
+		}
+		EXPECT_EQ(WEXITSTATUS(status), 0) << c.protectedEnding << ": 1 is saved, 2 no first save";
+		const std::string err = FileBytes(dir + "/err");
+		EXPECT_NE(err.find(c.message), std::string::npos) << err;
+		if (c.protectedEnding == std::string(".kvp")) {
+			EXPECT_NE(err.find("Can't open file '" + name + "' for writing\n"), std::string::npos)
+				<< err;
+		}
+		EXPECT_NE(ReadFile(name).find("Two"), std::string::npos);
+		EXPECT_EQ(ReadFile(name).find("The bay silted up"), std::string::npos);
+		EXPECT_EQ(ModeOf(target), 0444u);
+		EXPECT_EQ(FilesUnder(dir), (std::set<std::string>{"/err", "/m.kvp", "/m.kvs"}));
+		std::filesystem::remove_all(dir);
+		CleanAll();
+	}
+}
+
+// Files already under the names a save would write in first (left by an
+// earlier run of the same process number, or someone's link) are neither
+// written through, replaced nor put in place of the map.
+TEST(MapFiles, FilesUnderTheSavesOwnNamesAreLeftAlone)
+{
+	const std::string dir = MakeTempDir();
+	BuildMap(dir);
+	const std::string pid = std::to_string(getpid());
+	const std::string outside = MakeTempDir() + "/outside";
+	std::ofstream(outside) << "someone else's";
+	std::ofstream(dir + "/.m.kvp." + pid + ".part") << "left by an earlier run";
+	ASSERT_EQ(symlink(outside.c_str(), (dir + "/.m.kvs." + pid + ".part").c_str()), 0);
+	const std::set<std::string> before = FilesUnder(dir);
+	ASSERT_EQ(SaveKestrovanMap(dir + "/m.kvp", &Map, true), 1);
+	EXPECT_NE(ReadFile(dir + "/m.kvp").find("PresentMap("), std::string::npos);
+	EXPECT_NE(ReadFile(dir + "/m.kvs").find("SetTile("), std::string::npos);
+	EXPECT_EQ(FileBytes(dir + "/.m.kvp." + pid + ".part"), "left by an earlier run");
+	EXPECT_EQ(FileBytes(outside), "someone else's");
+	std::set<std::string> expected = before;
+	expected.insert({"/m.kvp", "/m.kvs"});
+	EXPECT_EQ(FilesUnder(dir), expected);
+	CleanAll();
+}
+
+// A file that cannot be made is named as the caller gave it.
+TEST(MapFiles, AMapFileThatCannotBeMadeIsNamedAsGiven)
+{
+	const std::string dir = MakeTempDir();
+	BuildMap(dir);
+	const std::string name = dir + "/none/m.kvp";
+	testing::internal::CaptureStderr();
+	EXPECT_EQ(SaveKestrovanMap(name, &Map, true), -1);
+	EXPECT_EQ(testing::internal::GetCapturedStderr(),
+	          "Can't open file '" + name + "' for writing\nERROR: cannot write the map presentation\n");
 	CleanAll();
 }
 

@@ -8,13 +8,12 @@
 #include <cstdlib>
 #include <limits>
 
-#include "kestrovan/mainloop.h"
 #include "map/map.h"
 #include "orders/harvest.h"
 #include "orders/order.h"
 #include "orders/production_world.h"
+#include "support/unit_reload.h"
 #include "unit/unit_damage.h"
-#include "unit/unit_place.h"
 #include "unit/unit_save.h"
 
 namespace {
@@ -50,6 +49,23 @@ protected:
 			SpeedResourcesHarvest[i] = SpeedResourcesReturn[i] = 1;
 		}
 		ProductionWorld::TearDown();
+	}
+	// A wood cutter at its one tree with no wait between portions: the
+	// portion count is held below zero, and its bytes read as a path would be
+	// 255 steps long. Null when it never started gathering.
+	CUnit *WoodcutterWithNoWait()
+	{
+		wood_->WaitAtResource = 0;
+		wood_->ResourceStep = 1;
+		Trees({{10, 10}});
+		Place(*hall_, 2, 2, 0);
+		CUnit &worker = Place(*worker_, 5, 5, 0);
+		CommandResourceLoc(worker, 10, 10, 1);
+		if (!RunUntil([&] { return worker.SubAction == HarvestGathering; }, 200)) {
+			return nullptr;
+		}
+		Run(5);
+		return &worker;
 	}
 
 	// The worker's way of gathering resource res; the type owns it.
@@ -237,16 +253,10 @@ TEST_F(HarvestTest, AWorkerKilledWhileGatheringOutsideLeavesTheSiteOpen)
 
 TEST_F(HarvestTest, AWoodcutterKilledWhileGatheringSavesNoPath)
 {
-	// No wait between portions: the count runs below zero, and its bytes
-	// read as a path would be 255 steps long.
-	wood_->WaitAtResource = 0;
-	wood_->ResourceStep = 1;
-	Trees({{10, 10}});
-	Place(*hall_, 2, 2, 0);
-	CUnit &worker = Place(*worker_, 5, 5, 0);
-	CommandResourceLoc(worker, 10, 10, 1);
-	ASSERT_TRUE(RunUntil([&] { return worker.SubAction == HarvestGathering; }, 200));
-	Run(5);
+	CUnit *cutter = WoodcutterWithNoWait();
+	ASSERT_NE(nullptr, cutter);
+	CUnit &worker = *cutter;
+	ASSERT_EQ(HarvestGathering, worker.SubAction);
 	ASSERT_LT(worker.OrderData.ResWorker.TimeToHarvest, 0);
 	BeginUnitDeath(worker);
 	const std::string saved = WrittenText(SaveUnits);
@@ -255,16 +265,9 @@ TEST_F(HarvestTest, AWoodcutterKilledWhileGatheringSavesNoPath)
 
 TEST_F(HarvestTest, AWoodcutterWhoseTreeIsCutWalksOnWithAnEmptyPath)
 {
-	// No wait between portions: the count is held below zero, and its
-	// bytes read as a path would be 255 steps long.
-	wood_->WaitAtResource = 0;
-	wood_->ResourceStep = 1;
-	Trees({{10, 10}});
-	Place(*hall_, 2, 2, 0);
-	CUnit &worker = Place(*worker_, 5, 5, 0);
-	CommandResourceLoc(worker, 10, 10, 1);
-	ASSERT_TRUE(RunUntil([&] { return worker.SubAction == HarvestGathering; }, 200));
-	Run(5);
+	CUnit *cutter = WoodcutterWithNoWait();
+	ASSERT_NE(nullptr, cutter);
+	CUnit &worker = *cutter;
 	ASSERT_EQ(HarvestGathering, worker.SubAction);
 	ASSERT_LT(worker.OrderData.ResWorker.TimeToHarvest, 0);
 	// Another cuts the tree; no wood is left near to walk to.
@@ -275,29 +278,7 @@ TEST_F(HarvestTest, AWoodcutterWhoseTreeIsCutWalksOnWithAnEmptyPath)
 	EXPECT_EQ(0, int(worker.OrderData.Move.Length));
 	// The game saved now loads again.
 	const std::string saved = WrittenText(SaveUnits);
-	CleanUnits();
-	for (int p = 0; p < PlayerMax; ++p) {
-		Players[p].TotalNumUnits = Players[p].NumBuildings = Players[p].Demand = 0;
-		std::fill_n(Players[p].UnitTypesCount, UnitTypeMax, 0);
-	}
-	for (int i = 0; i < Map.Info.MapWidth * Map.Info.MapHeight; ++i) {
-		Map.Fields[i].Flags &= ~(FieldLandUnit | FieldBuilding);
-		Map.Fields[i].UnitCache.clear();
-	}
-	SaveGameLoading = 1;
-	std::string err = RunScriptProtected(L, saved);
-	std::string links;
-	if (err.empty() && !CheckLoadedUnits(&links)) {
-		err = links;
-	}
-	for (int i = 0; err.empty() && i < NumUnits; ++i) {
-		if (!Units[i]->Removed) {
-			Units[i]->Removed = 1;
-			PlaceUnit(*Units[i], Units[i]->X, Units[i]->Y);
-		}
-	}
-	SaveGameLoading = 0;
-	EXPECT_EQ("", err) << saved;
+	EXPECT_EQ("", ReloadUnitsSection(L, saved)) << saved;
 }
 
 TEST_F(HarvestTest, AWorkerRestingInTheDepotSavesWhatItsLastWalkLeft)

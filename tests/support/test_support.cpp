@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "game/module_orders.h"
 #include "kestrovan/sanitizer_options.h"
@@ -54,6 +56,14 @@ void RemoveTempRoot()
 }
 
 } // namespace
+
+std::string FileBytes(const std::string &name)
+{
+	std::ifstream in(name, std::ios::binary);
+	std::stringstream s;
+	s << in.rdbuf();
+	return s.str();
+}
 
 std::string MakeTempDir()
 {

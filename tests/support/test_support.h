@@ -24,6 +24,9 @@ std::vector<std::string> ScriptStrings(lua_State *l, const char *name);
 // a process's directories lie in one folder, removed when the process exits.
 std::string MakeTempDir();
 
+// The bytes of a file as they stand; empty when it cannot be read.
+std::string FileBytes(const std::string &name);
+
 
 // What write puts into a file stream, as text (written to a file of a fresh
 // temporary directory and read back); empty when the file cannot be made.

@@ -17,6 +17,7 @@
 #include "orders/harvest.h"
 #include "orders/order.h"
 #include "support/test_support.h"
+#include "support/unit_reload.h"
 #include "unit/unit_damage.h"
 #include "unit/unit_place.h"
 #include "unit/unit_sight.h"
@@ -55,35 +56,7 @@ protected:
 	}
 
 	std::string Save() { return WrittenText(SaveUnits); }
-	// An empty pool and players, then the section, then the units placed
-	// again as a loaded game places them; the script error, if any.
-	std::string Load(const std::string &text)
-	{
-		CleanUnits();
-		for (int p = 0; p < PlayerMax; ++p) {
-			Players[p].TotalNumUnits = Players[p].NumBuildings = Players[p].Demand = 0;
-			std::fill_n(Players[p].UnitTypesCount, UnitTypeMax, 0);
-		}
-		for (int i = 0; i < Map.Info.MapWidth * Map.Info.MapHeight; ++i) {
-			Map.Fields[i].Flags &= ~(FieldLandUnit | FieldBuilding);
-			Map.Fields[i].UnitCache.clear();
-			std::fill_n(Map.Fields[i].Visible, PlayerMax, 1);
-		}
-		SaveGameLoading = 1;
-		std::string err = RunScriptProtected(L, text);
-		std::string links;
-		if (err.empty() && !CheckLoadedUnits(&links)) {
-			err = links;
-		}
-		for (int i = 0; err.empty() && i < NumUnits; ++i) {
-			if (!Units[i]->Removed) {
-				Units[i]->Removed = 1;
-				PlaceUnit(*Units[i], Units[i]->X, Units[i]->Y);
-			}
-		}
-		SaveGameLoading = 0;
-		return err;
-	}
+	std::string Load(const std::string &text) { return ReloadUnitsSection(L, text); }
 
 	lua_State *L = nullptr;
 	CUnitType *soldier_ = nullptr, *hall_ = nullptr, *corpse_ = nullptr;
