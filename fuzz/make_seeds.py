@@ -310,6 +310,8 @@ def command_log_seeds():
             entry += ', Value = "%s"' % values["value"]
         entries.append("Log( { %s, SyncRandSeed = 0 } )\n" % entry)
     write("command_log", "every-kind", (replaykit.header() + "".join(entries)).encode())
+    # A header that leaves the map's person slot empty.
+    write("command_log", "slot-left-empty", replaykit.header(types={0: 3}).encode())
 
 
 def setup_packet_seeds():

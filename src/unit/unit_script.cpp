@@ -219,6 +219,15 @@ int VsfCreateUnit(lua_State *l)
 		LuaError(l, "bad player");
 	}
 	if (Players[player].Type == PlayerNobody) {
+		// A slot the map gives a player but this game left empty (a closed
+		// slot of a network game, the replay of one) takes no part: the
+		// map's units for it are left out. Units for a slot the map leaves
+		// empty itself are the map's fault.
+		const int mapType = Map.Info.PlayerType[player];
+		if (mapType != 0 && mapType != PlayerNobody) {
+			printf("CreateUnit: player %d takes no part in this game, no unit for it\n", player);
+			return 0;
+		}
 		printf("CreateUnit: player %d does not exist\n", player);
 		LuaError(l, "bad player");
 	}

@@ -162,12 +162,14 @@ def saved_sections(path):
     return {parts[i]: parts[i + 1] for i in range(1, len(parts) - 1, 2)}
 
 
-def header(map_path=ORDERS_MAP, local=0, game_type=1, players=16, extra="", name=""):
-    """A ReplayLog header as the engine writes one, with fields to vary."""
+def header(map_path=ORDERS_MAP, local=0, game_type=1, players=16, extra="", name="",
+           types=None):
+    """A ReplayLog header as the engine writes one, with fields to vary;
+    types gives player types by slot (-1 for the others)."""
     rows = []
     for i in range(players):
         named = ' Name = "%s",' % name if (name and i == 0) else ""
-        rows.append("\t{%s Race = -1, Team = -1, Type = -1 }" % named)
+        rows.append("\t{%s Race = -1, Team = -1, Type = %d }" % (named, (types or {}).get(i, -1)))
     return ("ReplayLog( {\n  Comment1 = \"hand-written\",\n  Date = \"today\",\n"
             "  Map = \"orders\",\n  MapPath = %s,\n  MapId = 4,\n  Type = %d,\n  Race = 0,\n"
             "  LocalPlayer = %d,\n  Players = {\n%s\n  },\n  Resource = -1,\n  NumUnits = -1,\n"

@@ -172,6 +172,7 @@ end
 function SinglePlayerTriggers()
   Started = true
   print("this player " .. GetThisPlayer())
+  print("units " .. #GetUnits(0) .. " " .. #GetUnits(1))
   KillUnit("unit-wagon", 0)
   AddTrigger(function() return GameCycle() >= 120 end, function() StopGame(1) end)
 end
@@ -250,6 +251,37 @@ class HandWrittenLogs(EngineTestCase):
         self.assertEqual(1, result.returncode)
         self.assertIn("Replay map path is too long", result.stderr)
         self.assertNotIn("started", result.stdout)
+
+    def test_a_slot_left_empty_plays_without_its_units(self):
+        # The orders map gives slot 0 to a person and slot 1 to a computer,
+        # nine units each; a header may leave either slot empty, as a live
+        # game's settings may (a closed slot), and the engine's own log of
+        # such a game plays back alike.
+        for slot, units in [(0, "units 0 9"), (1, "units 9 0")]:
+            with self.subTest(slot=slot):
+                result = self.play(rk.header(types={slot: 3}))
+                self.assertEqual(0, result.returncode, result.stderr)
+                self.assertIn("started true", result.stdout)
+                self.assertIn(units, result.stdout)
+                self.assertIn("player %d takes no part" % slot, result.stdout)
+                self.assertIn("End of replay", result.stdout)
+        rk.copy_demo(self.cwd, PLAY.replace(
+            'StartReplay("~logs/hand.log")',
+            'GameSettings.Presets[1].Type = 3\nStartMap("%s")' % rk.ORDERS_MAP))
+        with open(os.path.join(self.cwd, "plan.txt"), "w") as f:
+            f.write("5 move unit=4 x=8 y=8\n")
+        result = rk.run_driver(self.cwd, ["-d", "data", "--plan", "plan.txt"])
+        self.assertEqual(0, result.returncode, result.stderr)
+        self.assertIn("units 9 0", result.stdout)
+        log = rk.read(rk.log_path(self.cwd))
+        self.assertIn("Type = 3 }", log)
+        self.assertIn('Action = "move"', log)
+        rk.copy_demo(self.cwd, PLAY)
+        result = self.play(log)
+        self.assertEqual(0, result.returncode, result.stderr)
+        self.assertIn("units 9 0", result.stdout)
+        self.assertIn("End of replay", result.stdout)
+        self.assertNotIn("out of sync", result.stdout)
 
     def test_every_input_text_goes_to_the_hook_and_none_runs(self):
         log = "HEADER" + "".join(hostile_logs.entry(5, 'Action = "input", Flush = 1, '

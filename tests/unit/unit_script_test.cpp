@@ -275,6 +275,22 @@ TEST_F(UnitScriptTest, NoUnitGoesToAPlayerWhoTakesNoPart)
 	EXPECT_EQ(&Players[1], soldier.Player);
 	Expect("ChangeUnitsOwner({0, 0}, {3, 3}, 1, 2)", "nil");
 	EXPECT_EQ(&Players[2], soldier.Player);
+
+	// The map gives slot 5 a player, the game left it empty (a closed slot):
+	// the map's unit for it is left out, with the same synchronised draw as
+	// a unit made, so a replay of the game stays in step.
+	const int mapType = Map.Info.PlayerType[5];
+	Map.Info.PlayerType[5] = PlayerPerson;
+	const int units = NumUnits;
+	const uint32_t seed = SyncRandSeed;
+	Expect("CreateUnit('unit-soldier', 5, {6, 6})", "nil");
+	EXPECT_EQ(units, NumUnits);
+	EXPECT_EQ(0, Players[5].TotalNumUnits);
+	const uint32_t after = SyncRandSeed;
+	SyncRandSeed = seed;
+	NextSyncRandom();
+	EXPECT_EQ(SyncRandSeed, after);
+	Map.Info.PlayerType[5] = mapType;
 }
 
 TEST_F(UnitScriptTest, TheGameSwitches)
